@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "navdb/path.h"
+
 namespace {
 
 constexpr config_block CONFIG_DEFAULTS = {
@@ -138,9 +140,8 @@ int config_page() {
 }
 
 std::string config_path() {
-    // STUB until navdb's build_path is in main: NAV_FILES used as a plain prefix.
     const char* dir = std::getenv("NAV_FILES");
-    return std::string(dir ? dir : "") + "PLOVANE.CFG";
+    return build_path(dir ? dir : "", "", "PLOVANE.CFG");
 }
 
 int16_t config_load(int16_t, int16_t) {
