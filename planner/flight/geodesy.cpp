@@ -123,6 +123,9 @@ geo_point radial_intersection(int32_t lat1, int32_t lon1, double course1, int32_
     const double d23 =
         asin_safe(std::sin(base12.distance * NM_TO_RAD) * std::sin(a1 * DEG_TO_RAD) / sin_a3) *
         RAD_TO_NM;
+    // Behind the stations the distance comes out negative. The projection takes the sign
+    // of its distance only for the latitude, so go the other way along the reciprocal.
+    if (d23 < 0.0) return gc_project(lat2, lon2, norm360(course2 + 180.0), -d23);
     return gc_project(lat2, lon2, course2, d23);
 }
 

@@ -56,12 +56,14 @@ gc_leg gc_course_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2
 float gc_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2);
 
 // The point reached from (lat, lon) along a true course (degrees) after a distance
-// (nm). Courses of exactly 0 and 180 keep the longitude bit for bit. A start at a pole
-// keeps its longitude.
+// (nm, not negative: a negative one mirrors only the latitude). Courses of exactly 0
+// and 180 keep the longitude bit for bit. A start at a pole keeps its longitude.
 geo_point gc_project(int32_t lat, int32_t lon, double course, double distance);
 
-// Where true course 1 from station 1 meets true course 2 from station 2 (spherical
-// law of sines on the base line). No test is made that the point lies ahead of both
+// Where true course 1 from station 1 meets true course 2 from station 2, by the
+// spherical law of sines on the base line with the angle at the intersection taken as
+// 180 degrees less the angles at the stations, as on a plane (close for the triangles
+// of radio navigation, a few hundredths of a degree at 60 nm). No test is made that the point lies ahead of both
 // stations: when the angles at the stations add up to more than 180 degrees the point
 // lies on the reciprocal of course 2. Parallel courses, which never meet, and courses
 // along the base line give station 2's own position.
