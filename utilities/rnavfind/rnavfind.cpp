@@ -63,8 +63,8 @@ bool answer(const std::string& line) {
     std::printf("ID = %.5s", ident);
     // The lists go in the current directory: a line naming another directory is no
     // valid file name here.
-    std::FILE* out = line.find('/') == std::string::npos ? std::fopen(file_name.c_str(), "w")
-                                                         : nullptr;
+    std::FILE* out =
+        line.find('/') == std::string::npos ? std::fopen(file_name.c_str(), "w") : nullptr;
     if (out == nullptr) {
         std::printf("\nCan't create %s", file_name.c_str());
         return true;
