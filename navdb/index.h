@@ -1,0 +1,98 @@
+// Index files: a disk-resident B-tree of NUL-terminated string keys.
+//
+// An index file maps keys of at most 99 characters to 32-bit record numbers. It starts
+// with a 1030-byte header (the root block, the free-list head and the level count) and
+// continues with 1024-byte blocks; internal blocks hold keys and record numbers as well
+// as child positions. The root lives in the caller's descriptor; every other block goes
+// through one pool of 8 slots shared by all open indexes, with cyclic replacement and
+// deferred write-back (a block made by a split, a block moved out of the root and a
+// freed block are written at once). The layouts are in navdb/index_block.h.
+//
+// Results are small integers: 1 is success, 0 the ordinary failure of each call, and
+// IX_END the end of a step-through. Every call leaves the descriptor positioned, and
+// ix_next continues from there. An input/output failure, or a damaged file (a block
+// whose `used` exceeds its entry area, an entry running past its block, a child outside
+// the file, more than 8 levels), ends the program with status 1 after the report
+// "\n  ERROR WHILE READING FILE - Record Number <position>\n" (or WRITING); nothing is
+// read or written outside the buffers. A key is taken up to its NUL, at most 99
+// characters. One thread; an index file must not be open twice at the same time.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int IX_END = -2;
+inline constexpr int IX_MAX_LEVELS = 8;
+inline constexpr int IX_MAX_KEY = 99;
+inline constexpr int IX_BLOCK_SIZE = 1024;
+inline constexpr int IX_HEADER_SIZE = 1030;
+
+// The caller's entry buffer (108 bytes): the child position (-1 in a leaf), the record
+// number and the key with its NUL.
+struct ix_entry {
+  int32_t child;
+  int32_t recno;
+  char key[IX_MAX_KEY + 1];
+};
+static_assert(sizeof(ix_entry) == 108);
+
+// One level of the current path: the block's position and the entry offset within its
+// entry area (-1 = before the first entry, `used` = after the last).
+struct ix_path_level {
+  int32_t pos;
+  int16_t off;
+};
+
+// The descriptor of one open index, owned by the caller. The last three fields are the
+// image of the file's 1030-byte header; `root_changed` marks it for the next flush.
+struct ix_desc {
+  int handle = -1;
+  int16_t root_changed = 0;
+  int16_t level = 0;
+  int16_t dups = 0;
+  ix_path_level path[IX_MAX_LEVELS] = {};
+  uint8_t root[IX_BLOCK_SIZE] = {};
+  int32_t free_head = -1;
+  int16_t levels = 1;
+};
+
+// Creates (or truncates) the file as an empty index and opens it. dups != 0 allows
+// equal keys. 1; 0 when the file cannot be created.
+int ix_create(const char* path, ix_desc* d, int dups);
+
+// Opens an existing index. 1; 0 when the file cannot be opened.
+int ix_open(const char* path, ix_desc* d, int dups);
+
+// Writes the header (when changed) and every changed pool block of this index.
+void ix_flush(ix_desc* d);
+
+// Flushes, empties this index's pool slots and closes the file.
+void ix_close(ix_desc* d);
+
+// Looks the key up. 1 = found, the whole entry (child, recno, key) is filled in and the
+// position is on it; 0 = not found, positioned so that ix_next gives the next greater
+// key. Without duplicates the equal key met first on the way down is taken; with
+// duplicates, the first of the equal keys in key order.
+int ix_find(ix_entry* e, ix_desc* d);
+
+// 1 = the key with that record number is found (the entry is filled in); 0 otherwise.
+// Without duplicates this is ix_find: the record number is not compared.
+int ix_find_exact(ix_entry* e, ix_desc* d);
+
+// Inserts key and record number. 1 = inserted (with duplicates, before every equal key
+// already present); 0 = the key exists and duplicates are not allowed.
+int ix_add(const ix_entry* e, ix_desc* d);
+
+// Deletes the entry found by ix_find_exact. 1 = deleted; 0 = not found.
+int ix_delete(const ix_entry* e, ix_desc* d);
+
+// Steps to the next entry. 1 = it is in *e; IX_END = no further key (and the position
+// stays after the last key).
+int ix_next(ix_entry* e, ix_desc* d);
+
+// Positions before the first key / after the last key.
+void ix_first(ix_desc* d);
+void ix_last(ix_desc* d);
+
+// Empties the shared pool, so that a test starts from a known state. Only while no
+// index is open.
+void ix_pool_reset();
