@@ -7,8 +7,10 @@
 #include <string>
 
 #include "navdb/path.h"
-#include "planner/flight/flightcore_shim.h"
 #include "planner/flight/navlog.h"
+#include "planner/shell/startup.h"
+#include "planner/shell/status.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ float aircraft_read_number(std::FILE* file) {
 int16_t aircraft_read_file() {
     const char* nav_files = std::getenv("NAV_FILES");
     std::string path = build_path(nav_files ? nav_files : "", "", std::string(aircraft_name) + ".dat");
-    std::FILE* file = std::fopen(path.c_str(), "r");  // SHIM: file_open once platform lands
+    std::FILE* file = file_open(path.c_str(), "r");
     if (!file) return 0;
 
     char line[DESCRIPTION_READ + 2];

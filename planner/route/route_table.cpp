@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
-#include "planner/flight/flightcore_shim.h"
 #include "planner/flight/geodesy.h"
 #include "planner/flight/navlog.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
 
 waypoint route_wpt[ROUTE_CAPACITY];
 side_entry route_side[ROUTE_CAPACITY];
@@ -186,9 +187,7 @@ int16_t route_update(int16_t, int16_t) {
         if (!wpt_is_user(w)) {
             nav_record rec;
             if (ap_find(rec, w.ident) != AP_FOUND) {
-                char text[40];
-                std::snprintf(text, sizeof text, "\nOh HELL #%d ID bad!", i + 1);
-                shim_show_text(text);
+                win_printf(win_top(), "\nOh HELL #%d ID bad!", i + 1);
                 beep();
                 get_key();
                 continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "navdb/path.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ std::string config_path() {
 int16_t config_load(int16_t, int16_t) {
     std::string path = config_path();
     if (path.empty()) return 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = file_open(path.c_str(), "rb");
     if (!f) return 0;
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     config_encode(config, bytes);

@@ -9,8 +9,7 @@
 
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-
-extern char aircraft_name[10];
+#include "planner/shell/startup.h"
 
 namespace {
 
