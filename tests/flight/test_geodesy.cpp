@@ -11,9 +11,13 @@
 namespace {
 
 // Decimal degrees (longitude west positive) as an internal coordinate.
-int32_t mas(double degrees) { return static_cast<int32_t>(std::llround(degrees * 3600000.0)); }
+int32_t mas(double degrees) {
+    return static_cast<int32_t>(std::llround(degrees * 3600000.0));
+}
 
-double deg(int32_t coord) { return coord / 3600000.0; }
+double deg(int32_t coord) {
+    return coord / 3600000.0;
+}
 
 // Difference of two courses (degrees) folded into -180 .. 180.
 double course_diff(double a, double b) {
@@ -22,9 +26,9 @@ double course_diff(double a, double b) {
 }
 
 // Tolerances per quantity.
-constexpr double COURSE_TOL = 0.01;    // degrees
-constexpr double DIST_TOL = 0.01;      // nm
-constexpr double POINT_TOL = 0.0005;   // degrees (about 0.03 nm)
+constexpr double COURSE_TOL = 0.01;   // degrees
+constexpr double DIST_TOL = 0.01;     // nm
+constexpr double POINT_TOL = 0.0005;  // degrees (about 0.03 nm)
 
 struct leg_case {
     const char* what;
@@ -93,8 +97,7 @@ struct project_case {
 const project_case PROJECT_CASES[] = {
     {"100 nm from LAX on 65.89", 33.95, 118.4, 65.89, 100.0, 34.617031, 116.551421},
     {"250 nm north-west", 37.5, 122.25, 300.0, 250.0, 39.492272, 126.926970},
-    {"1000 nm south-east across hemispheres", -20.0, -30.0, 135.0, 1000.0, -31.213052,
-     -43.716935},
+    {"1000 nm south-east across hemispheres", -20.0, -30.0, 135.0, 1000.0, -31.213052, -43.716935},
 };
 
 TEST(GcProject, ReferencePoints) {
@@ -125,7 +128,8 @@ TEST(GcProject, MeridiansAndEquator) {
 }
 
 TEST(GcProject, RoundTripsWithCourseDistance) {
-    const int32_t lat1 = mas(33.95), lon1 = mas(118.4), lat2 = mas(40.633333), lon2 = mas(73.783333);
+    const int32_t lat1 = mas(33.95), lon1 = mas(118.4), lat2 = mas(40.633333),
+                  lon2 = mas(73.783333);
     const gc_leg leg = gc_course_distance(lat1, lon1, lat2, lon2);
     const geo_point p = gc_project(lat1, lon1, leg.course, leg.distance);
     EXPECT_NEAR(p.lat, lat2, 1000);  // one arc-second
@@ -134,8 +138,8 @@ TEST(GcProject, RoundTripsWithCourseDistance) {
 
 TEST(RadialIntersection, ReferencePoints) {
     // 051 true from REO and 137 true from BKE meet near 43.572N 116.190W.
-    const geo_point p = radial_intersection(mas(42.6), mas(117.866), 51.0, mas(44.84),
-                                            mas(117.808), 137.0);
+    const geo_point p =
+        radial_intersection(mas(42.6), mas(117.866), 51.0, mas(44.84), mas(117.808), 137.0);
     EXPECT_NEAR(deg(p.lat), 43.571237, POINT_TOL);
     EXPECT_NEAR(deg(p.lon), 116.189936, POINT_TOL);
 }
@@ -172,15 +176,14 @@ TEST(RadialIntersection, DivergingRadialsGiveAPointOnTheReciprocal) {
     EXPECT_LT(p.lat, 0);
     EXPECT_NEAR(course_diff(gc_course_distance(lat2, lon2, p.lat, p.lon).course, 210.0), 0.0,
                 COURSE_TOL);
-    EXPECT_NEAR(course_diff(gc_course_distance(lat1, lon1, p.lat, p.lon).course, 150.0), 0.0,
-                0.05);
+    EXPECT_NEAR(course_diff(gc_course_distance(lat1, lon1, p.lat, p.lon).course, 150.0), 0.0, 0.05);
 }
 
 TEST(RadialIntersection, ParallelCoursesGiveStationTwo) {
     // Two stations on one meridian, both radials due east (A1 + A2 = 180), and two
     // radials along the base line, the same way (A1 = 180, A2 = 0): no single point.
-    const geo_point p = radial_intersection(mas(40.0), mas(100.0), 90.0, mas(41.0), mas(100.0),
-                                            90.0);
+    const geo_point p =
+        radial_intersection(mas(40.0), mas(100.0), 90.0, mas(41.0), mas(100.0), 90.0);
     EXPECT_EQ(p.lat, mas(41.0));
     EXPECT_EQ(p.lon, mas(100.0));
     const geo_point q = radial_intersection(0, mas(10.0), 90.0, 0, mas(20.0), 90.0);
@@ -217,8 +220,8 @@ TEST(DistToServiceEdge, FlatTriangle) {
 TEST(Angles, Norm360AndVariation) {
     const struct {
         double in, out;
-    } norm[] = {{-10.0, 350.0}, {370.0, 10.0}, {360.0, 0.0}, {0.0, 0.0}, {359.5, 359.5},
-                {-360.0, 0.0}, {719.0, 359.0}};
+    } norm[] = {{-10.0, 350.0}, {370.0, 10.0}, {360.0, 0.0},  {0.0, 0.0},
+                {359.5, 359.5}, {-360.0, 0.0}, {719.0, 359.0}};
     for (const auto& c : norm) EXPECT_EQ(norm360(c.in), c.out) << c.in;
 
     const struct {
@@ -230,8 +233,8 @@ TEST(Angles, Norm360AndVariation) {
         double course;
         int8_t var;
         double magnetic;
-    } var[] = {{359.0, 3, 2.0}, {1.0, -5, 356.0}, {90.0, 10, 100.0}, {350.0, 10, 0.0},
-               {0.0, -17, 343.0}, {180.5, 0, 180.5}};
+    } var[] = {{359.0, 3, 2.0},  {1.0, -5, 356.0},  {90.0, 10, 100.0},
+               {350.0, 10, 0.0}, {0.0, -17, 343.0}, {180.5, 0, 180.5}};
     for (const auto& c : var) EXPECT_EQ(add_variation(c.course, c.var), c.magnetic) << c.course;
 }
 
@@ -243,16 +246,16 @@ struct range_case {
 
 TEST(ServiceRange, Table) {
     const range_case cases[] = {
-        {"A  ", 5000, 0.0},     {"AMP", 5000, 0.0},    {"I  ", 5000, 0.0},
-        {"W  ", 5000, 0.0},     {"X  ", 5000, 0.0},    {"P  ", 5000, 0.0},
-        {"B  ", 5000, 0.0},     {"NC ", 5000, 15.0},   {"NL ", 0, 25.0},
-        {"NM ", 60000, 50.0},   {"NH ", 9000, 75.0},   {"N  ", 9000, 0.0},
-        {"V T", 0, 25.0},       {"VDT", 65535, 25.0},  {"VTH", 999, 40.0},
-        {"VTH", 14499, 93.996}, {"VTH", 14500, 100.0}, {"VTH", 17999, 100.0},
-        {"VTH", 18000, 130.0},  {"VTH", 44999, 130.0}, {"VTH", 45000, 100.0},
-        {"V L", 0, 40.0},       {"V L", 1000, 40.0},   {"V L", 5000, 56.0},
-        {"VDL", 17999, 107.996}, {"VDL", 18000, 60.0}, {"VTU", 10000, 76.0},
-        {"VTU", 20000, 60.0},   {"Z  ", 5000, 0.0},
+        {"A  ", 5000, 0.0},      {"AMP", 5000, 0.0},    {"I  ", 5000, 0.0},
+        {"W  ", 5000, 0.0},      {"X  ", 5000, 0.0},    {"P  ", 5000, 0.0},
+        {"B  ", 5000, 0.0},      {"NC ", 5000, 15.0},   {"NL ", 0, 25.0},
+        {"NM ", 60000, 50.0},    {"NH ", 9000, 75.0},   {"N  ", 9000, 0.0},
+        {"V T", 0, 25.0},        {"VDT", 65535, 25.0},  {"VTH", 999, 40.0},
+        {"VTH", 14499, 93.996},  {"VTH", 14500, 100.0}, {"VTH", 17999, 100.0},
+        {"VTH", 18000, 130.0},   {"VTH", 44999, 130.0}, {"VTH", 45000, 100.0},
+        {"V L", 0, 40.0},        {"V L", 1000, 40.0},   {"V L", 5000, 56.0},
+        {"VDL", 17999, 107.996}, {"VDL", 18000, 60.0},  {"VTU", 10000, 76.0},
+        {"VTU", 20000, 60.0},    {"Z  ", 5000, 0.0},
     };
     for (const range_case& c : cases) {
         EXPECT_NEAR(service_range(0.0, c.fac, c.altitude), c.range, 1e-9)
@@ -267,12 +270,10 @@ TEST(ServiceRange, Table) {
 
 TEST(RouterServiceRange, Table) {
     const range_case cases[] = {
-        {"A  ", 5000, 0.0},    {"I  ", 5000, 0.0},    {"B  ", 5000, 0.0},
-        {"NC ", 5000, 15.0},   {"NL ", 5000, 25.0},   {"NM ", 5000, 50.0},
-        {"NH ", 5000, 75.0},   {"VTH", 14499, 40.0},  {"VTH", 14500, 100.0},
-        {"VTU", 17999, 100.0}, {"VTU", 18000, 130.0}, {"VTH", 44999, 130.0},
-        {"VTH", 45000, 100.0}, {"V T", 12000, 25.0},  {"V T", 12001, 0.0},
-        {"VDL", 30000, 40.0},
+        {"A  ", 5000, 0.0},    {"I  ", 5000, 0.0},    {"B  ", 5000, 0.0},    {"NC ", 5000, 15.0},
+        {"NL ", 5000, 25.0},   {"NM ", 5000, 50.0},   {"NH ", 5000, 75.0},   {"VTH", 14499, 40.0},
+        {"VTH", 14500, 100.0}, {"VTU", 17999, 100.0}, {"VTU", 18000, 130.0}, {"VTH", 44999, 130.0},
+        {"VTH", 45000, 100.0}, {"V T", 12000, 25.0},  {"V T", 12001, 0.0},   {"VDL", 30000, 40.0},
     };
     for (const range_case& c : cases) {
         EXPECT_EQ(router_service_range(c.fac, c.altitude, false), c.range)
