@@ -54,21 +54,21 @@ inline constexpr const char* AWY_NOD_FILE = "airway.nod";
 
 // One node of airway.nod. Header nodes use `name` and `spare`; fix nodes use the rest.
 struct awy_node {
-  uint8_t flags = 0;
-  char name[AWY_NAME_LEN] = {' ', ' ', ' ', ' ', ' ', ' '};
-  uint8_t spare[4] = {0, 0, 0, 0};
-  int16_t next = -1;  // next fix node of the same fix, -1 ends the chain
-  int16_t ptr = 0;    // record pointer of the fix
-  uint16_t position = 0;
-  uint16_t mea_fwd = 0;
-  uint16_t mea_rev = 0;
-  uint16_t maa = 0;
-  uint16_t length = 0;
-  bool gap = false;
-  bool bit47 = false;
+    uint8_t flags = 0;
+    char name[AWY_NAME_LEN] = {' ', ' ', ' ', ' ', ' ', ' '};
+    uint8_t spare[4] = {0, 0, 0, 0};
+    int16_t next = -1;  // next fix node of the same fix, -1 ends the chain
+    int16_t ptr = 0;    // record pointer of the fix
+    uint16_t position = 0;
+    uint16_t mea_fwd = 0;
+    uint16_t mea_rev = 0;
+    uint16_t maa = 0;
+    uint16_t length = 0;
+    bool gap = false;
+    bool bit47 = false;
 
-  bool is_header() const { return (flags & AWY_FLAG_HEADER) != 0; }
-  bool is_last() const { return (flags & AWY_FLAG_LAST) != 0; }
+    bool is_header() const { return (flags & AWY_FLAG_HEADER) != 0; }
+    bool is_last() const { return (flags & AWY_FLAG_LAST) != 0; }
 };
 
 void awy_node_encode(const awy_node& node, uint8_t out[AWY_NODE_SIZE]);
@@ -83,9 +83,9 @@ std::string awy_pad_name(const std::string& name);
 
 // The three files as tables in memory.
 struct awy_files {
-  std::vector<awy_node> nodes;  // nodes[0] is the filler
-  std::vector<int16_t> names;   // header node indexes, sorted by name
-  std::vector<int16_t> pts;     // AWY_PTS_ENTRIES entries
+    std::vector<awy_node> nodes;  // nodes[0] is the filler
+    std::vector<int16_t> names;   // header node indexes, sorted by name
+    std::vector<int16_t> pts;     // AWY_PTS_ENTRIES entries
 };
 
 // Reads node `index` from an open airway.nod; false when it is not there whole.
@@ -111,5 +111,4 @@ bool awy_write_files(const std::string& dir, const awy_files& files, std::string
 // without loops, and every fix node on exactly one chain. With `nav_count` >= 0
 // (the navigation record count; `int_count` the intersection count) every record
 // pointer must also name an existing record.
-std::vector<std::string> awy_check(const awy_files& files, int32_t nav_count,
-                                   int32_t int_count);
+std::vector<std::string> awy_check(const awy_files& files, int32_t nav_count, int32_t int_count);

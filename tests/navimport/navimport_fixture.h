@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // A directory of its own for one test, removed with everything in it at the end.
 class temp_dir {
-public:
+  public:
     temp_dir() {
         std::string pattern = (fs::temp_directory_path() / "navimport-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
@@ -37,7 +37,7 @@ public:
     const fs::path& path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -108,7 +108,7 @@ inline run_result run_navimport(const std::vector<std::string>& args) {
 
 // The database of a directory, open in mode 1 for the life of the object.
 class open_db {
-public:
+  public:
     explicit open_db(const std::string& dir) {
         if (const char* old = std::getenv("NAV_FILES")) old_ = old;
         setenv("NAV_FILES", (dir + "/").c_str(), 1);
@@ -138,7 +138,7 @@ public:
         return r;
     }
 
-private:
+  private:
     bool ok_ = false;
     std::optional<std::string> old_;
 };

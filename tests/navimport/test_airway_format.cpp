@@ -147,7 +147,11 @@ TEST(AirwayFormat, CheckFindsEachInconsistency) {
     const damage cases[] = {
         {"position", [](awy_files& f) { f.nodes[3].position = 5; }, "position 5, expected 2"},
         {"last flag", [](awy_files& f) { f.nodes[4].flags = 0; }, "header inside airway"},
-        {"name order", [](awy_files& f) { f.names = {5, 1}; }, "out of order"},
+        {"name order",
+         [](awy_files& f) {
+             f.names = {5, 1};
+         },
+         "out of order"},
         {"name not header", [](awy_files& f) { f.names[1] = 6; }, "is not a header"},
         {"chain pointer", [](awy_files& f) { f.nodes[2].next = 3; }, "of pointer 2"},
         {"chain loop", [](awy_files& f) { f.nodes[4].next = 2; }, "reached twice"},

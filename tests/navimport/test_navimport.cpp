@@ -259,8 +259,10 @@ TEST(NavimportFixture, AirwaysChainedWithGapsAndDroppedSegments) {
     EXPECT_TRUE(v1[1] == spur || v1[1] == reversed(spur));
 
     // V2: the segments to a fix not in the data and to a fix 0.6 nm off are dropped.
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"XRAYY", "YANKE"}}), pieces_by_ident(f, "V2"));
-    EXPECT_NE(std::string::npos, im.run.output.find("airway segments dropped, end not in database"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"XRAYY", "YANKE"}}),
+              pieces_by_ident(f, "V2"));
+    EXPECT_NE(std::string::npos,
+              im.run.output.find("airway segments dropped, end not in database"));
 
     // J9 starts at the VORTAC, not at the fix of the same name.
     auto j9 = airway_pieces(f, "J9");
@@ -311,13 +313,13 @@ TEST(NavimportFixture, WeatherFromWxlAndFromMetar) {
         temp_dir dir;
         fx.write(dir / "xp");
         write_text(dir / "WXL.txt",
-                   wxl_line("TST", "3737083N", "12222296W", "FD FT NOTAM SA SD SYNS TWEB UA") + "\n" +
-                       "*TST continuation record\n" +
+                   wxl_line("TST", "3737083N", "12222296W", "FD FT NOTAM SA SD SYNS TWEB UA") +
+                       "\n" + "*TST continuation record\n" +
                        wxl_line("OAK", "3743333N", "12213250W", "TWEB") + "\n" +
                        wxl_line("AAA", "3803000N", "12200000W", "METAR UA") + "\n" +
                        wxl_line("ZZZ", "3000000N", "12000000W", "SA") + "\n");
-        auto run = run_navimport(
-            {"--xplane", dir / "xp", "--out", dir / "db", "--wxl", dir / "WXL.txt"});
+        auto run =
+            run_navimport({"--xplane", dir / "xp", "--out", dir / "db", "--wxl", dir / "WXL.txt"});
         ASSERT_EQ(0, run.status) << run.output;
         open_db db(dir / "db");
         auto a = db.find("KTST");
@@ -345,7 +347,8 @@ void gzip_file(const std::string& from, const std::string& to) {
     std::string text = read_text(from);
     gzFile g = gzopen(to.c_str(), "wb");
     ASSERT_NE(nullptr, g);
-    ASSERT_EQ(static_cast<int>(text.size()), gzwrite(g, text.data(), static_cast<unsigned>(text.size())));
+    ASSERT_EQ(static_cast<int>(text.size()),
+              gzwrite(g, text.data(), static_cast<unsigned>(text.size())));
     gzclose(g);
     fs::remove(from);
 }
@@ -395,36 +398,68 @@ TEST(NavimportFixture, BadInputIsRefusedWithFileAndLine) {
         const char* message;
     };
     const bad_case cases[] = {
-        {"latitude", [](xp_fixture& f, const std::string&) { f.fix[1] = " 3X.5 -122.0 BRAVO"; }, {},
+        {"latitude",
+         [](xp_fixture& f, const std::string&) { f.fix[1] = " 3X.5 -122.0 BRAVO"; },
+         {},
          "fix.dat line 5: bad latitude \"3X.5\""},
         {"short airway row",
-         [](xp_fixture& f, const std::string&) { f.awy[0] = "CHRLY 37.5 -121.5 DELTA 37.9 -121.5 1 050"; },
-         {}, "awy.dat line 4: expected 10 fields, found 8"},
-        {"airway level", [](xp_fixture& f, const std::string&) {
+         [](xp_fixture& f, const std::string&) {
+             f.awy[0] = "CHRLY 37.5 -121.5 DELTA 37.9 -121.5 1 050";
+         },
+         {},
+         "awy.dat line 4: expected 10 fields, found 8"},
+        {"airway level",
+         [](xp_fixture& f, const std::string&) {
              f.awy[0] = "CHRLY 37.5 -121.5 DELTA 37.9 -121.5 3 050 180 V1";
-         }, {}, "awy.dat line 4: level 3, expected 1 or 2"},
-        {"runway row first", [](xp_fixture& f, const std::string&) { f.apt.insert(f.apt.begin(), f.apt[1]); },
-         {}, "apt.dat line 4: runway row before any airport"},
-        {"runway fields", [](xp_fixture& f, const std::string&) { f.apt[1] = "100 60.96 1 1"; }, {},
+         },
+         {},
+         "awy.dat line 4: level 3, expected 1 or 2"},
+        {"runway row first",
+         [](xp_fixture& f, const std::string&) { f.apt.insert(f.apt.begin(), f.apt[1]); },
+         {},
+         "apt.dat line 4: runway row before any airport"},
+        {"runway fields",
+         [](xp_fixture& f, const std::string&) { f.apt[1] = "100 60.96 1 1"; },
+         {},
          "apt.dat line 5: row 100 has 4 fields, needs 20"},
-        {"nav frequency", [](xp_fixture& f, const std::string&) {
+        {"nav frequency",
+         [](xp_fixture& f, const std::string&) {
              f.nav[0] = "3  37.72591667 -122.22358333 13 1168O 130 17.0 OAK OAKLAND VORTAC";
-         }, {}, "nav.dat line 4: bad frequency \"1168O\""},
-        {"version", [](xp_fixture&, const std::string& dir) {
+         },
+         {},
+         "nav.dat line 4: bad frequency \"1168O\""},
+        {"version",
+         [](xp_fixture&, const std::string& dir) {
              write_text(dir + "/xp/nav.dat", "I\n850 Version - old\n99\n");
-         }, {}, "nav.dat line 2: version 850, expected 810"},
-        {"missing file", [](xp_fixture&, const std::string& dir) { fs::remove(dir + "/xp/awy.dat"); }, {},
+         },
+         {},
+         "nav.dat line 2: version 850, expected 810"},
+        {"missing file",
+         [](xp_fixture&, const std::string& dir) { fs::remove(dir + "/xp/awy.dat"); },
+         {},
          "no awy.dat or awy.dat.gz"},
-        {"truncated gzip", [](xp_fixture&, const std::string& dir) {
+        {"truncated gzip",
+         [](xp_fixture&, const std::string& dir) {
              gzip_file(dir + "/xp/fix.dat", dir + "/xp/fix.dat.gz");
              std::string z = read_text(dir + "/xp/fix.dat.gz");
              write_text(dir + "/xp/fix.dat.gz", z.substr(0, z.size() / 2));
-         }, {}, "fix.dat.gz: read error"},
-        {"wxl latitude", [](xp_fixture&, const std::string& dir) {
+         },
+         {},
+         "fix.dat.gz: read error"},
+        {"wxl latitude",
+         [](xp_fixture&, const std::string& dir) {
              write_text(dir + "/WXL.txt", wxl_line("TST", "37370X3N", "12222296W", "SA") + "\n");
-         }, {"--wxl", "WXL"}, "WXL.txt line 1: bad latitude \"37370X3N\""},
-        {"missing wxl", [](xp_fixture&, const std::string&) {}, {"--wxl", "WXL"}, "WXL.txt: cannot open"},
-        {"box", [](xp_fixture&, const std::string&) {}, {"--box", "40,-120,30,-110"}, "--box needs"},
+         },
+         {"--wxl", "WXL"},
+         "WXL.txt line 1: bad latitude \"37370X3N\""},
+        {"missing wxl",
+         [](xp_fixture&, const std::string&) {},
+         {"--wxl", "WXL"},
+         "WXL.txt: cannot open"},
+        {"box",
+         [](xp_fixture&, const std::string&) {},
+         {"--box", "40,-120,30,-110"},
+         "--box needs"},
         {"argument", [](xp_fixture&, const std::string&) {}, {"--everything"}, "unknown argument"},
     };
     for (const bad_case& c : cases) {

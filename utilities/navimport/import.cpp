@@ -31,7 +31,7 @@ bool ends_with(std::string_view text, std::string_view tail) {
 
 // Points sorted by latitude, for the nearest point within a radius.
 class near_table {
-public:
+  public:
     void add(xp_point p, size_t id) { items_.push_back({p, id}); }
     void finish() {
         std::sort(items_.begin(), items_.end(),
@@ -56,7 +56,7 @@ public:
         return best;
     }
 
-private:
+  private:
     struct item {
         xp_point p;
         size_t id;
@@ -105,7 +105,9 @@ std::string ident_text(const nav_record& r) {
     return ident;
 }
 
-int16_t clamp16(long v) { return static_cast<int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX)); }
+int16_t clamp16(long v) {
+    return static_cast<int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX));
+}
 
 // VOR class from the service range (nm).
 char vor_class(int range) {
@@ -136,9 +138,8 @@ uint8_t wx_bits(const std::vector<std::string>& services, bool* tweb) {
         uint8_t bit;
     };
     // METAR is the surface observation under its present name.
-    static const product products[] = {{"SA", NAV_WX_SA}, {"METAR", NAV_WX_SA},
-                                       {"FT", NAV_WX_FT}, {"UA", NAV_WX_UA},
-                                       {"NOTAM", NAV_WX_NO}, {"FD", NAV_WX_FD},
+    static const product products[] = {{"SA", NAV_WX_SA}, {"METAR", NAV_WX_SA}, {"FT", NAV_WX_FT},
+                                       {"UA", NAV_WX_UA}, {"NOTAM", NAV_WX_NO}, {"FD", NAV_WX_FD},
                                        {"SD", NAV_WX_SD}};
     uint8_t bits = 0;
     *tweb = false;
@@ -173,7 +174,8 @@ bool parse_box(const std::string& text, geo_box* box) {
         size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
         int32_t c = 0;
-        if (!parse_degrees(std::string_view(text).substr(start, comma - start), false, &c)) return false;
+        if (!parse_degrees(std::string_view(text).substr(start, comma - start), false, &c))
+            return false;
         v.push_back(c);
         start = comma + 1;
     }
@@ -212,7 +214,8 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     for (size_t i = 0; i < data.navaids.size(); ++i) {
         navaid_pos[i] = data.navaids[i].pos;
         int code = data.navaids[i].code;
-        if (code == XP_DME || code == XP_DME_PAIRED) dme_by_ident[upper(data.navaids[i].ident)].push_back(i);
+        if (code == XP_DME || code == XP_DME_PAIRED)
+            dme_by_ident[upper(data.navaids[i].ident)].push_back(i);
     }
     near_table all_vors;
     std::vector<int8_t> vor_var(data.navaids.size(), 0);
@@ -266,8 +269,9 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
             r.var = vor_var[i];
             vors.push_back({i, r});
         } else {
-            bool lom = ends_with(name, " LOM") ||
-                       outer_markers.nearest(a.pos, LOM_NM, [](size_t) { return true; }).has_value();
+            bool lom =
+                ends_with(name, " LOM") ||
+                outer_markers.nearest(a.pos, LOM_NM, [](size_t) { return true; }).has_value();
             if (lom) r.flags |= NAV_FLAG_LOM;
             ndbs.push_back({i, r});
         }
@@ -324,7 +328,8 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
                 ++n["fixes skipped, identifier too long"];
                 continue;
             }
-            std::string key = ident + "/" + std::to_string(f.pos.lat) + "/" + std::to_string(f.pos.lon);
+            std::string key =
+                ident + "/" + std::to_string(f.pos.lat) + "/" + std::to_string(f.pos.lon);
             if (!seen.insert(key).second) {
                 ++n["fixes skipped, repeated"];
                 continue;
@@ -365,7 +370,8 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
             if (auto v = nearest_of(navaid_by_ident, ident, navaid_rec_pos, p, FIX_MATCH_NM)) {
                 return end_ref{true, *v};
             }
-            if (auto f = nearest_of(fix_by_ident, ident, fix_pos, p, FIX_MATCH_NM)) return end_ref{false, *f};
+            if (auto f = nearest_of(fix_by_ident, ident, fix_pos, p, FIX_MATCH_NM))
+                return end_ref{false, *f};
             return std::nullopt;
         };
         auto a = resolve(s.ident1, s.pos1);
@@ -390,7 +396,8 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     }
 
     // --- Record order and pointers.
-    nav_record version = base_record(AP_VERSION_IDENT, "A  ", {0, 0}, SOURCE_VERSION, options.mtime);
+    nav_record version =
+        base_record(AP_VERSION_IDENT, "A  ", {0, 0}, SOURCE_VERSION, options.mtime);
     field_set(version.name, std::string(AP_DATA_VERSION) + data.cycle);
     out.nav.push_back(version);
     for (const nav_record& r : airports) out.nav.push_back(r);
@@ -494,8 +501,10 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     n["airways written"] = static_cast<long>(out.airways.names.size());
     n["airway nodes written"] = static_cast<long>(out.airways.nodes.size());
     n["airway segments taken"] = static_cast<long>(kept.size());
-    if (!long_names.empty()) n["airways skipped, name too long"] = static_cast<long>(long_names.size());
-    if (!too_long.empty()) n["airways skipped, too many fixes"] = static_cast<long>(too_long.size());
+    if (!long_names.empty())
+        n["airways skipped, name too long"] = static_cast<long>(long_names.size());
+    if (!too_long.empty())
+        n["airways skipped, too many fixes"] = static_cast<long>(too_long.size());
     if (maa_clamped) n["segments with altitudes above 51,100 ft, stored as 51,100"] = maa_clamped;
     if (long_clamped) n["segments longer than 1,023 nm, stored as 1,023"] = long_clamped;
     if (wxl || data.have_metar) n["weather reporting points"] = wx_matched;
@@ -507,20 +516,20 @@ std::vector<std::string> import_limit_problems(const import_result& result) {
     std::vector<std::string> problems;
     long records = static_cast<long>(result.nav.size() + result.ints.size());
     if (records > AP_MAX_RECORDS) {
-        problems.push_back(std::to_string(records) + " records (" + std::to_string(result.nav.size()) +
-                           " airports, navaids and the version record, " +
-                           std::to_string(result.ints.size()) + " intersections), at most " +
-                           std::to_string(AP_MAX_RECORDS) + " fit");
+        problems.push_back(
+            std::to_string(records) + " records (" + std::to_string(result.nav.size()) +
+            " airports, navaids and the version record, " + std::to_string(result.ints.size()) +
+            " intersections), at most " + std::to_string(AP_MAX_RECORDS) + " fit");
     }
     long nodes = static_cast<long>(result.airways.nodes.size());
     if (nodes > AWY_MAX_NODES) {
-        problems.push_back(std::to_string(nodes) + " airway nodes, at most " + std::to_string(AWY_MAX_NODES) +
-                           " fit");
+        problems.push_back(std::to_string(nodes) + " airway nodes, at most " +
+                           std::to_string(AWY_MAX_NODES) + " fit");
     }
     long airways = static_cast<long>(result.airways.names.size());
     if (airways > AWY_MAX_AIRWAYS) {
-        problems.push_back(std::to_string(airways) + " airways, at most " + std::to_string(AWY_MAX_AIRWAYS) +
-                           " fit");
+        problems.push_back(std::to_string(airways) + " airways, at most " +
+                           std::to_string(AWY_MAX_AIRWAYS) + " fit");
     }
     return problems;
 }

@@ -29,7 +29,8 @@ int usage_error(const std::string& what) {
 }
 
 void print_counts(const import_counts& counts) {
-    for (const auto& [label, value] : counts.values) std::printf("  %-58s %7ld\n", label.c_str(), value);
+    for (const auto& [label, value] : counts.values)
+        std::printf("  %-58s %7ld\n", label.c_str(), value);
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
             if (!value(&wxl_path)) return usage_error("--wxl needs a file");
         } else if (arg == "--box") {
             if (!value(&box) || !parse_box(box, &options.box)) {
-                return usage_error("--box needs SOUTH,WEST,NORTH,EAST in signed degrees, south <= north");
+                return usage_error(
+                    "--box needs SOUTH,WEST,NORTH,EAST in signed degrees, south <= north");
             }
         } else if (arg == "--all-fixes") {
             options.all_fixes = true;
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
         print_counts(result.counts);
         auto problems = import_limit_problems(result);
         if (!problems.empty()) {
-            for (const std::string& p : problems) std::fprintf(stderr, "navimport: too much data: %s\n", p.c_str());
+            for (const std::string& p : problems)
+                std::fprintf(stderr, "navimport: too much data: %s\n", p.c_str());
             std::fprintf(stderr, "navimport: nothing written; choose a smaller --box\n");
             return 1;
         }

@@ -15,11 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw import_failure(what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw import_failure(what);
+}
 
 // NAV_FILES set for the life of the object, the old value put back afterwards.
 class nav_files_env {
-public:
+  public:
     explicit nav_files_env(const std::string& dir) {
         if (const char* old = std::getenv("NAV_FILES")) old_ = old;
         setenv("NAV_FILES", dir.c_str(), 1);
@@ -34,7 +36,7 @@ public:
     nav_files_env(const nav_files_env&) = delete;
     nav_files_env& operator=(const nav_files_env&) = delete;
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
@@ -73,7 +75,8 @@ void check_counts(const import_result& result) {
     open_database(AP_MODE_DATA);
     int32_t nav = ap_nav_count(), ints = ap_int_count();
     ap_close();
-    if (nav != static_cast<int32_t>(result.nav.size()) || ints != static_cast<int32_t>(result.ints.size())) {
+    if (nav != static_cast<int32_t>(result.nav.size()) ||
+        ints != static_cast<int32_t>(result.ints.size())) {
         fail("the new data files hold " + std::to_string(nav) + " and " + std::to_string(ints) +
              " records, expected " + std::to_string(result.nav.size()) + " and " +
              std::to_string(result.ints.size()));
@@ -143,13 +146,16 @@ void output_write(const import_result& result, const std::string& out_dir) {
     std::error_code ec;
     const fs::path out = fs::absolute(fs::path(out_dir).lexically_normal(), ec);
     if (ec || out.filename().empty()) fail(out_dir + ": not a usable directory name");
-    if (fs::exists(out, ec) && !fs::is_directory(out, ec)) fail(out_dir + ": exists and is no directory");
+    if (fs::exists(out, ec) && !fs::is_directory(out, ec))
+        fail(out_dir + ": exists and is no directory");
     fs::create_directories(out.parent_path(), ec);
     if (ec) fail(out.parent_path().string() + ": cannot create (" + ec.message() + ")");
 
-    std::string pattern = (out.parent_path() / ("." + out.filename().string() + ".navimport-XXXXXX")).string();
+    std::string pattern =
+        (out.parent_path() / ("." + out.filename().string() + ".navimport-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
-        fail(out.parent_path().string() + ": cannot make a temporary directory (" + std::strerror(errno) + ")");
+        fail(out.parent_path().string() + ": cannot make a temporary directory (" +
+             std::strerror(errno) + ")");
     }
     const fs::path tmp = pattern;
     try {
@@ -160,7 +166,8 @@ void output_write(const import_result& result, const std::string& out_dir) {
         create_empty(ap_intfile_path());
         create_empty(ap_id1_path());
         ix_desc index;
-        if (ix_create(ap_index_path().c_str(), &index, 0) != 1) fail(ap_index_path() + ": cannot create");
+        if (ix_create(ap_index_path().c_str(), &index, 0) != 1)
+            fail(ap_index_path() + ": cannot create");
         ix_close(&index);
         ap_close();
 

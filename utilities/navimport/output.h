@@ -13,7 +13,7 @@
 
 // The files a database directory holds, in the order they are moved into place.
 inline constexpr const char* DB_FILES[] = {"airfile.dat", "intfile.dat", "airfile.ixx",
-                                           "airfile.id1", AWY_NOD_FILE, AWY_PTS_FILE,
+                                           "airfile.id1", AWY_NOD_FILE,  AWY_PTS_FILE,
                                            AWY_NAM_FILE};
 
 void output_write(const import_result& result, const std::string& out_dir);

@@ -15,7 +15,7 @@ namespace {
 // Lines of a plain or gzip-compressed text file (zlib reads both), without their
 // line ends, with the number of the line last read.
 class line_source {
-public:
+  public:
     explicit line_source(const std::string& path) : path_(path) {
         errno = 0;
         file_ = gzopen(path.c_str(), "rb");
@@ -61,7 +61,7 @@ public:
     long line_no() const { return line_no_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     gzFile file_ = nullptr;
     long line_no_ = 0;
@@ -103,7 +103,8 @@ bool next_row(line_source& src, std::string* line, std::vector<std::string_view>
 
 long need_int(line_source& src, std::string_view token, const char* what) {
     long v = 0;
-    if (!parse_int(token, &v)) src.fail(std::string("bad ") + what + " \"" + std::string(token) + "\"");
+    if (!parse_int(token, &v))
+        src.fail(std::string("bad ") + what + " \"" + std::string(token) + "\"");
     return v;
 }
 
@@ -269,7 +270,8 @@ void xp_read_awy(const std::string& path, xp_data* data) {
         s.ident2 = std::string(t[3]);
         s.pos2 = need_point(src, t[4], t[5]);
         s.level = static_cast<int>(need_int(src, t[6], "level"));
-        if (s.level != 1 && s.level != 2) src.fail("level " + std::to_string(s.level) + ", expected 1 or 2");
+        if (s.level != 1 && s.level != 2)
+            src.fail("level " + std::to_string(s.level) + ", expected 1 or 2");
         s.base = static_cast<int>(need_int(src, t[7], "base"));
         s.top = static_cast<int>(need_int(src, t[8], "top"));
         if (s.base < 0 || s.top < 0) src.fail("negative altitude");
@@ -344,7 +346,8 @@ std::vector<wxl_station> wxl_read(const std::string& path) {
         }
         s.pos.lon = -east;  // internal longitudes are west positive
         if (line.size() > 59) {
-            for (auto tok : split_tokens(std::string_view(line).substr(59))) s.services.emplace_back(tok);
+            for (auto tok : split_tokens(std::string_view(line).substr(59)))
+                s.services.emplace_back(tok);
         }
         s.line = src.line_no();
         stations.push_back(std::move(s));

@@ -1,0 +1,235 @@
+// The bundled sample database (built by the build from data/): known records against
+// their source rows, the index rebuild giving the same lookups, and the airway files
+// against the published segments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "navimport_fixture.h"
+#include "planner/flight/geodesy.h"
+
+namespace {
+
+const std::string SAMPLE = ZELM_SAMPLE_DB;
+const std::string DATA = std::string(ZELM_SOURCE_DIR) + "/data";
+
+// Decimal degrees of the source rows as internal coordinates, truncated toward zero
+// (the nudge of a millionth keeps a product that is a whole number in binary rounding
+// from falling just below it).
+int32_t lat_of(double deg) {
+    return static_cast<int32_t>(std::trunc(deg * 3600000.0 + (deg > 0 ? 1e-6 : -1e-6)));
+}
+int32_t lon_of(double deg) {
+    return -lat_of(deg);
+}
+
+std::vector<std::vector<std::string>> rows_of(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(read_text(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> t;
+        std::string w;
+        while (words >> w) t.push_back(w);
+        rows.push_back(t);
+    }
+    return rows;
+}
+
+TEST(Sample, KnownRecordsHaveTheValuesOfTheirSourceRows) {
+    open_db db(SAMPLE);
+    ASSERT_TRUE(db.ok());
+
+    // apt.dat: "1 13 1 0 KSFO San Francisco Intl", four runways, ILS localizers.
+    auto ksfo = db.find("KSFO");
+    ASSERT_TRUE(ksfo);
+    EXPECT_EQ("A  ", std::string(ksfo->fac, 3));
+    EXPECT_EQ("San Francisco Intl", FIELD(ksfo->name));
+    EXPECT_EQ(13, ksfo->elev);
+    EXPECT_EQ(135427226, ksfo->lat);  // the mean of the eight runway ends
+    EXPECT_EQ(440550026, ksfo->lon);
+    EXPECT_NEAR(11845, ksfo->runway, 1);  // 10L/28R
+    EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_ILS, ksfo->flags);
+    EXPECT_EQ(-17, ksfo->var);  // the SFO VOR-DME
+    // WXL.txt "SFO ... FA FD FT NOTAM SA SYNS TWEB UA WA WH WO WS".
+    EXPECT_EQ(NAV_WX_SA | NAV_WX_FT | NAV_WX_UA | NAV_WX_NO | NAV_WX_FD, ksfo->wx);
+    EXPECT_EQ(61, ksfo->source);
+
+    // nav.dat: "3 37.61947222 -122.37388889 7 11580 40 17.0 SFO SAN FRANCISCO VOR-DME".
+    auto sfo = db.find("SFO");
+    ASSERT_TRUE(sfo);
+    EXPECT_EQ("VDL", std::string(sfo->fac, 3));
+    EXPECT_EQ(11580, sfo->freq);
+    EXPECT_EQ("SAN FRANCISCO VOR-DME", FIELD(sfo->name));
+    EXPECT_EQ(lat_of(37.61947222), sfo->lat);
+    EXPECT_EQ(lon_of(-122.37388889), sfo->lon);
+    EXPECT_EQ(-17, sfo->var);
+    EXPECT_EQ(7, sfo->elev);
+    EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_TWEB, sfo->flags);
+    EXPECT_EQ(62, sfo->source);
+
+    // nav.dat: "3 37.72591667 -122.22358333 13 11680 130 17.0 OAK OAKLAND VORTAC".
+    auto oak = db.find("OAK");
+    ASSERT_TRUE(oak);
+    EXPECT_EQ("VTH", std::string(oak->fac, 3));
+    EXPECT_EQ(11680, oak->freq);
+    EXPECT_EQ("OAKLAND VORTAC", FIELD(oak->name));
+    EXPECT_EQ(lat_of(37.72591667), oak->lat);
+    EXPECT_EQ(lon_of(-122.22358333), oak->lon);
+    EXPECT_EQ(-17, oak->var);
+    EXPECT_EQ(13, oak->elev);
+
+    auto version = db.find("*****");
+    ASSERT_TRUE(version);
+    EXPECT_EQ("V3.3.0 2013.10", FIELD(version->name));
+}
+
+// Every end of a V25 segment is found, with the position of its fix.dat or nav.dat row.
+TEST(Sample, FixesOfV25ComeBackFromTheirRows) {
+    std::map<std::string, std::vector<std::pair<int32_t, int32_t>>> fix_rows, nav_rows;
+    for (const auto& t : rows_of(DATA + "/xplane/fix.dat")) {
+        if (t.size() == 3)
+            fix_rows[t[2]].push_back({lat_of(std::stod(t[0])), lon_of(std::stod(t[1]))});
+    }
+    for (const auto& t : rows_of(DATA + "/xplane/nav.dat")) {
+        if (t.size() >= 8 && (t[0] == "2" || t[0] == "3")) {
+            nav_rows[t[7]].push_back({lat_of(std::stod(t[1])), lon_of(std::stod(t[2]))});
+        }
+    }
+    std::set<std::string> ends;
+    for (const auto& t : rows_of(DATA + "/xplane/awy.dat")) {
+        if (t.size() < 10) continue;
+        std::string names = "-" + t[9] + "-";
+        if (names.find("-V25-") == std::string::npos) continue;
+        ends.insert(t[0]);
+        ends.insert(t[3]);
+    }
+    ASSERT_GT(ends.size(), 40u);
+    open_db db(SAMPLE);
+    for (const std::string& id : ends) {
+        auto r = db.find(id);
+        ASSERT_TRUE(r) << id;
+        bool navaid = r->fac[0] == 'V' || r->fac[0] == 'N';
+        const auto& rows = navaid ? nav_rows[id] : fix_rows[id];
+        bool matched = false;
+        for (auto [lat, lon] : rows) matched |= lat == r->lat && lon == r->lon;
+        EXPECT_TRUE(matched) << id;
+        if (!navaid) {
+            EXPECT_EQ(id.size() == 5 ? 'I' : 'W', r->fac[0]) << id;
+            EXPECT_TRUE(r->flags & NAV_FLAG_ER_LOW) << id;
+            EXPECT_EQ(63, r->source) << id;
+        }
+    }
+}
+
+// Every record of the sample, as ap_find gives it.
+std::map<std::string, std::vector<uint8_t>> all_lookups(const std::string& dir) {
+    std::set<std::string> idents;
+    std::map<std::string, std::vector<uint8_t>> found;
+    open_db db(dir);
+    nav_record r{};
+    ap_seek_nav(0);
+    while (ap_next_nav(r) == AP_NEXT_OK) idents.insert(FIELD(r.ident));
+    ap_seek_int(0);
+    while (ap_next_int(r) == AP_NEXT_OK) idents.insert(FIELD(r.ident));
+    for (const std::string& id : idents) {
+        auto hit = db.find(id);
+        std::vector<uint8_t> bytes(NAV_RECORD_SIZE);
+        if (hit) nav_record_encode(*hit, bytes.data());
+        found[id] = hit ? bytes : std::vector<uint8_t>{};
+    }
+    return found;
+}
+
+TEST(Sample, IndexRebuildGivesTheSameLookups) {
+    temp_dir dir;
+    for (const char* name : {"airfile.dat", "intfile.dat", "airfile.ixx", "airfile.id1"}) {
+        fs::copy_file(SAMPLE + "/" + name, dir / name);
+    }
+    auto run = run_program("navindex", {}, "NAV_FILES=" + shell_quote(dir.path().string() + "/"));
+    ASSERT_EQ(0, run.status) << run.output;
+    auto before = all_lookups(SAMPLE);
+    auto after = all_lookups(dir.path().string());
+    EXPECT_GT(before.size(), 1000u);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(read_text(SAMPLE + "/airfile.id1"), read_text(dir / "airfile.id1"));
+}
+
+// The airway files against themselves and against awy.dat: each stored segment is a
+// published one of that airway, and each published segment between two records of
+// the database is stored.
+TEST(Sample, AirwayFilesMatchThePublishedSegments) {
+    awy_files f;
+    std::string error;
+    ASSERT_TRUE(awy_read_files(SAMPLE, &f, &error)) << error;
+    open_db db(SAMPLE);
+    EXPECT_EQ(std::vector<std::string>{}, awy_check(f, ap_nav_count(), ap_int_count()));
+
+    std::map<std::string, std::set<std::string>> published;  // airway -> "A B" (sorted)
+    for (const auto& t : rows_of(DATA + "/xplane/awy.dat")) {
+        if (t.size() < 10) continue;
+        std::string pair = std::min(t[0], t[3]) + " " + std::max(t[0], t[3]);
+        size_t start = 0;
+        std::string names = t[9];
+        for (size_t i = 10; i < t.size(); ++i) names += " " + t[i];
+        while (start <= names.size()) {
+            size_t dash = names.find('-', start);
+            if (dash == std::string::npos) dash = names.size();
+            published[names.substr(start, dash - start)].insert(pair);
+            start = dash + 1;
+        }
+    }
+    auto ident = [](int16_t ptr) {
+        nav_record r{};
+        return ap_read_ptr(r, ptr) == 0 ? FIELD(r.ident) : std::string("?");
+    };
+    size_t stored = 0;
+    std::map<std::string, std::set<std::string>> seen;
+    for (int16_t h : f.names) {
+        std::string name = awy_node_name(f.nodes[h]);
+        for (size_t k = h + 1;; ++k) {
+            const awy_node& n = f.nodes[k];
+            if (n.is_last()) break;
+            if (n.gap) continue;
+            std::string a = ident(n.ptr), b = ident(f.nodes[k + 1].ptr);
+            std::string pair = std::min(a, b) + " " + std::max(a, b);
+            EXPECT_TRUE(published[name].count(pair)) << name << " " << pair;
+            seen[name].insert(pair);
+            ++stored;
+        }
+    }
+    EXPECT_GT(stored, 800u);
+    // V25 in the sample is whole apart from what the data lack.
+    size_t missing = 0;
+    for (const std::string& pair : published["V25"]) missing += !seen["V25"].count(pair);
+    EXPECT_EQ(0u, missing);
+
+    // The fix-to-airway index names exactly the intersections flagged as on an airway.
+    for (int32_t i = 0; i < ap_int_count(); ++i) {
+        nav_record r{};
+        ap_seek_int(i);
+        ASSERT_EQ(AP_NEXT_OK, ap_next_int(r));
+        bool on_airway = (r.flags & (NAV_FLAG_ER_HIGH | NAV_FLAG_ER_LOW)) != 0;
+        EXPECT_EQ(on_airway, f.pts[ap_int_ptr(i)] != -1) << FIELD(r.ident);
+    }
+}
+
+TEST(Sample, AircraftFileBesideTheDatabase) {
+    std::istringstream in(read_text(SAMPLE + "/C172.dat"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(12u, lines.size());
+    EXPECT_LE(lines[0].size(), 57u);             // the description as read (58 with its line end)
+    for (size_t i = 1; i < lines.size(); ++i) {  // a number, then a comment
+        char* end = nullptr;
+        std::strtod(lines[i].c_str(), &end);
+        EXPECT_NE(lines[i].c_str(), end) << lines[i];
+    }
+    EXPECT_EQ(6500, std::atoi(lines[6].c_str()));  // reference cruise altitude
+}
+
+}  // namespace
