@@ -1,0 +1,132 @@
+// The open navigation database: airfile.dat, intfile.dat, the index
+// airfile.ixx and the pre-filter table airfile.id1, one per process.
+//
+// Contract. ap_open composes the four paths from NAV_FILES (see build_path)
+// and opens the files for the mode asked:
+//   -1  paths only, nothing opened;
+//    0  the two data files (reads, sequential access; no index, no changes);
+//    1  the data files, the index (duplicate keys not allowed) and the
+//       pre-filter table in memory (everything, including ap_add/ap_update).
+// ap_close writes back what changed (index, pre-filter table) and closes;
+// it is harmless on a closed database. A failed ap_open leaves the database
+// closed; ap_last_error() then names the file and the reason, and callers
+// stop with that message.
+//
+// Every read returns the record in navigation-record form and leaves behind
+// the current and next positions of its file and which file it came from;
+// ap_update rewrites that current record, ap_next_* continue from next.
+// Counts are whole records: a trailing partial record of a data file is
+// ignored (and overwritten by the next addition).
+//
+// Index input/output errors end the program with the index library's report.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "navdb/record.h"
+
+struct ix_desc;
+
+// ap_open results.
+inline constexpr int AP_OPEN_OK = 0;
+inline constexpr int AP_OPEN_NO_INDEX = 1;  // index or pre-filter file
+inline constexpr int AP_OPEN_NO_DATA = 2;   // airfile.dat or intfile.dat
+
+// ap_find results (also pick_record's).
+inline constexpr int AP_FOUND = 0;
+inline constexpr int AP_NOT_FOUND = 1;
+inline constexpr int AP_DELETED = 2;
+inline constexpr int AP_NO_INDEX = 3;  // not open in mode 1
+
+// ap_add results.
+inline constexpr int AP_ADD_OK = 0;
+inline constexpr int AP_ADD_READ_ONLY = 2;  // not open in mode 1
+inline constexpr int AP_ADD_FULL = 3;       // would exceed AP_MAX_RECORDS
+
+// ap_next_* results.
+inline constexpr int AP_NEXT_OK = 0;
+inline constexpr int AP_NEXT_END = 1;
+inline constexpr int AP_NEXT_UNPOSITIONED = 2;
+
+// Open modes; AP_CLOSED is what ap_mode() gives when nothing is open.
+inline constexpr int AP_MODE_PATHS = -1;
+inline constexpr int AP_MODE_DATA = 0;
+inline constexpr int AP_MODE_FULL = 1;
+inline constexpr int AP_CLOSED = -2;
+
+// Additions after which the database closes and reopens itself.
+inline constexpr int AP_ADD_LIMIT = 100;
+
+// Opens the database (see above). Gives AP_OPEN_OK, AP_OPEN_NO_INDEX or
+// AP_OPEN_NO_DATA. An open database is closed first.
+int ap_open(int mode);
+void ap_close();
+
+// Looks the identifier (5 characters) up in the index and reads the record
+// into rec. AP_FOUND, AP_NOT_FOUND, AP_DELETED (rec holds the marked record)
+// or AP_NO_INDEX. An index entry naming a record beyond the data files counts
+// as not found.
+int ap_find(nav_record& rec, const char ident[IDENT_LEN]);
+
+// Reads the record with this record number; makes it current. 0, or 1 when
+// there is no such record (nothing changed).
+int ap_read_recno(nav_record& rec, int32_t recno);
+
+// Reads the record with this record pointer (seek + next). 0, or 1 when the
+// pointer names no record.
+int ap_read_ptr(nav_record& rec, int16_t ptr);
+
+// Position the sequential reads at record n: 0, or 1 when n exceeds the
+// count (n equal to the count positions at the end).
+int ap_seek_nav(int32_t n);
+int ap_seek_int(int32_t n);
+// Read the record at the next position: AP_NEXT_OK, AP_NEXT_END or
+// AP_NEXT_UNPOSITIONED. Intersection records are widened.
+int ap_next_nav(nav_record& rec);
+int ap_next_int(nav_record& rec);
+
+// Appends the record to the file its class letter calls for, updates the
+// pre-filter table and indexes it (a key already present is not indexed a
+// second time). flush: write data and index through at once. After
+// AP_ADD_LIMIT additions the database is closed and reopened.
+// AP_ADD_OK, AP_ADD_READ_ONLY or AP_ADD_FULL (with ap_last_error() set).
+int ap_add(const nav_record& rec, bool flush);
+
+// Rewrites the current record with rec (same identifier). A change of class
+// between the two files marks the old record "d", removes its index entry
+// and adds rec to the other file. 0, or 1 when there is no current record of
+// the kind needed, or AP_ADD_FULL when a move would exceed AP_MAX_RECORDS
+// (nothing changed in either case).
+int ap_update(const nav_record& rec, bool flush);
+
+// The index key of an identifier: its characters up to the first blank (or
+// NUL), at most 5, then a NUL. Returns key.
+char* ap_key(char key[IDENT_LEN + 1], const char ident[IDENT_LEN]);
+
+// What is open: the mode (AP_CLOSED when closed) and the record counts.
+int ap_mode();
+int32_t ap_nav_count();
+int32_t ap_int_count();
+// The index of a database open in mode 1, else nullptr. The pick list steps
+// through it with ix_find / ix_next.
+ix_desc* ap_index();
+// The pre-filter table, one entry per navigation record (mode 1; empty
+// otherwise).
+std::span<const id1_entry> ap_id1();
+// True when the last record read came from intfile.dat.
+bool ap_last_was_int();
+
+// The composed paths of the open database (also in mode -1).
+const std::string& ap_airfile_path();
+const std::string& ap_intfile_path();
+const std::string& ap_index_path();
+const std::string& ap_id1_path();
+
+// The message of the last failed ap_open or refused ap_add, naming the file.
+const std::string& ap_last_error();
+
+// Closes (as ap_close) and forgets every state, the last error included;
+// tests start from here.
+void ap_reset();
