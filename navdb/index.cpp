@@ -18,21 +18,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "navdb/index_block.h"
-#if __has_include("platform/fatal.h")
 #include "platform/fatal.h"
 #include "platform/files.h"
-#else
-#include <cstdlib>
-#include <string>
-[[noreturn]] static void sys_exit(int status, const char* message) {
-  std::fputs(message, stdout);
-  std::fflush(stdout);
-  std::exit(status);
-}
-static std::string file_resolve(const std::string& path) { return path; }
-#endif
 
 namespace {
 
@@ -60,7 +50,13 @@ struct blk {
   int slot;
 };
 
+void pool_setup();
+
+// Ends the program. The pool goes with it, as it would with the process: when exits
+// throw (in-process tests), no block of the failed index may outlive the report.
 [[noreturn]] void ix_report(const char* what, long recno) {
+  pool.ready = false;
+  pool_setup();
   char msg[80];
   std::snprintf(msg, sizeof msg, "\n  %s - Record Number %ld\n", what, recno);
   sys_exit(1, msg);
@@ -261,15 +257,24 @@ int32_t child_at(const uint8_t* b, int off) {
 
 // --- descent ---
 
-void check_depth(int level, int32_t child) {
-  if (level + 1 >= IX_MAX_LEVELS) ix_report(READ_ERROR, child);
+// Whether `pos` is one of the blocks on the path below the root, down to `level`.
+bool on_path(const ix_desc* d, int level, int32_t pos) {
+  for (int i = 1; i <= level; ++i)
+    if (d->path[i].pos == pos) return true;
+  return false;
+}
+
+// A child below the eighth level, or one already on the path (a cycle), is damage. A
+// path of distinct blocks keeps every path offset on an entry boundary.
+void check_child(const ix_desc* d, int level, int32_t child) {
+  if (level + 1 >= IX_MAX_LEVELS || on_path(d, level, child)) ix_report(READ_ERROR, child);
 }
 
 // From the current level down through `child` and then p0 pointers to a leaf, with
 // offset -1 at each level.
 void descend_left(ix_desc* d, int32_t child) {
   while (child != -1) {
-    check_depth(d->level, child);
+    check_child(d, d->level, child);
     ++d->level;
     blk b = load_level(d, d->level, child);
     d->path[d->level].off = -1;
@@ -305,7 +310,7 @@ int descend(ix_desc* d, const char* key, bool for_insert) {
     if (equal >= 0 && !d->dups && !for_insert) return 1;
     int32_t child = stored < 0 ? ixb_p0(b.b) : ixb_child(b.b, stored);
     if (child == -1) return found;
-    check_depth(level, child);
+    check_child(d, level, child);
     ++level;
     pos = child;
   }
@@ -416,6 +421,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
     read_entry(p.b, next, &sep);
     const int ssize = entry_size(sep);
     const int32_t rpos = sep.child;
+    if (on_path(d, leaf_level, rpos)) ix_report(READ_ERROR, rpos);
     blk r = block_at(d, rpos);
     const int rused = ixb_used(r.b);
     const int32_t rp0 = ixb_p0(r.b);
@@ -456,6 +462,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
   const int ssize = entry_size(sep);
   const int prev = prev_offset(p.b, po);
   const int32_t lpos = prev < 0 ? ixb_p0(p.b) : ixb_child(p.b, prev);
+  if (on_path(d, leaf_level, lpos)) ix_report(READ_ERROR, lpos);
   blk l = block_at(d, lpos);
   const int lused = ixb_used(l.b);
   blk u = block_at(d, upos);
@@ -699,7 +706,7 @@ void ix_last(ix_desc* d) {
       d->path[level].off = static_cast<int16_t>(used);
       return;
     }
-    check_depth(level, child);
+    check_child(d, level, child);
     ++level;
     pos = child;
   }

@@ -355,9 +355,22 @@ const damage damages[] = {
     {"child that is not a block start",
      [](std::vector<uint8_t>& f) { ixb_set_child(f.data(), 0, 1031); },
      "ERROR WHILE READING FILE - Record Number 1031"},
-    {"a leaf that loops to itself: more than 8 levels",
+    {"a leaf that loops to itself",
      [](std::vector<uint8_t>& f) { ixb_set_p0(f.data() + 2054, 2054); },
      "ERROR WHILE READING FILE - Record Number 2054"},
+    {"a chain of more than 8 levels",
+     [](std::vector<uint8_t>& f) {
+       f.assign(1030 + 9 * 1024, 0);
+       ixb_set_p0(f.data(), 1030);
+       ixb_put32(f.data() + IX_HEADER_FREE_AT, -1);
+       ixb_put16(f.data() + IX_HEADER_LEVELS_AT, 8);
+       for (int i = 0; i < 9; ++i) {
+         uint8_t* b = f.data() + 1030 + 1024 * i;
+         ixb_set_position(b, 1030 + 1024 * i);
+         ixb_set_p0(b, i < 8 ? 1030 + 1024 * (i + 1) : -1);
+       }
+     },
+     "ERROR WHILE READING FILE - Record Number 8198"},
     {"level count above 8",
      [](std::vector<uint8_t>& f) { ixb_put16(f.data() + IX_HEADER_LEVELS_AT, 9); },
      "ERROR WHILE READING FILE - Record Number 0"},
