@@ -87,33 +87,68 @@ TEST(Sample, KnownRecordsHaveTheValuesOfTheirSourceRows) {
     EXPECT_EQ("V3.3.0 2013.10", FIELD(version->name));
 }
 
-// Every end of a V25 segment is found, with the position of its fix.dat or nav.dat row.
-TEST(Sample, FixesOfV25ComeBackFromTheirRows) {
-    std::map<std::string, std::vector<std::pair<int32_t, int32_t>>> fix_rows, nav_rows;
-    for (const auto& t : rows_of(DATA + "/xplane/fix.dat")) {
-        if (t.size() == 3)
-            fix_rows[t[2]].push_back({lat_of(std::stod(t[0])), lon_of(std::stod(t[1]))});
-    }
-    for (const auto& t : rows_of(DATA + "/xplane/nav.dat")) {
-        if (t.size() >= 8 && (t[0] == "2" || t[0] == "3")) {
-            nav_rows[t[7]].push_back({lat_of(std::stod(t[1])), lon_of(std::stod(t[2]))});
+// The rows of fix.dat and nav.dat (VORs and NDBs) by identifier.
+struct source_rows {
+    std::map<std::string, std::vector<std::pair<int32_t, int32_t>>> fixes, navaids;
+    source_rows() {
+        for (const auto& t : rows_of(DATA + "/xplane/fix.dat")) {
+            if (t.size() == 3)
+                fixes[t[2]].push_back({lat_of(std::stod(t[0])), lon_of(std::stod(t[1]))});
+        }
+        for (const auto& t : rows_of(DATA + "/xplane/nav.dat")) {
+            if (t.size() >= 8 && (t[0] == "2" || t[0] == "3")) {
+                navaids[t[7]].push_back({lat_of(std::stod(t[1])), lon_of(std::stod(t[2]))});
+            }
         }
     }
-    std::set<std::string> ends;
-    for (const auto& t : rows_of(DATA + "/xplane/awy.dat")) {
-        if (t.size() < 10) continue;
-        std::string names = "-" + t[9] + "-";
-        if (names.find("-V25-") == std::string::npos) continue;
-        ends.insert(t[0]);
-        ends.insert(t[3]);
+    // True when a row of that identifier lies within 0.5 nm of the position.
+    bool near(const std::string& id, int32_t lat, int32_t lon) {
+        for (const auto* rows : {&navaids[id], &fixes[id]}) {
+            for (auto [a, b] : *rows) {
+                if (gc_distance(lat, lon, a, b) <= 0.5f) return true;
+            }
+        }
+        return false;
     }
-    ASSERT_GT(ends.size(), 40u);
+};
+
+// The published segments of an airway ("A B", identifiers sorted) whose two ends are
+// rows of the data within 0.5 nm, and the ends that are not.
+struct published_airway {
+    std::set<std::string> segments;
+    std::set<std::string> ends;
+    std::set<std::string> unmatched_ends;
+};
+
+published_airway published(const std::string& name, source_rows& src) {
+    published_airway p;
+    for (const auto& t : rows_of(DATA + "/xplane/awy.dat")) {
+        if (t.size() < 10 || ("-" + t[9] + "-").find("-" + name + "-") == std::string::npos)
+            continue;
+        bool ok = true;
+        for (int e : {0, 3}) {
+            bool near = src.near(t[e], lat_of(std::stod(t[e + 1])), lon_of(std::stod(t[e + 2])));
+            (near ? p.ends : p.unmatched_ends).insert(t[e]);
+            ok &= near;
+        }
+        if (ok) p.segments.insert(std::min(t[0], t[3]) + " " + std::max(t[0], t[3]));
+    }
+    return p;
+}
+
+// Every end of a V25 segment is found, with the position of its fix.dat or nav.dat row;
+// the one end the data place 3 nm from the airway's point is not.
+TEST(Sample, FixesOfV25ComeBackFromTheirRows) {
+    source_rows src;
+    published_airway v25 = published("V25", src);
+    ASSERT_GT(v25.ends.size(), 40u);
+    EXPECT_EQ(std::set<std::string>{"MUREX"}, v25.unmatched_ends);
     open_db db(SAMPLE);
-    for (const std::string& id : ends) {
+    for (const std::string& id : v25.ends) {
         auto r = db.find(id);
         ASSERT_TRUE(r) << id;
         bool navaid = r->fac[0] == 'V' || r->fac[0] == 'N';
-        const auto& rows = navaid ? nav_rows[id] : fix_rows[id];
+        const auto& rows = navaid ? src.navaids[id] : src.fixes[id];
         bool matched = false;
         for (auto [lat, lon] : rows) matched |= lat == r->lat && lon == r->lon;
         EXPECT_TRUE(matched) << id;
@@ -123,6 +158,7 @@ TEST(Sample, FixesOfV25ComeBackFromTheirRows) {
             EXPECT_EQ(63, r->source) << id;
         }
     }
+    EXPECT_FALSE(db.find("MUREX"));  // on no other airway either
 }
 
 // Every record of the sample, as ap_find gives it.
@@ -168,7 +204,7 @@ TEST(Sample, AirwayFilesMatchThePublishedSegments) {
     open_db db(SAMPLE);
     EXPECT_EQ(std::vector<std::string>{}, awy_check(f, ap_nav_count(), ap_int_count()));
 
-    std::map<std::string, std::set<std::string>> published;  // airway -> "A B" (sorted)
+    std::map<std::string, std::set<std::string>> by_airway;  // airway -> "A B" (sorted)
     for (const auto& t : rows_of(DATA + "/xplane/awy.dat")) {
         if (t.size() < 10) continue;
         std::string pair = std::min(t[0], t[3]) + " " + std::max(t[0], t[3]);
@@ -178,7 +214,7 @@ TEST(Sample, AirwayFilesMatchThePublishedSegments) {
         while (start <= names.size()) {
             size_t dash = names.find('-', start);
             if (dash == std::string::npos) dash = names.size();
-            published[names.substr(start, dash - start)].insert(pair);
+            by_airway[names.substr(start, dash - start)].insert(pair);
             start = dash + 1;
         }
     }
@@ -196,16 +232,17 @@ TEST(Sample, AirwayFilesMatchThePublishedSegments) {
             if (n.gap) continue;
             std::string a = ident(n.ptr), b = ident(f.nodes[k + 1].ptr);
             std::string pair = std::min(a, b) + " " + std::max(a, b);
-            EXPECT_TRUE(published[name].count(pair)) << name << " " << pair;
+            EXPECT_TRUE(by_airway[name].count(pair)) << name << " " << pair;
             seen[name].insert(pair);
             ++stored;
         }
     }
     EXPECT_GT(stored, 800u);
-    // V25 in the sample is whole apart from what the data lack.
-    size_t missing = 0;
-    for (const std::string& pair : published["V25"]) missing += !seen["V25"].count(pair);
-    EXPECT_EQ(0u, missing);
+    // V25 holds every published segment between two rows of the data.
+    source_rows src;
+    for (const std::string& pair : published("V25", src).segments) {
+        EXPECT_TRUE(seen["V25"].count(pair)) << pair;
+    }
 
     // The fix-to-airway index names exactly the intersections flagged as on an airway.
     for (int32_t i = 0; i < ap_int_count(); ++i) {

@@ -1,6 +1,8 @@
 // output.cpp - the imported database written and moved into place.
 #include "utilities/navimport/output.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,11 @@ void check_counts(const import_result& result) {
 void move_into_place(const fs::path& tmp, const fs::path& out) {
     std::error_code ec;
     if (!fs::exists(out, ec)) {
+        // The temporary directory is private; the database directory gets the usual
+        // permissions.
+        mode_t mask = umask(0);
+        umask(mask);
+        fs::permissions(tmp, static_cast<fs::perms>(0777 & ~mask), ec);
         fs::rename(tmp, out, ec);
         if (ec) fail(out.string() + ": cannot move the new database there (" + ec.message() + ")");
         return;
