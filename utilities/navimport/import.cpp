@@ -470,9 +470,12 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     for (const kept_segment& k : kept) {
         const xp_segment& s = *k.seg;
         int16_t p1 = pointer_of(k.a), p2 = pointer_of(k.b);
-        const nav_record& r1 = k.a.navaid ? out.nav[p1] : out.ints[fix_position[k.a.index]];
-        const nav_record& r2 = k.b.navaid ? out.nav[p2] : out.ints[fix_position[k.b.index]];
-        long length = std::lround(distance_nm({r1.lat, r1.lon}, {r2.lat, r2.lon}));
+        // Positions of the two records (not through the pointers, which wrap when the
+        // data are too many for the files and the import is refused).
+        auto position = [&](const end_ref& e) {
+            return e.navaid ? navaid_rec_pos[e.index] : fix_pos[e.index];
+        };
+        long length = std::lround(distance_nm(position(k.a), position(k.b)));
         if (length > AWY_LENGTH_MAX) {
             length = AWY_LENGTH_MAX;
             ++long_clamped;
