@@ -14,6 +14,7 @@
 #include <bitset>
 #include <cerrno>
 #include <clocale>
+#include <langinfo.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -145,7 +146,9 @@ void term_start() {
   if (active) return;
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     refuse("zelm: this program needs a terminal (standard input and output).");
+  // The glyphs go out as UTF-8; a locale without it would leave the frames blank.
   std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   have_shell_termios = ::tcgetattr(STDIN_FILENO, &shell_termios) == 0;
   term_screen = newterm(nullptr, stdout, stdin);
   if (!term_screen) refuse("zelm: the terminal type in TERM is not known.");
@@ -153,9 +156,8 @@ void term_start() {
   if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
     int lines = LINES, cols = COLS;
     endwin();
-    std::fprintf(stderr,
-                 "zelm: the terminal has %d columns and %d lines; it needs at least %d x %d.\n",
-                 cols, lines, SCREEN_COLS, SCREEN_ROWS);
+    std::fprintf(stderr, "zelm: needs a terminal of at least %d x %d; this one has %d x %d.\n",
+                 SCREEN_COLS, SCREEN_ROWS, cols, lines);
     std::exit(1);
   }
   cbreak();
