@@ -79,7 +79,7 @@ char* var_text(char* buf, int8_t var) {
 }
 
 char* time_text(char* buf, uint16_t seconds) {
-    // 32-bit sum: the longest duration, 65535 seconds, rounds to 18:13 instead of
+    // 32-bit sum: the longest duration, 65535 seconds, rounds to 18:12 instead of
     // wrapping to 0:00.
     const unsigned total = (static_cast<unsigned>(seconds) + 30u) / 60u;
     const unsigned hours = total / 60u;

@@ -3,12 +3,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
 // acos and asin of a value that rounding may have pushed just outside -1 .. 1.
-double acos_safe(double x) { return std::acos(x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x)); }
-double asin_safe(double x) { return std::asin(x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x)); }
+double acos_safe(double x) {
+    return std::acos(x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x));
+}
+double asin_safe(double x) {
+    return std::asin(x > 1.0 ? 1.0 : (x < -1.0 ? -1.0 : x));
+}
 
 // A double (mas) as a coordinate, truncated toward zero. A value no coordinate can hold
 // (NaN, or beyond 32 bits) is held at the nearest representable one rather than left to
@@ -22,21 +27,57 @@ int32_t to_coord(double mas) {
 
 // Range (nm) of a VOR that is neither terminal nor high at altitude h (feet): 40 nm up
 // to 1000 feet, growing linearly to the cap altitude.
-double low_vor_range(uint16_t h) {
+double low_vor_range(int32_t h) {
     if (h < 1000) return 40.0;
-    int32_t capped = h < LVOR_ALT_CAP ? h : LVOR_ALT_CAP;
+    const int32_t capped = h < LVOR_ALT_CAP ? h : LVOR_ALT_CAP;
     return 40.0 + (capped - 1000) * LVOR_GROWTH;
 }
 
 // Range (nm) of an NDB by the power class in its second type character; 0 for none.
 double ndb_range(char power) {
     switch (power) {
-        case 'C': return 15.0;
-        case 'L': return 25.0;
-        case 'M': return 50.0;
-        case 'H': return 75.0;
-        default: return 0.0;
+        case 'C':
+            return 15.0;
+        case 'L':
+            return 25.0;
+        case 'M':
+            return 50.0;
+        case 'H':
+            return 75.0;
+        default:
+            return 0.0;
     }
+}
+
+// One altitude band of a VOR's service volume: the range (nm) that holds below an
+// altitude (feet). LOW_VOR stands for the growing range of `low_vor_range`.
+struct range_band {
+    int32_t below;
+    double range;
+};
+constexpr double LOW_VOR = -1.0;
+constexpr int32_t ANY_ALTITUDE = INT32_MAX;
+
+constexpr range_band SVC_TERMINAL[] = {{TVOR_ALT_LIMIT, TVOR_RANGE}, {ANY_ALTITUDE, 0.0}};
+constexpr range_band SVC_HIGH[] = {
+    {14500, LOW_VOR}, {18000, 100.0}, {45000, 130.0}, {ANY_ALTITUDE, 100.0}};
+constexpr range_band SVC_OTHER[] = {{18000, LOW_VOR}, {ANY_ALTITUDE, 60.0}};
+
+// The VOR router's volumes: high and unspecified VORs alike, fixed low-altitude range.
+constexpr range_band ROUTER_HIGH[] = {
+    {14500, 40.0}, {18000, 100.0}, {45000, 130.0}, {ANY_ALTITUDE, 100.0}};
+constexpr range_band ROUTER_TERMINAL[] = {{12001, 25.0}, {ANY_ALTITUDE, 0.0}};
+constexpr range_band ROUTER_OTHER_MAA[] = {{18001, 40.0}, {ANY_ALTITUDE, 0.0}};
+constexpr range_band ROUTER_OTHER[] = {{ANY_ALTITUDE, 40.0}};
+
+// The range of the band an altitude (feet) falls in; the last band takes every altitude.
+double band_range(std::span<const range_band> bands, uint16_t altitude) {
+    for (const range_band& band : bands) {
+        if (altitude < band.below) {
+            return band.range == LOW_VOR ? low_vor_range(altitude) : band.range;
+        }
+    }
+    return 0.0;
 }
 
 }  // namespace
@@ -123,6 +164,9 @@ geo_point radial_intersection(int32_t lat1, int32_t lon1, double course1, int32_
     const double d23 =
         asin_safe(std::sin(base12.distance * NM_TO_RAD) * std::sin(a1 * DEG_TO_RAD) / sin_a3) *
         RAD_TO_NM;
+    // Behind the stations the distance comes out negative. The projection takes the sign
+    // of its distance only for the latitude, so go the other way along the reciprocal.
+    if (d23 < 0.0) return gc_project(lat2, lon2, norm360(course2 + 180.0), -d23);
     return gc_project(lat2, lon2, course2, d23);
 }
 
@@ -152,46 +196,29 @@ int16_t norm360_int(int16_t angle) {
     return static_cast<int16_t>(angle - 360);
 }
 
-double add_variation(double direction, int8_t variation) { return norm360(direction + variation); }
+double add_variation(double direction, int8_t variation) {
+    return norm360(direction + variation);
+}
 
 double service_range(double min_range, const char* fac, uint16_t altitude) {
-    double range = 0.0;
-    switch (fac[0]) {
-        case 'N':
-            range = ndb_range(fac[1]);
-            break;
-        case 'V':
-            if (fac[2] == 'T') {
-                range = altitude < TVOR_ALT_LIMIT ? TVOR_RANGE : 0.0;
-            } else if (fac[2] == 'H') {
-                if (altitude < 14500) range = low_vor_range(altitude);
-                else if (altitude < 18000) range = 100.0;
-                else if (altitude < 45000) range = 130.0;
-                else range = 100.0;
-            } else {
-                range = altitude < 18000 ? low_vor_range(altitude) : 60.0;
-            }
-            break;
-        default:  // airports, intersections and every other class
-            break;
+    double range = 0.0;  // airports, intersections and every class not below
+    if (fac[0] == 'N') {
+        range = ndb_range(fac[1]);
+    } else if (fac[0] == 'V' && fac[2] == 'T') {
+        range = band_range(SVC_TERMINAL, altitude);
+    } else if (fac[0] == 'V' && fac[2] == 'H') {
+        range = band_range(SVC_HIGH, altitude);
+    } else if (fac[0] == 'V') {
+        range = band_range(SVC_OTHER, altitude);
     }
     return range < min_range ? min_range : range;
 }
 
 double router_service_range(const char* fac, uint16_t altitude, bool use_maa) {
-    switch (fac[0]) {
-        case 'N':
-            return ndb_range(fac[1]);
-        case 'V':
-            if (fac[2] == 'H' || fac[2] == 'U') {
-                if (altitude <= 14499) return 40.0;
-                if (altitude >= 18000 && altitude <= 44999) return 130.0;
-                return 100.0;
-            }
-            if (fac[2] == 'T') return altitude <= 12000 ? 25.0 : 0.0;
-            if (!use_maa) return 40.0;
-            return altitude <= 18000 ? 40.0 : 0.0;
-        default:
-            return 0.0;
-    }
+    if (fac[0] == 'N') return ndb_range(fac[1]);
+    if (fac[0] != 'V') return 0.0;
+    if (fac[2] == 'H' || fac[2] == 'U') return band_range(ROUTER_HIGH, altitude);
+    if (fac[2] == 'T') return band_range(ROUTER_TERMINAL, altitude);
+    if (use_maa) return band_range(ROUTER_OTHER_MAA, altitude);
+    return band_range(ROUTER_OTHER, altitude);
 }

@@ -19,13 +19,13 @@
 
 #include <cstdint>
 
-inline constexpr double MAS_TO_RAD = 4.848136811095361e-09;   // radians per mas
-inline constexpr double RAD_TO_MAS = 206264806.24709636;      // mas per radian
-inline constexpr double NM_TO_RAD = 0.000290888208665727;     // radians per nm
-inline constexpr double RAD_TO_NM = 3437.746770784939;        // nm per radian
-inline constexpr double DEG_TO_RAD = 0.0174532925199433;      // radians per degree
-inline constexpr double RAD_TO_DEG = 57.29577951308232;       // degrees per radian
-inline constexpr double MAS_PER_NM = 60000.0;                 // mas per nm of latitude
+inline constexpr double MAS_TO_RAD = 4.848136811095361e-09;  // radians per mas
+inline constexpr double RAD_TO_MAS = 206264806.24709636;     // mas per radian
+inline constexpr double NM_TO_RAD = 0.000290888208665727;    // radians per nm
+inline constexpr double RAD_TO_NM = 3437.746770784939;       // nm per radian
+inline constexpr double DEG_TO_RAD = 0.0174532925199433;     // radians per degree
+inline constexpr double RAD_TO_DEG = 57.29577951308232;      // degrees per radian
+inline constexpr double MAS_PER_NM = 60000.0;                // mas per nm of latitude
 inline constexpr double PI = 3.141592653589793;
 
 // Service-volume parameters of `service_range`, fixed for the life of the program.
@@ -56,13 +56,15 @@ gc_leg gc_course_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2
 float gc_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2);
 
 // The point reached from (lat, lon) along a true course (degrees) after a distance
-// (nm). Courses of exactly 0 and 180 keep the longitude bit for bit. A start at a pole
-// keeps its longitude.
+// (nm, not negative: a negative one mirrors only the latitude). Courses of exactly 0
+// and 180 keep the longitude bit for bit. A start at a pole keeps its longitude.
 geo_point gc_project(int32_t lat, int32_t lon, double course, double distance);
 
-// Where true course 1 from station 1 meets true course 2 from station 2 (spherical
-// law of sines on the base line). No test is made that the point lies ahead of both
-// stations: when the angles at the stations add up to more than 180 degrees the point
+// Where true course 1 from station 1 meets true course 2 from station 2, by the
+// spherical law of sines on the base line with the angle at the intersection taken as
+// 180 degrees less the angles at the stations, as on a plane (close for the triangles
+// of radio navigation, a few hundredths of a degree at 60 nm). No test is made that the point lies
+// ahead of both stations: when the angles at the stations add up to more than 180 degrees the point
 // lies on the reciprocal of course 2. Parallel courses, which never meet, and courses
 // along the base line give station 2's own position.
 geo_point radial_intersection(int32_t lat1, int32_t lon1, double course1, int32_t lat2,

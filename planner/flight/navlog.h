@@ -1,0 +1,59 @@
+// Navigation log: groundspeed, wind correction, times and fuel of every leg of the route
+// table, with a climb to the next altitude and a top-of-climb point where it ends.
+//
+// Inputs: the route table (positions, courses, distances, altitudes, marks, winds), the
+// flight parameters `operating_altitude`, `true_airspeed`, `cruise_fuel_burn` and the
+// aircraft record. Outputs go into the records by the leg rule of waypoint.h.
+//
+// Contract:
+//   - `navlog_calculate` removes the computed points of the previous run, recomputes every
+//     leg and inserts the top-of-climb points again; running it twice gives the same log.
+//   - `navlog_compute` does the same and redraws the route display from its first row.
+//   - The log is always finite. A leg the aircraft cannot fly (a wind at or above the
+//     airspeed across or against the course, a groundspeed below NAVLOG_MIN_GROUNDSPEED,
+//     no usable airspeed) gets groundspeed 0.0, ETE NAVLOG_NO_TIME and leg fuel 0.
+//     A time that does not fit in 16 bits is NAVLOG_NO_TIME too, and so is every ETA
+//     after an unknown time: displays show NAVLOG_NO_TIME as "no time", never a number.
+//   - Leg wind: the mean of the winds at both ends; when only one end has a wind, that
+//     wind is used for the whole leg; negative speeds count as calm.
+//   - A full table (100 points) gets no top-of-climb point; the climb is still computed.
+//   - An aircraft whose standard climb has no positive time, distance and gain cannot
+//     climb by the model: its climb legs are computed as cruise legs.
+#pragma once
+
+#include <cstdint>
+
+// A time that is unknown or longer than 16 bits hold (18:12:14 and more).
+constexpr uint16_t NAVLOG_NO_TIME = 65535;
+// Below this groundspeed (knots) a leg counts as not flyable.
+constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;
+
+// Flight parameters (defined with the start-up state of the planner).
+extern uint16_t operating_altitude;  // feet; 0 until set
+extern float true_airspeed;          // knots
+extern float cruise_fuel_burn;       // fuel per hour
+
+// Recomputes the whole log and redraws the route display; returns 0.
+int16_t navlog_compute();
+
+// Recomputes the whole log without touching the screen.
+void navlog_calculate();
+
+// One leg i -> i+1 flown at cruise (also descents) or climbing.
+void cruise_leg(int i);
+void climb_leg(int i);
+
+// Wind of leg i -> i+1 (computed points take the wind of the point beyond them).
+// Direction -1 means no wind.
+int16_t leg_wind_dir(int i);
+int16_t leg_wind_speed(int i);
+
+// Wind triangle: wind from `wind_dir` (degrees true, -1 none) at `wind_speed` knots,
+// true course `course`, true airspeed `tas`. Returns the groundspeed in knots and sets
+// `wca` to the wind correction angle in degrees, positive when the heading lies right
+// of the course. When the wind is too strong to hold the course, or `tas` is not
+// positive, the result is 0 and `wca` is 0; a groundspeed below 0 is returned as 0.
+float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float course, float tas);
+
+// True when a leg starting at record i cannot be flown (see the contract above).
+bool navlog_leg_unflyable(int i);

@@ -1,0 +1,71 @@
+// The route table: the one ordered list of waypoints from the departure point (index 0)
+// to the destination (index route_count - 1), with a parallel array of side entries.
+//
+// Contract:
+//   - `route_wpt[0 .. route_count-1]` and `route_side[...]` hold the route; nothing is
+//     ever placed at index ROUTE_CAPACITY (100) or beyond. An operation that would need
+//     a 101st point is refused with an error box and leaves the table unchanged.
+//   - Insertions and deletions move records: keep indices, never pointers, across them.
+//   - `route_reset` empties the table and the route-wide values it owns (tests, new route).
+//   - Every change that moves or adds waypoints is followed by the caller's
+//     `navlog_compute` (planner/flight/navlog.h), which also redraws the display.
+//   - Database access goes through the open navigation database (navdb/navdb.h);
+//     without an open database, references are simply not found.
+#pragma once
+
+#include <cstdint>
+
+#include "planner/route/waypoint.h"
+
+struct nav_record;
+
+constexpr int ROUTE_CAPACITY = 100;
+
+// Reference VOR search limits.
+constexpr double ROUTE_REF_MAX_DIST = 100.0;     // nm, a VOR farther away is not used
+constexpr int ROUTE_REF_BOX = 200;               // hundredths of a degree, pre-filter box
+constexpr uint16_t ROUTE_HIGH_ALTITUDE = 18000;  // feet: from here only high VORs
+
+extern waypoint route_wpt[ROUTE_CAPACITY];
+extern side_entry route_side[ROUTE_CAPACITY];
+extern int16_t route_count;   // waypoints in the table, 0 = empty route
+extern int16_t route_cursor;  // current waypoint, 0 .. route_count-1
+extern char route_name[13];   // route file last loaded or saved, NUL-terminated; "" = new
+
+// Empties the table: count, cursor and name 0/empty, every record blank.
+void route_reset();
+
+// Sets record i and side entry i to their blank values.
+void route_blank_waypoint(int i);
+
+// Makes room for a new blank waypoint at after + 1 (after = -1 opens index 0).
+// Returns 0, or 1 when the table is full (an error box says so; nothing changes).
+int16_t route_open_slot(int after);
+
+// Deletes waypoint i; the next leg becomes direct when its via differs from record i's.
+void route_delete_waypoint(int i);
+
+// Inserts a database fix as waypoint after + 1 and finishes it. Its side entry gets the
+// record pointer `rec_ptr`, by default that of the record the database read last.
+// Returns 0, or 1 when the table is full (nothing changes).
+constexpr int16_t ROUTE_PTR_LAST_READ = -2;
+int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr = ROUTE_PTR_LAST_READ);
+
+// Completes a newly inserted waypoint: altitude, reference VOR, the legs to and from it.
+int16_t route_finish_waypoint(int i);
+
+// Gives waypoint i the nearest usable DME-equipped VOR within 100 nm as RNAV reference;
+// at altitude >= 18000 only high VORs qualify. Without one, nothing changes.
+void route_assign_reference(int i, uint16_t altitude);
+
+// Removes computed points, then sets course and distance of every leg.
+void route_recompute_legs();
+
+// Removes every "**TOC"/"**TOD" point, giving its leg's distance back to the leg before.
+void route_remove_computed();
+
+// Refreshes every waypoint from the database ("Update route" command); returns 0.
+int16_t route_update(int16_t a = 0, int16_t b = 0);
+
+// Course and distance of leg i -> i+1 into record i.
+void route_set_leg(int i);

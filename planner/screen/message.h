@@ -1,0 +1,26 @@
+// Messages: text written into the top window in one of a few modes, the red error box
+// that only Ctrl-Z closes, and the red yes/no question. Both boxes cover the three
+// bottom rows of the screen and put back what lay below when they close.
+// Include "planner/screen/input.h", which declares these together with the keyboard.
+#pragma once
+
+// Modes of show_msg.
+enum {
+    MSG_WRITE = 0,       // write the text
+    MSG_CLEAR_ALL = 1,   // clear to the end of the line, write, clear to the end of the window
+    MSG_CLEAR_LINE = 2,  // clear to the end of the line, then write
+    MSG_BEEP = 7,        // beep twice; the text is not written
+    MSG_NEWLINE = 8,     // a newline; the text is not written
+};
+
+// Writes `text` into the top window by `mode` (3-6 and unknown modes do nothing). When
+// both y and x are nonzero the cursor first moves to window co-ordinates (x, y).
+void show_msg(int y, int x, int mode, const char *text);
+
+// Shows `text` in a white-on-red box over the three bottom rows with
+// " <Ctl-Z to continue>", beeps, and swallows every key until Ctrl-Z.
+void error_box(const char *text);
+
+// Asks `question` in a red box over the bottom rows and reads a one-character answer.
+// Returns 1 when the answer is "Y" or "y"; "n", Enter alone, Esc and any other key give 0.
+int ask_yes_no(const char *question);

@@ -1,0 +1,136 @@
+// Pick list over the identifier index.
+#include "planner/screen/picklist.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "navdb/index.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
+
+namespace {
+
+constexpr int MAX_KEY = 5;                // identifier length
+constexpr int PAGE_LINES = 10;            // lines listed on one page
+constexpr int MAX_HITS = PAGE_LINES + 1;  // the eleventh tells that there are more
+
+const char PICK_TITLE[] = "Multiple database hits -- Select desired";
+
+// Reads a hit into the caller's record. A hit whose record number names no record
+// (a damaged index) reads as a blank record and counts as not found.
+int read_hit(nav_record &record, int32_t recno) {
+    if (ap_read_recno(record, recno) != 0) {
+        std::memset(&record, ' ', sizeof record);
+        return AP_NOT_FOUND;
+    }
+    return record.status == 'd' ? AP_DELETED : AP_FOUND;
+}
+
+// Positions the index just before the first key that is >= key, so that ix_next gives
+// every key beginning with `key`. Finding `key` itself is not enough: in an index built
+// with equal keys (an airport and a VOR of one identifier), the find stops at the equal
+// key highest in the tree, and equal keys in the subtree to its left would be skipped.
+// Finding a slightly smaller key instead (the last character one lower) leaves the
+// position before all of them; the keys in between are skipped by the caller.
+void position_before(ix_desc *index, const char *key, int length, ix_entry *entry) {
+    std::memset(entry, 0, sizeof *entry);
+    std::memcpy(entry->key, key, static_cast<size_t>(length));
+    unsigned char last = static_cast<unsigned char>(key[length - 1]);
+    if (last > 1) {
+        entry->key[length - 1] = static_cast<char>(last - 1);
+    } else {
+        entry->key[length - 1] = '\0';
+    }
+    ix_find(entry, index);
+}
+
+// Adds index keys beginning with key[0..length) to hits until there are MAX_HITS or the
+// scan ends (end of the index, a key of five characters, a key with another
+// beginning). Keys below the prefix (left over from positioning) are passed over.
+void scan(ix_desc *index, const char *key, int length, int32_t *hits, int &count) {
+    ix_entry entry;
+    while (count < MAX_HITS) {
+        if (ix_next(&entry, index) != 1) return;
+        int cmp = std::strncmp(entry.key, key, static_cast<size_t>(length));
+        if (cmp < 0) continue;
+        if (cmp > 0 || std::strlen(entry.key) == MAX_KEY) return;
+        hits[count++] = entry.recno;
+    }
+}
+
+}  // namespace
+
+int pick_record(nav_record &record, const char *text, int length) {
+    if (length > MAX_KEY) length = MAX_KEY;
+    char key[MAX_KEY + 1] = {};
+    int n = 0;
+    while (n < length && text[n] != '\0') {
+        key[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[n])));
+        n++;
+    }
+    if (n == 0) return AP_NOT_FOUND;
+
+    if (length == MAX_KEY) {
+        char ident[IDENT_LEN];
+        std::memset(ident, ' ', sizeof ident);
+        std::memcpy(ident, key, static_cast<size_t>(n));
+        return ap_find(record, ident);
+    }
+    ix_desc *index = ap_index();
+    if (index == nullptr) return AP_NO_INDEX;
+
+    int32_t hits[MAX_HITS];
+    int count = 0;
+    window *pick = nullptr;
+    bool first_page = true;
+
+    ix_entry start;
+    position_before(index, key, n, &start);
+    for (;;) {
+        scan(index, key, n, hits, count);
+        if (count == 0) {
+            if (pick != nullptr) win_close(pick);
+            return AP_NOT_FOUND;
+        }
+        if (count == 1 && first_page) return read_hit(record, hits[0]);
+
+        if (first_page) {
+            pick = win_open(4, 4, 13, 70, 1, 4);
+            if (pick == nullptr) return AP_NOT_FOUND;
+            win_set_title(pick, PICK_TITLE);
+            win_show(pick);
+            first_page = false;
+        }
+        win_clear(pick);
+        int listed = count < PAGE_LINES ? count : PAGE_LINES;
+        for (int i = 0; i < listed; i++) {
+            read_hit(record, hits[i]);
+            win_goto(pick, 1, i + 1);
+            win_printf(pick, "%d. %5.5s %3.3s %20.20s %20.20s %2.2s %2.2s", i + 1, record.ident,
+                       record.fac, record.name, record.city, record.state, record.country);
+        }
+        bool more = count == MAX_HITS;
+        win_puts(pick, more ? "\nSelect by number, <CR> to try more"
+                            : "\nSelect by number, <CR> to quit");
+
+        for (;;) {
+            int k = get_key();
+            if (k == KEY_ENTER) {
+                if (!more) {
+                    win_close(pick);
+                    return AP_NOT_FOUND;
+                }
+                hits[0] = hits[PAGE_LINES];
+                count = 1;
+                break;
+            }
+            // "1".."9" choose their line; "0" chooses the tenth.
+            int line = k == '0' ? PAGE_LINES : k - '0';
+            if (k >= '0' && k <= '9' && line <= listed) {
+                win_close(pick);
+                return read_hit(record, hits[line - 1]);
+            }
+            beep();
+        }
+    }
+}

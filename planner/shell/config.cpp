@@ -1,0 +1,211 @@
+// Configuration block, its file codec, PLOVANE.CFG load and save.
+#include "planner/shell/config.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr config_block CONFIG_DEFAULTS = {
+    .marker = {'M', 'A', 'R', 'K', 'E', 'R'},
+    .show_vertex_count = 0,
+    .verbose_display = 0,
+    .slant_range_corr = 0,
+    .autoroute_perf_display = 0,
+    .radar_file = 0,
+    .include_ndb = 1,
+    .include_tvor = 1,
+    .include_lvor = 1,
+    .include_hvor = 1,
+    .ils_only_nearest = 0,
+    .auto_strip_airways = 0,
+    .ar_use_airways = 1,
+    .ar_use_vors = 0,
+    .ar_use_ndbs = 0,
+    .strict_vor_service = 1,
+    .min_runway = 1,
+    .force_wpt_distance = 100,
+    .include_intersections = 0,
+    .vor_table_size = 600,
+    .default_wind_dir = -1,
+    .default_wind_speed = -1,
+    .max_to_dest = 40,
+    .use_mea_in_strip = 1,
+    .autoroute_sanity = 1,
+    .autoroute_use_maa = 1,
+    .current_page = 0,
+    .strip_boundaries = 0,
+    .n_number = "(none)",
+};
+
+}  // namespace
+
+// Constant-initialised, so other modules may read it during their own start-up.
+config_block config = CONFIG_DEFAULTS;
+int16_t page_changed = 0;
+
+namespace {
+
+// Byte offsets of the file layout (see the table in config.h).
+enum : std::size_t {
+    OFF_MARKER = 0,
+    OFF_FIRST_FLAG = 6,  // show_vertex_count .. strict_vor_service, 15 bytes
+    OFF_MIN_RUNWAY = 21,
+    OFF_FORCE_WPT = 23,
+    OFF_INCL_INT = 25,
+    OFF_VOR_TABLE = 26,
+    OFF_WIND_DIR = 28,
+    OFF_WIND_SPEED = 30,
+    OFF_MAX_TO_DEST = 32,
+    OFF_MEA_STRIP = 34,
+    OFF_SANITY = 35,
+    OFF_USE_MAA = 36,
+    OFF_PAGE = 37,
+    OFF_STRIP_BOUND = 39,
+    OFF_N_NUMBER = 40,
+};
+
+void put_i16(uint8_t* p, int16_t v) {
+    p[0] = uint8_t(uint16_t(v));
+    p[1] = uint8_t(uint16_t(v) >> 8);
+}
+int16_t get_i16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+
+// The 15 consecutive yes/no bytes from offset 6, in file order.
+uint8_t config_block::*const leading_flags[] = {
+    &config_block::show_vertex_count, &config_block::verbose_display,
+    &config_block::slant_range_corr,  &config_block::autoroute_perf_display,
+    &config_block::radar_file,        &config_block::include_ndb,
+    &config_block::include_tvor,      &config_block::include_lvor,
+    &config_block::include_hvor,      &config_block::ils_only_nearest,
+    &config_block::auto_strip_airways, &config_block::ar_use_airways,
+    &config_block::ar_use_vors,       &config_block::ar_use_ndbs,
+    &config_block::strict_vor_service,
+};
+static_assert(OFF_FIRST_FLAG + std::size(leading_flags) == OFF_MIN_RUNWAY);
+static_assert(OFF_N_NUMBER + sizeof(config_block::n_number) == CONFIG_BLOCK_SIZE);
+
+}  // namespace
+
+void config_encode(const config_block& b, uint8_t out[CONFIG_BLOCK_SIZE]) {
+    std::memcpy(out + OFF_MARKER, b.marker, 6);
+    for (std::size_t k = 0; k < std::size(leading_flags); ++k)
+        out[OFF_FIRST_FLAG + k] = b.*leading_flags[k];
+    put_i16(out + OFF_MIN_RUNWAY, b.min_runway);
+    put_i16(out + OFF_FORCE_WPT, b.force_wpt_distance);
+    out[OFF_INCL_INT] = b.include_intersections;
+    put_i16(out + OFF_VOR_TABLE, b.vor_table_size);
+    put_i16(out + OFF_WIND_DIR, b.default_wind_dir);
+    put_i16(out + OFF_WIND_SPEED, b.default_wind_speed);
+    put_i16(out + OFF_MAX_TO_DEST, b.max_to_dest);
+    out[OFF_MEA_STRIP] = b.use_mea_in_strip;
+    out[OFF_SANITY] = b.autoroute_sanity;
+    out[OFF_USE_MAA] = b.autoroute_use_maa;
+    put_i16(out + OFF_PAGE, b.current_page);
+    out[OFF_STRIP_BOUND] = b.strip_boundaries;
+    std::memcpy(out + OFF_N_NUMBER, b.n_number, 7);
+}
+
+void config_decode(const uint8_t in[CONFIG_BLOCK_SIZE], config_block& b) {
+    std::memcpy(b.marker, in + OFF_MARKER, 6);
+    for (std::size_t k = 0; k < std::size(leading_flags); ++k)
+        b.*leading_flags[k] = in[OFF_FIRST_FLAG + k];
+    b.min_runway = get_i16(in + OFF_MIN_RUNWAY);
+    b.force_wpt_distance = get_i16(in + OFF_FORCE_WPT);
+    b.include_intersections = in[OFF_INCL_INT];
+    b.vor_table_size = get_i16(in + OFF_VOR_TABLE);
+    b.default_wind_dir = get_i16(in + OFF_WIND_DIR);
+    b.default_wind_speed = get_i16(in + OFF_WIND_SPEED);
+    b.max_to_dest = get_i16(in + OFF_MAX_TO_DEST);
+    b.use_mea_in_strip = in[OFF_MEA_STRIP];
+    b.autoroute_sanity = in[OFF_SANITY];
+    b.autoroute_use_maa = in[OFF_USE_MAA];
+    b.current_page = get_i16(in + OFF_PAGE);
+    b.strip_boundaries = in[OFF_STRIP_BOUND];
+    std::memcpy(b.n_number, in + OFF_N_NUMBER, 7);
+}
+
+config_block config_defaults() { return CONFIG_DEFAULTS; }
+
+void config_reset() {
+    config = config_defaults();
+    page_changed = 0;
+}
+
+int config_page() {
+    return current_page >= 0 && current_page < CONFIG_PAGE_COUNT ? current_page : 0;
+}
+
+std::string config_path() {
+    // STUB until navdb's build_path is in main: NAV_FILES used as a plain prefix.
+    const char* dir = std::getenv("NAV_FILES");
+    return std::string(dir ? dir : "") + "PLOVANE.CFG";
+}
+
+int16_t config_load(int16_t, int16_t) {
+    std::string path = config_path();
+    if (path.empty()) return 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    uint8_t bytes[CONFIG_BLOCK_SIZE];
+    config_encode(config, bytes);
+    std::size_t got = std::fread(bytes, 1, CONFIG_BLOCK_SIZE, f);
+    std::fclose(f);
+    if (got == 0) return 0;
+    config_decode(bytes, config);
+    // Only pages 0-4 exist; a file naming another one starts on the first page.
+    current_page = int16_t(config_page());
+    return 0;
+}
+
+int16_t config_save(int16_t, int16_t) {
+    std::string path = config_path();
+    if (path.empty()) return 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    uint8_t bytes[CONFIG_BLOCK_SIZE];
+    config_encode(config, bytes);
+    std::fwrite(bytes, 1, CONFIG_BLOCK_SIZE, f);
+    std::fclose(f);
+    return 0;
+}
+
+// Editor rows in the editor's order.
+const config_param config_params[] = {
+    {"Display route verbose", CFG_YES_NO, &config.verbose_display},
+    {"Slant-range corr rqd", CFG_YES_NO, &config.slant_range_corr},
+    {"Auto-route perf display", CFG_YES_NO, &config.autoroute_perf_display},
+    {"Auto-route sanity", CFG_YES_NO, &config.autoroute_sanity},
+    {"Auto-route use MAA", CFG_YES_NO, &config.autoroute_use_maa},
+    {"Strip boundaries", CFG_YES_NO, &config.strip_boundaries},
+    {"Auto-strip airways", CFG_YES_NO, &config.auto_strip_airways},
+    {"Use MEA in strip", CFG_YES_NO, &config.use_mea_in_strip},
+    {"ILS only on nearest", CFG_YES_NO, &config.ils_only_nearest},
+    {"Minimum runway", CFG_INT, &config.min_runway},
+    {"Show vertex count", CFG_YES_NO, &config.show_vertex_count},
+    {"Force wpt distance", CFG_INT, &config.force_wpt_distance},
+    {"Max to dest a/r", CFG_INT, &config.max_to_dest},
+    {"Radar file", CFG_YES_NO, &config.radar_file},
+    {"NDB's -- include", CFG_YES_NO, &config.include_ndb},
+    {"H VOR -- include", CFG_YES_NO, &config.include_hvor},
+    {"L VOR -- include", CFG_YES_NO, &config.include_lvor},
+    {"T VOR -- include", CFG_YES_NO, &config.include_tvor},
+    {"Intersections--include", CFG_YES_NO, &config.include_intersections},
+    {"Use airways f/autoroute", CFG_YES_NO, &config.ar_use_airways},
+    {"Use VOR's f/autoroute", CFG_YES_NO, &config.ar_use_vors},
+    {"Use NDB's f/autoroute", CFG_YES_NO, &config.ar_use_ndbs},
+    {"Strict VOR svc in a/r", CFG_YES_NO, &config.strict_vor_service},
+    {"VOR table size in RNAV", CFG_INT, &config.vor_table_size},
+    {"Default wind dir (true)", CFG_INT, &config.default_wind_dir},
+    {"Default wind speed", CFG_INT, &config.default_wind_speed},
+    {"Display version", CFG_INT_REDRAW, &config.current_page},
+    {"N-number", -7, &config.n_number},
+    {"", 0, nullptr},
+};
+static_assert(std::size(config_params) == CONFIG_PARAM_COUNT + 1);
+
+int16_t config_edit(int16_t, int16_t) {
+    // STUB: the full-screen editor comes with the input fields and windows.
+    return 0;
+}

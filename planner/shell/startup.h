@@ -1,0 +1,56 @@
+// The planner's start-up, environment and shutdown.
+//
+// `startup` brings the screen up (text mode, title and key-bar windows), reads the
+// environment variables that preset the flight parameters and the route-file directory
+// ("ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW"), loads the configuration, opens
+// the database and checks its version. `main` then enters the key loop, which never
+// returns: every way out goes through `shutdown`, which closes the data files and the
+// windows and puts back the screen and video mode as they were at the start.
+//
+// The globals below are the program-wide state of this module; `startup_reset` puts
+// them back to their defaults for tests.
+#pragma once
+
+#include <cstdint>
+
+struct window;
+
+inline constexpr const char PROGRAM_VERSION[] = "X3.3.2";
+inline constexpr const char DATA_VERSION[] = "V3.3.0 ";
+inline constexpr int AIRCRAFT_NAME_SIZE = 10;
+inline constexpr int TITLE_SIZE = 100;
+// Function-key summary written into the key bar.
+inline constexpr const char KEY_BAR_TEXT[] =
+    " F1/HELP F2/SAVE F3/LOAD F4/AWY F5/RNAV F6/ENT F7/STRIP F9/MNT F10/ADD";
+
+extern uint16_t operating_altitude;              // feet; 0 = none given
+extern float true_airspeed;                      // knots
+extern char aircraft_name[AIRCRAFT_NAME_SIZE];   // up to 9 characters, NUL-terminated
+extern const char* route_dir;                    // prefix of route file names
+extern const char* home_dir;                     // directory of the program file, with '/'
+extern uint8_t* startup_screen;                  // the screen as it was at the start
+extern window* title_window;
+extern window* key_bar_window;
+extern int16_t route_capacity;
+
+// Every start-up step up to (not including) the key loop. `argv0` is the program path.
+void startup(const char* argv0);
+// The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES).
+void read_environment();
+// Sets the title line: "ZELM V" version, the maker's notice, "-- " and `suffix`.
+void show_title(const char* suffix);
+// SIGINT handler: sets break_flag, nothing else.
+void on_break(int signal);
+// Closes everything and ends the program with exit status 0. A command: both
+// arguments are ignored. (Not the socket call of the same name: the planner does not
+// include <sys/socket.h>.)
+int16_t shutdown(int16_t a, int16_t b);
+// The shutdown steps short of ending the program: closes the airway files and the
+// database, closes every window, returns to the start-up video mode and puts the
+// start-up screen and cursor back. For the version-mismatch path, which then writes
+// its message and ends.
+void shutdown_restore();
+// Waits for keys until Alt-X (stands in for the key loop until it exists).
+void wait_for_exit();
+// Back to the defaults, for tests (windows are not touched).
+void startup_reset();

@@ -1,0 +1,107 @@
+// Status line fields and the planner's allocation routine.
+#include "planner/shell/status.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "planner/screen/window.h"
+#include "planner/shell/startup.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
+#include "platform/memory.h"
+
+float cruise_fuel_burn = 200.0f;
+
+namespace {
+
+// The title window when it is open: the fields have nowhere else to go.
+window* status_window() { return title_window ? win_find(title_window) : nullptr; }
+
+}  // namespace
+
+void status_memory() {
+  window* w = status_window();
+  if (!w) return;
+  win_goto(w, 1, 1);
+  win_printf(w, "Fr %07lu", static_cast<unsigned long>(far_free_bytes()));
+  win_sync_cursor();
+}
+
+void* mem_alloc(uint32_t size) {
+  void* block = nullptr;
+  if (size) {
+    block = far_alloc(size);
+    if (!block) {
+      char message[80];
+      std::snprintf(message, sizeof message, "\n\n\nCan't find memory\nLooking for %lu",
+                    static_cast<unsigned long>(size));
+      sys_exit(3, message);
+    }
+  }
+  status_memory();
+  return block;
+}
+
+void mem_free(void* block) {
+  far_free(block);
+  status_memory();
+}
+
+void status_route(const char* route_name) {
+  window* w = status_window();
+  if (!w) return;
+  win_goto(w, 12, 1);
+  win_printf(w, "Rt %-12.12s", route_name && *route_name ? route_name : "<NEW>");
+  win_sync_cursor();
+}
+
+void status_aircraft() {
+  window* w = status_window();
+  if (!w) return;
+  win_goto(w, 28, 1);
+  win_printf(w, "A/C %-8.8s", aircraft_name[0] ? aircraft_name : "<NONE>");
+  win_sync_cursor();
+}
+
+void status_altitude() {
+  window* w = status_window();
+  if (!w) return;
+  win_goto(w, 41, 1);
+  win_clear_eol(w);
+  win_printf(w, "Alt %5u", unsigned(operating_altitude));
+  win_sync_cursor();
+}
+
+void status_distance(double direct, double total) {
+  window* w = status_window();
+  if (!w) return;
+  win_goto(w, 51, 1);
+  if (direct == 0.0)
+    win_puts(w, "             ");
+  else
+    win_printf(w, "%6.1f/%6.1f", direct, total);
+  win_sync_cursor();
+}
+
+void status_navaids(int16_t count) {
+  window* w = status_window();
+  if (!w) return;
+  win_goto(w, 67, 1);
+  if (count == 0)
+    win_clear_eol(w);
+  else
+    win_printf(w, "Navaids %4d", count);
+  win_sync_cursor();
+}
+
+uint16_t utc_minutes() {
+  std::time_t now = clock_now();
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return uint16_t(utc.tm_hour * 60 + utc.tm_min);
+}
+
+char* hhmm(char* buffer, uint16_t minutes) {
+  std::snprintf(buffer, 7, "%02d%02d", minutes / 60, minutes % 60);
+  return buffer;
+}

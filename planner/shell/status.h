@@ -1,0 +1,45 @@
+// The status line and the planner's allocation routine.
+//
+// The status line is the interior row (y = 1) of `title_window`. Each field has its own
+// routine that rewrites just that field at its column and then puts the hardware cursor
+// back on the top window's text cursor; nothing refreshes the fields on its own.
+//
+//   x   routine           format
+//   1   mem_alloc/free    "Fr %07lu"      free far memory in bytes
+//  12   status_route      "Rt %12s"       route name, cut or filled to 12; "<NEW>"
+//  28   status_aircraft   "A/C %-8.8s"    aircraft_name, or "<NONE>"
+//  41   status_altitude   "Alt %5u"       operating_altitude; clears the rest first
+//  51   status_distance   "%6.1f/%6.1f"   two distances; 13 blanks when the first is 0
+//  67   status_navaids    "Navaids %4d"   a count; 0 clears the rest of the line
+//
+// Without a title window (tests of other modules, utilities) the fields write nothing.
+//
+// `mem_alloc` never returns null for a nonzero size: when far memory is exhausted it
+// writes "\n\n\nCan't find memory" and "\nLooking for %lu" and ends the program with
+// exit status 3.
+#pragma once
+
+#include <cstdint>
+
+// Fuel per hour of the aircraft file's unit, shown nowhere but used by the log.
+extern float cruise_fuel_burn;
+
+// A zero-filled block of `size` bytes, or null for size 0; refreshes the free field.
+void* mem_alloc(uint32_t size);
+// Frees a block of mem_alloc (null is ignored); refreshes the free field.
+void mem_free(void* block);
+
+// Shows `route_name` (the route table's name; null or empty gives "<NEW>").
+void status_route(const char* route_name);
+void status_aircraft();
+void status_altitude();
+void status_distance(double direct, double total);
+void status_navaids(int16_t count);
+// Rewrites the free-memory field.
+void status_memory();
+
+// Minutes after midnight, UTC.
+uint16_t utc_minutes();
+// "%02d%02d" of minutes / 60 and minutes % 60 into `buffer` (5 bytes for a time of
+// day, 7 for any 16-bit count of minutes); returns it. 600 gives "1000".
+char* hhmm(char* buffer, uint16_t minutes);

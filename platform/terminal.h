@@ -1,0 +1,44 @@
+// The presenter: shows the 80 x 25 video cells (video.h) in the terminal through
+// ncursesw, at its top-left corner, CP437 glyphs as their Unicode equivalents and PC
+// attributes as the 16 PC colours; only changed cells are redrawn.
+//
+// Until `term_start` the program is headless: nothing is drawn, keys come from the
+// scripted queue (keyboard.h), and tests read the cells back with the screen_ calls
+// below. `term_start` refuses a terminal smaller than 80 x 25 (or no terminal at all)
+// with a clear message and exit status 1. From then on every way out of the program
+// (return from main, exit, sys_exit, a fatal signal, an uncaught exception) gives the
+// terminal back in its normal mode; `term_stop` does so at once and may be called any
+// number of times.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void term_start();
+void term_stop();
+bool term_active();
+// Draws what changed since the last flush and puts the terminal's cursor on the
+// hardware cursor. Does nothing headless.
+void term_flush();
+// Hands the terminal to an outside program (its normal mode and screen) and takes it
+// back, redrawing every cell.
+void term_suspend();
+void term_resume();
+
+// Raw terminal input for the key source: waits up to `timeout_ms` (-1 for ever) for
+// bytes and appends them to `out`; false when none came.
+bool term_read_bytes(std::string& out, int timeout_ms);
+
+// Read-back for tests (and the presenter): row and column counted from 0.
+// The 80 characters of a row as code-page-437 bytes.
+std::string screen_row_text(int row);
+// The same converted to UTF-8, as the terminal shows it.
+std::string screen_row_utf8(int row);
+// `count` characters from (col, row) on, as code-page-437 bytes.
+std::string screen_text(int col, int row, int count);
+uint8_t screen_attr(int col, int row);
+
+// The Unicode code point of a code-page-437 byte as a screen glyph (0 and 32 blank).
+char32_t cp437_to_unicode(uint8_t c);
+// The code-page-437 byte of a code point, or '?' when the code page lacks it.
+uint8_t unicode_to_cp437(char32_t c);
