@@ -21,6 +21,9 @@
 
 #include "navdb/index.h"
 #include "navdb/path.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -82,9 +85,9 @@ bool read_at(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
 // A data file that cannot be written loses the user's change: stop, naming
 // the file and the record, rather than go on as if it had been stored.
 [[noreturn]] void write_failed(const std::string& path, int32_t pos) {
-    std::fprintf(stderr, "\n  ERROR WHILE WRITING FILE %s - Record Number %ld\n", path.c_str(),
-                 static_cast<long>(pos));
-    std::exit(1);
+    std::string message = "\n  ERROR WHILE WRITING FILE " + path + " - Record Number " +
+                          std::to_string(pos) + "\n";
+    sys_exit(1, message.c_str());
 }
 
 void write_at(std::FILE* f, const std::string& path, int32_t pos, std::size_t size,
@@ -103,6 +106,7 @@ void load_id1(std::FILE* f) {
     try {
         nav_db.id1.reserve(static_cast<std::size_t>(nav_db.nav_count) + AP_ADD_LIMIT);
     } catch (const std::bad_alloc&) {
+        term_stop();
         std::fputs("\n\nCannot get memory for ap_open_id1\n\n\a\a", stdout);
         std::fflush(stdout);
         std::abort();
@@ -128,7 +132,7 @@ void load_id1(std::FILE* f) {
 
 // Writes the whole pre-filter table back to airfile.id1, in blocks.
 void save_id1() {
-    file_ptr f(std::fopen(nav_db.id1_path.c_str(), "r+b"));
+    file_ptr f(file_open(nav_db.id1_path.c_str(), "r+b"));
     if (!f) f.reset(std::fopen(nav_db.id1_path.c_str(), "wb"));
     if (!f) return;
     std::vector<uint8_t> block(ID1_BLOCK_ENTRIES * ID1_ENTRY_SIZE);
@@ -185,9 +189,9 @@ int ap_open(int mode) {
     nav_db.mode = mode;
     if (mode == AP_MODE_PATHS) return AP_OPEN_OK;
 
-    nav_db.air.reset(std::fopen(nav_db.airfile_path.c_str(), "r+b"));
+    nav_db.air.reset(file_open(nav_db.airfile_path.c_str(), "r+b"));
     if (!nav_db.air) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.airfile_path));
-    nav_db.inter.reset(std::fopen(nav_db.intfile_path.c_str(), "r+b"));
+    nav_db.inter.reset(file_open(nav_db.intfile_path.c_str(), "r+b"));
     if (!nav_db.inter) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.intfile_path));
     nav_db.nav_count = record_count(nav_db.air.get(), NAV_RECORD_SIZE);
 
@@ -196,7 +200,7 @@ int ap_open(int mode) {
         if (!ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
             return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.index_path));
         nav_db.index_open = true;
-        file_ptr id1(std::fopen(nav_db.id1_path.c_str(), "rb"));
+        file_ptr id1(file_open(nav_db.id1_path.c_str(), "rb"));
         if (!id1) return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.id1_path));
         nav_db.additions = 0;
         load_id1(id1.get());
