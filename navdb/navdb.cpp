@@ -181,10 +181,12 @@ int ap_open(int mode) {
     ap_close();
     const char* env = std::getenv("NAV_FILES");
     nav_db.nav_files = env ? env : "";
-    nav_db.airfile_path = build_path(nav_db.nav_files, "", "airfile.dat");
-    nav_db.intfile_path = build_path(nav_db.nav_files, "", "intfile.dat");
-    nav_db.index_path = build_path("", nav_db.airfile_path, ".ixx");
-    nav_db.id1_path = build_path("", nav_db.airfile_path, ".id1");
+    // Each path names the file that exists under it in any case of letters,
+    // as DOS names did.
+    nav_db.airfile_path = file_resolve(build_path(nav_db.nav_files, "", "airfile.dat"));
+    nav_db.intfile_path = file_resolve(build_path(nav_db.nav_files, "", "intfile.dat"));
+    nav_db.index_path = file_resolve(build_path("", nav_db.airfile_path, ".ixx"));
+    nav_db.id1_path = file_resolve(build_path("", nav_db.airfile_path, ".id1"));
     nav_db.id1_changed = false;
     nav_db.mode = mode;
     if (mode == AP_MODE_PATHS) return AP_OPEN_OK;

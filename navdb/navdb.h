@@ -1,8 +1,9 @@
 // The open navigation database: airfile.dat, intfile.dat, the index
 // airfile.ixx and the pre-filter table airfile.id1, one per process.
 //
-// Contract. ap_open composes the four paths from NAV_FILES (see build_path)
-// and opens the files for the mode asked:
+// Contract. ap_open composes the four paths from NAV_FILES (see build_path;
+// a file that exists under another case of letters is taken) and opens the
+// files for the mode asked:
 //   -1  paths only, nothing opened;
 //    0  the two data files (reads, sequential access; no index, no changes);
 //    1  the data files, the index (duplicate keys not allowed) and the
@@ -90,7 +91,9 @@ int ap_next_int(nav_record& rec);
 // Appends the record to the file its class letter calls for, updates the
 // pre-filter table and indexes it (a key already present is not indexed a
 // second time). flush: write data and index through at once. After
-// AP_ADD_LIMIT additions the database is closed and reopened.
+// AP_ADD_LIMIT additions the database is closed and reopened (should the
+// reopen fail, the addition is on disk and the database is left closed, with
+// ap_last_error() set).
 // AP_ADD_OK, AP_ADD_READ_ONLY or AP_ADD_FULL (with ap_last_error() set).
 int ap_add(const nav_record& rec, bool flush);
 

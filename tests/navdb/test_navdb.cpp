@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 namespace navdb_test {
 namespace {
 
@@ -141,6 +143,23 @@ TEST_F(NavDbOpen, ShortPreFilterFileIsCompletedFromTheRecords) {
     EXPECT_EQ(ap_id1()[3].lat, 153000000 / 36000);
     ap_close();
     EXPECT_EQ(read_file(path("airfile.id1")), id1);
+}
+
+TEST_F(NavDbOpen, FileNamesInAnyCase) {
+    build_standard();
+    for (const char* name : {"airfile.dat", "intfile.dat", "airfile.ixx", "airfile.id1"}) {
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ASSERT_EQ(std::rename(path(name).c_str(), path(upper).c_str()), 0);
+    }
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+    EXPECT_EQ(ap_index_path(), dir + "AIRFILE.IXX");
+    nav_record r;
+    EXPECT_EQ(ap_find(r, "ALPHA"), AP_FOUND);
+    ASSERT_EQ(ap_add(make_record("KNEW", "A  ", 0, 0), true), AP_ADD_OK);
+    ap_close();
+    EXPECT_EQ(file_size(path("AIRFILE.DAT")), 5 * NAV_RECORD_SIZE);
+    EXPECT_EQ(read_file(path("AIRFILE.ID1")).size(), 5 * ID1_ENTRY_SIZE);
 }
 
 using NavDbRead = NavDbTest;
