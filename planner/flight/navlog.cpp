@@ -1,17 +1,212 @@
-// The navigation log computation.
+// The navigation log computation: wind triangle, cruise and climb legs, top of climb.
 #include "planner/flight/navlog.h"
 
-int16_t navlog_compute() {  // STUB
+#include <cmath>
+#include <cstring>
+
+#include "planner/flight/aircraft.h"
+#include "planner/flight/flightcore_shim.h"
+#include "planner/flight/geodesy.h"
+#include "planner/route/route_table.h"
+
+namespace {
+
+// The record whose wind stands for an end of a leg: a computed point lies on the leg
+// and has no wind of its own, so the real point beyond it is taken.
+int wind_start(int i) { return i > 0 && wpt_is_computed(route_wpt[i]) ? i - 1 : i; }
+int wind_end(int i) {
+    return i + 2 < route_count && wpt_is_computed(route_wpt[i + 1]) ? i + 2 : i + 1;
+}
+
+struct end_wind {
+    bool present;
+    int16_t dir;
+    int16_t speed;
+};
+
+end_wind wind_at(int k) {
+    const waypoint& w = route_wpt[k];
+    if (w.wind_dir == -1) return {false, -1, 0};
+    return {true, w.wind_dir, w.wind_speed > 0 ? w.wind_speed : int16_t(0)};
+}
+
+// Wind of leg i as direction and speed; a wind at one end only holds for the whole leg.
+end_wind leg_wind(int i) {
+    end_wind a = wind_at(wind_start(i));
+    end_wind b = wind_at(wind_end(i));
+    if (!a.present) return b.present ? b : end_wind{false, -1, 0};
+    if (!b.present) return a;
+    int d1 = a.dir;
+    int d2 = b.dir;
+    if (d1 - d2 > 180)
+        d2 += 360;
+    else if (d1 - d2 < -180)
+        d1 += 360;
+    return {true, norm360_int(int16_t((d1 + d2) / 2)), int16_t((a.speed + b.speed) / 2)};
+}
+
+// Stores groundspeed, ETE of leg i and the ETA at i+1. Returns the leg's time in whole
+// seconds for the fuel, or -1 when the leg cannot be flown.
+double store_leg_time(int i, float groundspeed) {
+    waypoint& w = route_wpt[i];
+    double seconds = -1.0;
+    if (groundspeed >= NAVLOG_MIN_GROUNDSPEED) {
+        w.groundspeed = groundspeed;
+        seconds = std::trunc(w.distance * 3600.0 / groundspeed + 0.5);
+        w.ete = seconds < NAVLOG_NO_TIME ? uint16_t(seconds) : NAVLOG_NO_TIME;
+    } else {
+        w.groundspeed = 0.0f;
+        w.ete = NAVLOG_NO_TIME;
+    }
+    if (i == 0) w.eta = 0;
+    // Times saturate instead of wrapping: an unknown time makes every later ETA unknown.
+    uint32_t eta = uint32_t(w.eta) + w.ete;
+    bool unknown = w.eta == NAVLOG_NO_TIME || w.ete == NAVLOG_NO_TIME || eta >= NAVLOG_NO_TIME;
+    route_wpt[i + 1].eta = unknown ? NAVLOG_NO_TIME : uint16_t(eta);
+    return seconds;
+}
+
+void store_leg_fuel(int i, double fuel, float wca) {
+    route_wpt[i + 1].fuel = float(fuel);
+    route_side[i + 1].total_fuel = route_side[i].total_fuel + route_wpt[i + 1].fuel;
+    route_side[i + 1].wca = wca;
+}
+
+bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
+
+// The standard climb gives a climb model only with positive time, distance and gain.
+bool climb_model_usable() {
+    return positive(aircraft.climb_time) && positive(aircraft.climb_distance) &&
+           positive(aircraft.climb_altitude);
+}
+
+// Inserts the top-of-climb point d nm along leg i, at altitude `target`.
+void insert_top_of_climb(int i, double d, uint16_t target) {
+    route_open_slot(i);
+    waypoint& from = route_wpt[i];
+    waypoint& toc = route_wpt[i + 1];
+    const waypoint& to = route_wpt[i + 2];
+    toc.true_course = from.true_course;
+    toc.distance = from.distance - d;
+    from.distance = d;
+    std::memcpy(toc.ident, "**TOC", 5);
+    std::memcpy(toc.ref_ident, "**TOC", 5);
+    std::memcpy(toc.fac, "*TC", 3);
+    route_side[i + 1].flags |= SIDE_INSERTED;
+    std::memcpy(toc.via, to.via, 6);
+    toc.mea = to.mea;
+    geo_point p = gc_project(from.lat, from.lon, from.true_course, d);
+    toc.lat = p.lat;
+    toc.lon = p.lon;
+    toc.altitude = target;
+}
+
+}  // namespace
+
+int16_t leg_wind_dir(int i) { return leg_wind(i).dir; }
+int16_t leg_wind_speed(int i) { return leg_wind(i).speed; }
+
+float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float course, float tas) {
+    wca = 0.0f;
+    if (wind_dir == -1) {
+        wind_dir = 0;
+        wind_speed = 0;
+    }
+    if (!positive(tas)) return 0.0f;
+    double a = norm360(double(wind_dir) - course) * DEG_TO_RAD;
+    double x = std::sin(a) * wind_speed / tas;
+    // A crosswind component at or above the airspeed: the course cannot be held.
+    if (!(x > -1.0 && x < 1.0)) return 0.0f;
+    double beta = std::asin(x);
+    double groundspeed = tas * std::cos(beta) - wind_speed * std::cos(a);
+    wca = float(beta * RAD_TO_DEG);
+    return groundspeed > 0.0 ? float(groundspeed) : 0.0f;
+}
+
+void cruise_leg(int i) {
+    waypoint& w = route_wpt[i];
+    if (w.tas_mark == 'D' || w.tas_mark == 'C') {
+        w.tas = true_airspeed;
+        w.tas_mark = 'D';
+    }
+    end_wind wind = leg_wind(i);
+    float wca;
+    float groundspeed = wind_triangle(wca, wind.dir, wind.speed, float(w.true_course), w.tas);
+    double seconds = store_leg_time(i, groundspeed);
+    store_leg_fuel(i, seconds >= 0.0 ? seconds / 3600.0 * cruise_fuel_burn : 0.0, wca);
+}
+
+void climb_leg(int i) {
+    if (!climb_model_usable()) {
+        cruise_leg(i);
+        return;
+    }
+    const float climb_tas = aircraft.climb_distance / aircraft.climb_time * 60.0f;
+    const float rate = aircraft.climb_altitude / aircraft.climb_time;  // feet per minute
+    end_wind wind = leg_wind(i);
+    float wca;
+    float groundspeed =
+        wind_triangle(wca, wind.dir, wind.speed, float(route_wpt[i].true_course), climb_tas);
+
+    const bool two_points = route_count == 2;
+    const uint16_t here = route_wpt[i].altitude;
+    const uint16_t target = two_points ? operating_altitude : route_wpt[i + 1].altitude;
+    const uint16_t needed = uint16_t(target - here);
+    // Without groundspeed the aircraft gains nothing along the leg.
+    double reachable = 0.0;
+    double gradient = 0.0;  // feet per nm
+    if (groundspeed >= NAVLOG_MIN_GROUNDSPEED) {
+        gradient = rate * 60.0 / groundspeed;
+        reachable = route_wpt[i].distance * gradient;
+    }
+    if (reachable < needed) {
+        waypoint& next = route_wpt[i + 1];
+        if (next.alt_mark != 'H') {
+            next.altitude = uint16_t(std::trunc(here + reachable));
+            next.alt_mark = 'C';
+        }
+    } else if (gradient > 0.0 && route_count < ROUTE_CAPACITY) {
+        insert_top_of_climb(i, needed / gradient, target);
+    }
+    // A full table gets no top-of-climb point; the climb still ends on this leg.
+
+    waypoint& w = route_wpt[i];
+    w.tas = climb_tas;
+    w.tas_mark = 'C';
+    double seconds = store_leg_time(i, groundspeed);
+    double fuel =
+        seconds >= 0.0 ? aircraft.climb_fuel * seconds / aircraft.climb_time / 60.0 : 0.0;
+    store_leg_fuel(i, fuel, wca);
+}
+
+void navlog_calculate() {
+    route_remove_computed();
+    for (int i = 0; i < route_count; ++i) {
+        waypoint& w = route_wpt[i];
+        if (w.alt_mark == 'C' || w.alt_mark == 'D') {
+            w.alt_mark = 'D';
+            w.altitude = operating_altitude;
+        }
+    }
+    if (route_count == 0) return;
+    route_wpt[0].fuel = aircraft.runup_fuel;
+    route_side[0].total_fuel = aircraft.runup_fuel;
+    // The count is read anew for every leg: a climb may insert a point.
+    for (int i = 0; i < route_count - 1; ++i) {
+        uint16_t target = route_count == 2 ? operating_altitude : route_wpt[i + 1].altitude;
+        if (route_wpt[i].altitude < target)
+            climb_leg(i);
+        else
+            cruise_leg(i);
+    }
+}
+
+int16_t navlog_compute() {
     navlog_calculate();
+    route_redraw(0);
     return 0;
 }
-void navlog_calculate() {}                      // STUB
-void cruise_leg(int) {}                         // STUB
-void climb_leg(int) {}                          // STUB
-int16_t leg_wind_dir(int) { return -1; }        // STUB
-int16_t leg_wind_speed(int) { return 0; }       // STUB
-float wind_triangle(float& wca, int16_t, int16_t, float, float tas) {  // STUB
-    wca = 0;
-    return tas;
+
+bool navlog_leg_unflyable(int i) {
+    return i >= 0 && i + 1 < route_count && route_wpt[i].groundspeed < NAVLOG_MIN_GROUNDSPEED;
 }
-bool navlog_leg_unflyable(int) { return false; }  // STUB

@@ -23,15 +23,13 @@
 
 #include <cstdint>
 
+#include "planner/shell/startup.h"  // operating_altitude, true_airspeed
+#include "planner/shell/status.h"   // cruise_fuel_burn
+
 // A time that is unknown or longer than 16 bits hold (18:12:14 and more).
 constexpr uint16_t NAVLOG_NO_TIME = 65535;
 // Below this groundspeed (knots) a leg counts as not flyable.
 constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;
-
-// Flight parameters (defined with the start-up state of the planner).
-extern uint16_t operating_altitude;  // feet; 0 until set
-extern float true_airspeed;          // knots
-extern float cruise_fuel_burn;       // fuel per hour
 
 // Recomputes the whole log and redraws the route display; returns 0.
 int16_t navlog_compute();

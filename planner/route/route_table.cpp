@@ -1,13 +1,42 @@
 // The route table and its operations.
 #include "planner/route/route_table.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "navdb/navdb.h"
+#include "planner/flight/geodesy.h"
+#include "planner/flight/navlog.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
 
 waypoint route_wpt[ROUTE_CAPACITY];
 side_entry route_side[ROUTE_CAPACITY];
 int16_t route_count = 0;
 int16_t route_cursor = 0;
 char route_name[13] = "";
+
+namespace {
+
+constexpr uint8_t OUT_OF_SERVICE = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
+
+bool is_blank(const char* field, std::size_t width) {
+    for (std::size_t k = 0; k < width; ++k)
+        if (field[k] != ' ') return false;
+    return true;
+}
+
+// The record pointer of the record the database read last; -1 when none is known.
+int16_t last_read_ptr() {
+    return -1;  // SHIM: until navdb tells the position of its current record
+}
+
+// Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
+// since the altitude field is unsigned.
+uint16_t elevation_altitude(int16_t elev) { return elev > 0 ? uint16_t(elev) : 0; }
+
+}  // namespace
 
 void route_reset() {
     for (int i = 0; i < ROUTE_CAPACITY; ++i) {
@@ -25,7 +54,13 @@ void route_blank_waypoint(int i) {
 }
 
 int16_t route_open_slot(int after) {
-    if (route_count >= ROUTE_CAPACITY) return 1;  // STUB: error box comes with input.h
+    if (route_count >= ROUTE_CAPACITY) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Route is full: %d waypoints at most", ROUTE_CAPACITY);
+        error_box(text);
+        return 1;
+    }
+    if (after < -1 || after >= route_count) after = route_count - 1;
     for (int k = route_count - 1; k > after; --k) {
         route_wpt[k + 1] = route_wpt[k];
         route_side[k + 1] = route_side[k];
@@ -36,6 +71,7 @@ int16_t route_open_slot(int after) {
 }
 
 void route_delete_waypoint(int i) {
+    if (i < 0 || i >= route_count) return;
     if (i + 1 < route_count && std::memcmp(route_wpt[i + 1].via, route_wpt[i].via, 6) != 0)
         std::memcpy(route_wpt[i + 1].via, VIA_DIRECT, 6);
     for (int k = i; k + 1 < route_count; ++k) {
@@ -45,10 +81,139 @@ void route_delete_waypoint(int i) {
     --route_count;
 }
 
-int16_t route_insert_fix(const nav_record&, int, int16_t) { return 1; }  // STUB
-int16_t route_finish_waypoint(int) { return 0; }                         // STUB
-void route_assign_reference(int, uint16_t) {}                            // STUB
-void route_recompute_legs() {}                                           // STUB
-void route_remove_computed() {}                                          // STUB
-int16_t route_update(int16_t, int16_t) { return 0; }                     // STUB
-void route_set_leg(int) {}                                               // STUB
+int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr) {
+    if (rec_ptr == ROUTE_PTR_LAST_READ) rec_ptr = last_read_ptr();
+    if (route_open_slot(after) != 0) return 1;
+    int i = after + 1;
+    waypoint& w = route_wpt[i];
+    std::memcpy(w.name, rec.name, sizeof w.name);
+    w.freq = rec.freq;
+    std::memcpy(w.ident, rec.ident, 5);
+    std::memcpy(w.fac, rec.fac, 3);
+    w.ref_var = rec.var;
+    if (rec.fac[0] == 'V' && (rec.flags & OUT_OF_SERVICE) == 0) {
+        std::memcpy(w.ref_ident, rec.ident, 5);
+        std::memcpy(w.ref_fac, rec.fac, 3);
+    }
+    if (rec.fac[0] == 'V' || rec.fac[0] == 'N')
+        w.range = service_range(0.0, rec.fac, operating_altitude);
+    w.lat = rec.lat;
+    w.lon = rec.lon;
+    route_side[i].rec_ptr = rec_ptr;
+    w.altitude = elevation_altitude(rec.elev);
+    return route_finish_waypoint(i);
+}
+
+int16_t route_finish_waypoint(int i) {
+    waypoint& w = route_wpt[i];
+    bool airport = w.fac[0] == 'A';
+    if (airport)
+        w.alt_mark = 'H';
+    else
+        w.altitude = operating_altitude;
+    if (is_blank(w.ref_ident, 5)) route_assign_reference(i, airport ? 0 : operating_altitude);
+    if (i > 0 && route_count != 1) route_set_leg(i - 1);
+    if (i <= route_count - 2) route_set_leg(i);
+    return 0;
+}
+
+void route_assign_reference(int i, uint16_t altitude) {
+    waypoint& w = route_wpt[i];
+    const int32_t lat100 = w.lat / ID1_COORD_DIV;
+    const int32_t lon100 = w.lon / ID1_COORD_DIV;
+    std::span<const id1_entry> id1 = ap_id1();
+    double best = 999999.0;
+    nav_record vor{};
+    double best_course = 0.0;
+    nav_record rec;
+    for (std::size_t k = 0; k < id1.size(); ++k) {
+        const id1_entry& e = id1[k];
+        if (e.fac[0] != 'V' || (e.fac[1] != 'D' && e.fac[1] != 'T')) continue;
+        if (std::abs(e.lat - lat100) > ROUTE_REF_BOX || std::abs(e.lon - lon100) > ROUTE_REF_BOX)
+            continue;
+        if (ap_seek_nav(int32_t(k)) != 0 || ap_next_nav(rec) != AP_NEXT_OK) continue;
+        if (rec.fac[0] != 'V' || (rec.flags & OUT_OF_SERVICE) != 0) continue;
+        if (altitude >= ROUTE_HIGH_ALTITUDE && rec.fac[2] != 'H') continue;
+        gc_leg leg = gc_course_distance(rec.lat, rec.lon, w.lat, w.lon);
+        if (leg.distance < best) {
+            best = leg.distance;
+            best_course = leg.course;
+            vor = rec;
+        }
+    }
+    if (best > ROUTE_REF_MAX_DIST) return;
+    std::memcpy(w.ref_ident, vor.ident, 5);
+    std::memcpy(w.ref_fac, vor.fac, 3);
+    w.ref_var = vor.var;
+    w.freq = vor.freq;
+    w.radial = float(best_course);
+    w.ref_dist = float(best);
+}
+
+void route_set_leg(int i) {
+    if (i < 0 || i + 1 >= route_count) return;
+    waypoint& a = route_wpt[i];
+    const waypoint& b = route_wpt[i + 1];
+    gc_leg leg = gc_course_distance(a.lat, a.lon, b.lat, b.lon);
+    a.true_course = leg.course;
+    a.distance = leg.distance;
+}
+
+void route_recompute_legs() {
+    route_remove_computed();
+    for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+}
+
+void route_remove_computed() {
+    for (int i = 0; i < route_count;) {
+        const waypoint& w = route_wpt[i];
+        bool computed = std::memcmp(w.ident, "**TOC", 5) == 0 || std::memcmp(w.ident, "**TOD", 5) == 0;
+        if (!computed) {
+            ++i;
+            continue;
+        }
+        if (i > 0) route_wpt[i - 1].distance += w.distance;
+        route_delete_waypoint(i);
+        if (route_cursor > i) --route_cursor;
+    }
+}
+
+int16_t route_update(int16_t, int16_t) {
+    if (route_count == 0) return 0;
+    route_remove_computed();
+    for (int i = 0; i < route_count; ++i) {
+        waypoint& w = route_wpt[i];
+        bool airport = false;
+        if (!wpt_is_user(w)) {
+            nav_record rec;
+            if (ap_find(rec, w.ident) != AP_FOUND) {
+                win_printf(win_top(), "\nOh HELL #%d ID bad!", i + 1);
+                beep();
+                get_key();
+                continue;
+            }
+            std::memcpy(w.fac, rec.fac, 3);
+            std::memcpy(w.name, rec.name, sizeof w.name);
+            w.freq = rec.freq;
+            w.lat = rec.lat;
+            w.lon = rec.lon;
+            airport = rec.fac[0] == 'A';
+            if (airport) {
+                w.altitude = elevation_altitude(rec.elev);
+                w.alt_mark = 'H';
+            }
+            if (rec.fac[0] == 'V') {
+                std::memcpy(w.ref_ident, w.ident, 5);
+                std::memcpy(w.ref_fac, w.fac, 3);
+                w.radial = 0.0f;
+                w.ref_dist = 0.0f;
+                w.ref_var = rec.var;
+                continue;
+            }
+        }
+        route_assign_reference(i, airport ? 0 : operating_altitude);
+    }
+    route_recompute_legs();
+    navlog_compute();
+    return 0;
+}

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "navdb/path.h"
+#include "platform/files.h"
+
 namespace {
 
 constexpr config_block CONFIG_DEFAULTS = {
@@ -138,15 +141,14 @@ int config_page() {
 }
 
 std::string config_path() {
-    // STUB until navdb's build_path is in main: NAV_FILES used as a plain prefix.
     const char* dir = std::getenv("NAV_FILES");
-    return std::string(dir ? dir : "") + "PLOVANE.CFG";
+    return build_path(dir ? dir : "", "", "PLOVANE.CFG");
 }
 
 int16_t config_load(int16_t, int16_t) {
     std::string path = config_path();
     if (path.empty()) return 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = file_open(path.c_str(), "rb");
     if (!f) return 0;
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     config_encode(config, bytes);

@@ -1,0 +1,107 @@
+// Aircraft file reader and the built-in default.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "planner/flight/aircraft.h"
+#include "planner/flight/navlog.h"
+#include "planner/shell/startup.h"
+
+namespace {
+
+class AircraftTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zelm_aircraft_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
+        aircraft_reset();
+        aircraft_name[0] = '\0';
+        operating_altitude = 4500;
+        true_airspeed = 110.0f;
+        cruise_fuel_burn = 0.0f;
+    }
+    void TearDown() override {
+        unsetenv("NAV_FILES");
+        std::filesystem::remove_all(dir_);
+        aircraft_name[0] = '\0';
+        aircraft_reset();
+    }
+    void write(const std::string& name, const std::string& contents) {
+        std::ofstream(dir_ + "/" + name) << contents;
+        std::strcpy(aircraft_name, name.substr(0, name.find('.')).c_str());
+    }
+    std::string dir_;
+};
+
+TEST_F(AircraftTest, NoNameGivesTheDefault) {
+    EXPECT_EQ(aircraft_load(), 1);
+    EXPECT_STREQ(aircraft.description, "Cessna C340A (default)");
+    EXPECT_FLOAT_EQ(aircraft.climb_time, 22);
+    EXPECT_FLOAT_EQ(aircraft.cost_per_hour, 250);
+    EXPECT_FLOAT_EQ(cruise_fuel_burn, 200);
+    EXPECT_EQ(operating_altitude, 4500);  // the default leaves altitude and TAS alone
+    EXPECT_FLOAT_EQ(true_airspeed, 110);
+}
+
+TEST_F(AircraftTest, FileSetsTheRecordAndTheFlightParameters) {
+    write("C172.dat",
+          "Cessna 172N Skyhawk\n"
+          "3.5\n"
+          "22 ; minutes to altitude\n"
+          "3\n"
+          "18\n"
+          "8000\n"
+          "9500\n"
+          "150\n"
+          "8.5;gallons\n"
+          "40\n"
+          "120\n"
+          "0\n");
+    EXPECT_EQ(aircraft_load(), 0);
+    EXPECT_STREQ(aircraft.description, "Cessna 172N Skyhawk");
+    EXPECT_FLOAT_EQ(aircraft.runup_fuel, 3.5f);
+    EXPECT_FLOAT_EQ(aircraft.climb_time, 22);
+    EXPECT_FLOAT_EQ(aircraft.climb_altitude, 8000);
+    EXPECT_FLOAT_EQ(aircraft.fuel_burn, 8.5f);
+    EXPECT_FLOAT_EQ(aircraft.cost_per_hour, 120);
+    EXPECT_EQ(aircraft.fuel_display_flag, 0);
+    EXPECT_EQ(operating_altitude, 9500);
+    EXPECT_FLOAT_EQ(true_airspeed, 150);
+    EXPECT_FLOAT_EQ(cruise_fuel_burn, 8.5f);
+}
+
+TEST_F(AircraftTest, MissingFileFallsBackToTheDefault) {
+    std::strcpy(aircraft_name, "NOSUCH");
+    EXPECT_EQ(aircraft_read_file(), 0);
+    EXPECT_EQ(aircraft_load(), 1);
+    EXPECT_STREQ(aircraft.description, "Cessna C340A (default)");
+}
+
+TEST_F(AircraftTest, DamagedFilesReadAsZeroWithoutShiftingLines) {
+    // A description longer than 58 characters, DOS line ends, a line without a number
+    // and a file that ends early.
+    write("LONG.dat",
+          std::string(70, 'D') + "\r\n"
+          "12\r\n"
+          "fast\r\n"
+          "7\r\n");
+    EXPECT_EQ(aircraft_load(), 0);
+    EXPECT_EQ(std::string(aircraft.description), std::string(57, 'D'));
+    EXPECT_FLOAT_EQ(aircraft.runup_fuel, 12);
+    EXPECT_FLOAT_EQ(aircraft.climb_time, 0);
+    EXPECT_FLOAT_EQ(aircraft.climb_fuel, 7);
+    EXPECT_FLOAT_EQ(aircraft.cruise_tas, 0);
+    EXPECT_EQ(operating_altitude, 0);
+
+    write("SHORT.dat", "Piper\r\n1\n");
+    EXPECT_EQ(aircraft_load(), 0);
+    EXPECT_STREQ(aircraft.description, "Piper");
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// Navigation log: climb and top of climb, winds, times and fuel, and the limits of the
+// 16-bit times and of the wind triangle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "planner/flight/aircraft.h"
+#include "planner/flight/geodesy.h"
+#include "planner/flight/navlog.h"
+#include "planner/route/route_table.h"
+#include "planner/shell/config.h"
+
+namespace {
+
+constexpr int32_t NM = 60000;  // internal units per nm of latitude / equator longitude
+
+// A waypoint on the equator, `east_nm` east of longitude 0.
+struct point {
+    const char* ident;
+    char fac;
+    double east_nm;
+    uint16_t elevation;  // airports only
+};
+
+class NavlogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config_reset();
+        route_reset();
+        aircraft_reset();
+        operating_altitude = 8500;
+        true_airspeed = 150.0f;
+        cruise_fuel_burn = 200.0f;
+    }
+
+    void make_route(const std::vector<point>& points) {
+        for (const point& p : points) {
+            ASSERT_EQ(route_open_slot(route_count - 1), 0);
+            waypoint& w = route_wpt[route_count - 1];
+            std::memcpy(w.ident, p.ident, std::strlen(p.ident));
+            w.fac[0] = p.fac;
+            w.lat = 0;
+            w.lon = -int32_t(std::lround(p.east_nm * NM));
+            if (p.fac == 'A') {
+                w.alt_mark = 'H';
+                w.altitude = p.elevation;
+            }
+        }
+        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+    }
+
+    void set_wind(int16_t dir, int16_t speed) {
+        for (int i = 0; i < route_count; ++i) {
+            route_wpt[i].wind_dir = dir;
+            route_wpt[i].wind_speed = speed;
+        }
+    }
+
+    static std::vector<uint8_t> snapshot() {
+        std::vector<uint8_t> bytes(size_t(route_count) * (WAYPOINT_SIZE + SIDE_ENTRY_SIZE));
+        for (int i = 0; i < route_count; ++i) {
+            waypoint_encode(route_wpt[i], &bytes[i * (WAYPOINT_SIZE + SIDE_ENTRY_SIZE)]);
+            side_entry_encode(route_side[i],
+                              &bytes[i * (WAYPOINT_SIZE + SIDE_ENTRY_SIZE) + WAYPOINT_SIZE]);
+        }
+        return bytes;
+    }
+};
+
+// The climb example: 500 ft airport, cruise 8500 ft, climb 20000 ft in 22 min over
+// 52 nm (141.8 kt, 909.1 ft/min), no wind: 384.6 ft/nm, top of climb at 20.8 nm.
+TEST_F(NavlogTest, TopOfClimbOfTheStandardClimb) {
+    make_route({{"KAAA", 'A', 0, 500}, {"KBBB", 'A', 100, 0}});
+    const double total = route_wpt[0].distance;
+    navlog_calculate();
+
+    ASSERT_EQ(route_count, 3);
+    const waypoint& toc = route_wpt[1];
+    EXPECT_EQ(std::string(toc.ident, 5), "**TOC");
+    EXPECT_EQ(std::string(toc.ref_ident, 5), "**TOC");
+    EXPECT_EQ(std::string(toc.fac, 3), "*TC");
+    EXPECT_TRUE(route_side[1].flags & SIDE_INSERTED);
+    EXPECT_EQ(toc.altitude, 8500);
+    EXPECT_NEAR(route_wpt[0].distance, 20.8, 1e-4);
+    EXPECT_NEAR(route_wpt[0].distance + toc.distance, total, 1e-9);
+    EXPECT_DOUBLE_EQ(toc.true_course, route_wpt[0].true_course);
+    geo_point at = gc_project(0, 0, route_wpt[0].true_course, route_wpt[0].distance);
+    EXPECT_EQ(toc.lat, at.lat);
+    EXPECT_EQ(toc.lon, at.lon);
+
+    // The climb leg at climb TAS, its time and fuel.
+    EXPECT_NEAR(route_wpt[0].tas, 141.818, 1e-3);
+    EXPECT_EQ(route_wpt[0].tas_mark, 'C');
+    EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, route_wpt[0].tas);
+    EXPECT_EQ(route_wpt[0].ete, 528);  // 20.8 nm at 141.8 kt
+    EXPECT_EQ(route_wpt[1].eta, 528);
+    EXPECT_NEAR(route_wpt[1].fuel, 88.0 * 528 / 22 / 60, 1e-4);
+    // The rest of the leg is flown at cruise TAS.
+    EXPECT_FLOAT_EQ(route_wpt[1].tas, 150.0f);
+    EXPECT_EQ(route_wpt[1].tas_mark, 'D');
+    uint16_t ete1 = uint16_t(std::trunc(toc.distance * 3600 / 150.0 + 0.5));
+    EXPECT_EQ(route_wpt[1].ete, ete1);
+    EXPECT_EQ(route_wpt[2].eta, 528 + ete1);
+    EXPECT_NEAR(route_wpt[2].fuel, ete1 / 3600.0 * 200, 1e-3);
+    EXPECT_NEAR(route_side[2].total_fuel, 35 + route_wpt[1].fuel + route_wpt[2].fuel, 1e-3);
+    // Record 0: ETA 0 and the run-up fuel.
+    EXPECT_EQ(route_wpt[0].eta, 0);
+    EXPECT_FLOAT_EQ(route_wpt[0].fuel, 35.0f);
+    EXPECT_FLOAT_EQ(route_side[0].total_fuel, 35.0f);
+}
+
+TEST_F(NavlogTest, RecomputingGivesTheSameLog) {
+    make_route({{"KAAA", 'A', 0, 500}, {"VOR1", 'V', 60, 0}, {"FIX1", 'I', 130, 0},
+                {"KBBB", 'A', 220, 300}});
+    route_wpt[1].wind_dir = 270;
+    route_wpt[1].wind_speed = 30;
+    route_wpt[3].wind_dir = 300;
+    route_wpt[3].wind_speed = 10;
+    navlog_calculate();
+    ASSERT_EQ(route_count, 5);  // one top of climb
+    std::vector<uint8_t> first = snapshot();
+    navlog_calculate();
+    EXPECT_EQ(snapshot(), first);
+    route_remove_computed();
+    navlog_calculate();
+    EXPECT_EQ(snapshot(), first);
+}
+
+TEST_F(NavlogTest, ShortClimbLegs) {
+    // 5 nm reach 1923 ft of the 8000 needed: the next point is left climbing...
+    make_route({{"KAAA", 'A', 0, 500}, {"FIX1", 'I', 5, 0}, {"FIX2", 'I', 6, 0},
+                {"VOR9", 'V', 100, 0}});
+    navlog_calculate();
+    EXPECT_EQ(route_wpt[1].alt_mark, 'C');
+    EXPECT_EQ(route_wpt[1].altitude, uint16_t(500 + 5 * 909.0909 * 60 / 141.81818));
+    EXPECT_EQ(route_wpt[2].alt_mark, 'C');  // ...and goes on climbing
+    ASSERT_EQ(route_count, 5);
+    EXPECT_EQ(std::string(route_wpt[3].ident, 5), "**TOC");
+
+    // ...but an airport on the way keeps its field elevation.
+    route_reset();
+    make_route({{"KAAA", 'A', 0, 500}, {"KMID", 'A', 5, 5000}, {"KBBB", 'A', 100, 200}});
+    navlog_calculate();
+    EXPECT_EQ(route_wpt[1].altitude, 5000);
+    EXPECT_EQ(route_wpt[1].alt_mark, 'H');
+}
+
+TEST_F(NavlogTest, NoWindGivesTasAndNoCorrection) {
+    operating_altitude = 0;
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}, {"CCC", 'V', 90, 0}});
+    navlog_calculate();
+    ASSERT_EQ(route_count, 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(route_wpt[i].groundspeed, 150.0f);
+        EXPECT_FLOAT_EQ(route_side[i + 1].wca, 0.0f);
+    }
+    EXPECT_EQ(route_wpt[0].ete, 1200);
+    EXPECT_EQ(route_wpt[1].ete, 960);
+    EXPECT_EQ(route_wpt[2].eta, 2160);
+}
+
+struct triangle_case {
+    int16_t dir, speed;
+    float course, tas;
+    float wca, groundspeed;
+};
+
+TEST(WindTriangle, Cases) {
+    const triangle_case cases[] = {
+        {360, 25, 90, 100, -14.5f, 96.8f},  // crosswind from the left
+        {180, 25, 90, 100, 14.5f, 96.8f},   // from the right
+        {-1, 40, 90, 100, 0, 100},          // no wind, whatever the speed
+        {90, 20, 90, 120, 0, 100},          // direct headwind
+        {270, 20, 90, 120, 0, 140},         // direct tailwind
+        {0, 0, 45, 120, 0, 120},            // calm
+        {270, 150, 90, 100, 0, 250},        // a tailwind stronger than TAS is fine
+        {360, 100, 90, 100, 0, 0},          // crosswind equal to TAS: cannot hold course
+        {360, 130, 90, 100, 0, 0},          // crosswind above TAS
+        {90, 100, 90, 100, 0, 0},           // headwind equal to TAS
+        {90, 130, 90, 100, 0, 0},           // headwind above TAS: no negative speeds
+        {360, 25, 90, 0, 0, 0},             // no airspeed
+    };
+    for (const triangle_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dir << "/" << c.speed << " crs " << c.course
+                                          << " tas " << c.tas);
+        float wca = 99;
+        float gs = wind_triangle(wca, c.dir, c.speed, c.course, c.tas);
+        EXPECT_NEAR(wca, c.wca, 0.05);
+        EXPECT_NEAR(gs, c.groundspeed, 0.05);
+        EXPECT_TRUE(std::isfinite(gs) && std::isfinite(wca));
+    }
+}
+
+struct leg_wind_case {
+    int16_t d0, s0, d1, s1;
+    int16_t dir, speed;
+};
+
+TEST_F(NavlogTest, LegWindCases) {
+    const leg_wind_case cases[] = {
+        {-1, -1, -1, -1, -1, 0},   // no wind at either end
+        {270, 20, 290, 31, 280, 25},  // mean, speed truncated
+        {350, 10, 10, 10, 0, 10},  // across north
+        {10, 10, 350, 20, 0, 15},
+        {270, 20, -1, -1, 270, 20},  // one end only: that wind for the whole leg
+        {-1, -1, 90, 15, 90, 15},
+        {90, -1, -1, -1, 90, 0},     // a direction without a speed is calm
+    };
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}});
+    for (const leg_wind_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.d0 << "/" << c.s0 << " " << c.d1 << "/" << c.s1);
+        route_wpt[0].wind_dir = c.d0;
+        route_wpt[0].wind_speed = c.s0;
+        route_wpt[1].wind_dir = c.d1;
+        route_wpt[1].wind_speed = c.s1;
+        EXPECT_EQ(leg_wind_dir(0), c.dir);
+        EXPECT_EQ(leg_wind_speed(0), c.speed);
+    }
+}
+
+TEST_F(NavlogTest, ComputedPointsTakeTheWindBeyondThem) {
+    make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 100, 0}, {"CCC", 'V', 200, 0}});
+    route_wpt[0].wind_dir = 270;
+    route_wpt[0].wind_speed = 20;
+    route_wpt[1].wind_dir = 290;
+    route_wpt[1].wind_speed = 40;
+    route_wpt[2].wind_dir = 310;
+    route_wpt[2].wind_speed = 60;
+    navlog_calculate();
+    ASSERT_EQ(std::string(route_wpt[1].ident, 5), "**TOC");
+    EXPECT_EQ(leg_wind_dir(0), 280);  // KAAA .. BBB across the TOC
+    EXPECT_EQ(leg_wind_speed(0), 30);
+    EXPECT_EQ(leg_wind_dir(1), 280);  // TOC .. BBB: from KAAA
+    EXPECT_EQ(leg_wind_dir(2), 300);
+}
+
+TEST_F(NavlogTest, UnflyableLegStaysFiniteAndSaysSo) {
+    operating_altitude = 0;
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}, {"CCC", 'V', 90, 0}});
+    set_wind(360, 160);  // crosswind above the 150 kt TAS on the eastbound legs
+    navlog_calculate();
+    EXPECT_TRUE(navlog_leg_unflyable(0));
+    EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, 0.0f);
+    EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
+    EXPECT_EQ(route_wpt[1].eta, NAVLOG_NO_TIME);
+    EXPECT_EQ(route_wpt[2].eta, NAVLOG_NO_TIME);
+    EXPECT_FLOAT_EQ(route_wpt[1].fuel, 0.0f);
+    for (int i = 0; i < route_count; ++i) {
+        EXPECT_TRUE(std::isfinite(route_side[i].total_fuel));
+        EXPECT_TRUE(std::isfinite(route_side[i].wca));
+    }
+
+    // A headwind stronger than the airspeed in a climb: no progress, no division by 0.
+    route_reset();
+    make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 50, 0}});
+    operating_altitude = 8500;
+    set_wind(90, 200);
+    navlog_calculate();
+    EXPECT_EQ(route_count, 2);
+    EXPECT_TRUE(navlog_leg_unflyable(0));
+    EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
+}
+
+TEST_F(NavlogTest, TimesBeyondSixteenBitsSaturate) {
+    operating_altitude = 0;
+    true_airspeed = 100.0f;
+    // 1500 nm at 100 kt is 54000 s; two such legs do not fit in 16 bits.
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 1500, 0}, {"CCC", 'V', 3000, 0}});
+    navlog_calculate();
+    EXPECT_FALSE(navlog_leg_unflyable(0));
+    EXPECT_EQ(route_wpt[1].eta, route_wpt[0].ete);
+    EXPECT_NEAR(route_wpt[0].ete, 54000, 2);
+    EXPECT_EQ(route_wpt[2].eta, NAVLOG_NO_TIME);
+
+    // One leg of 2000 nm: 72000 s, its time is unknown but its fuel still counts.
+    route_reset();
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 2000, 0}});
+    navlog_calculate();
+    EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
+    EXPECT_EQ(route_wpt[1].eta, NAVLOG_NO_TIME);
+    EXPECT_NEAR(route_wpt[1].fuel, route_wpt[0].distance / 100.0 * 200, 0.1);
+}
+
+TEST_F(NavlogTest, FullTableGetsNoTopOfClimb) {
+    operating_altitude = 8500;
+    std::vector<point> points;
+    points.push_back({"KAAA", 'A', 0, 500});
+    for (int k = 1; k < ROUTE_CAPACITY; ++k) points.push_back({"FIX", 'I', 40.0 * k, 0});
+    make_route(points);
+    ASSERT_EQ(route_count, ROUTE_CAPACITY);
+    navlog_calculate();
+    EXPECT_EQ(route_count, ROUTE_CAPACITY);
+    EXPECT_EQ(route_wpt[0].tas_mark, 'C');
+    EXPECT_EQ(route_wpt[1].altitude, 8500);
+}
+
+TEST_F(NavlogTest, AircraftWithoutClimbFiguresCruisesInstead) {
+    aircraft.climb_time = 0;
+    make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 50, 0}});
+    navlog_calculate();
+    EXPECT_EQ(route_count, 2);
+    EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, 150.0f);
+    EXPECT_TRUE(std::isfinite(route_wpt[1].fuel));
+}
+
+TEST_F(NavlogTest, AltitudesFollowTheCruiseAltitude) {
+    make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 100, 0}, {"KBBB", 'A', 200, 300}});
+    route_wpt[1].alt_mark = 'C';
+    route_wpt[1].altitude = 1234;
+    operating_altitude = 0;
+    navlog_calculate();
+    EXPECT_EQ(route_wpt[0].altitude, 500);
+    EXPECT_EQ(route_wpt[1].altitude, 0);
+    EXPECT_EQ(route_wpt[1].alt_mark, 'D');
+    EXPECT_EQ(route_wpt[2].altitude, 300);
+}
+
+}  // namespace

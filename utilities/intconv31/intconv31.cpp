@@ -1,0 +1,24 @@
+// intconv31: converts a version 3.0.0 intfile (24-byte records) into newint.dat in the
+// current layout (25-byte records), which adds the source code.
+#include "navdb/record.h"
+#include "utilities/convert_file.h"
+#include "utilities/old_records.h"
+
+namespace {
+
+// Published records get the source code 30, user records 0.
+void convert(const uint8_t* in, uint8_t* out)
+{
+    int_record r = int_record_v30_decode(in);
+    r.source = (r.flags & NAV_FLAG_NFDC) ? V31_NFDC_SOURCE : 0;
+    int_record_encode(r, out);
+}
+
+}  // namespace
+
+int main()
+{
+    return run_conversion({"\nConvert V3.0.0 intfile to V3.1.0.  Writes new files", "newint.dat",
+                           "FAILURE OPENING NEWINT", "FAILURE WRITING NEWINT",
+                           INT_RECORD_V30_SIZE, INT_RECORD_SIZE, convert});
+}

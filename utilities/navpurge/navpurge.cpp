@@ -1,0 +1,51 @@
+// navpurge: marks every live user record of both data files deleted. The records stay
+// in the files and in the index; only their status becomes "d" (their time of change is
+// kept).
+#include <cstdio>
+#include <cstdlib>
+
+#include "navdb/navdb.h"
+#include "navdb/record.h"
+#include "utilities/open_database.h"
+#include "utilities/user_records.h"
+
+namespace {
+
+// Marks the record just read and rewrites it in place; the sequential position stays
+// on the record after it.
+bool mark_deleted(nav_record& rec)
+{
+    if (!is_live_user_record(rec)) return false;
+    rec.status = 'd';
+    if (ap_update(rec, false) != 0) {
+        std::fprintf(stderr, "\nCannot rewrite record %.5s\n", rec.ident);
+        ap_close();
+        std::exit(1);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    open_database_or_stop(AP_MODE_FULL);
+    ap_seek_nav(0);
+
+    nav_record rec;
+    int read_nav = 0, read_int = 0, deleted_nav = 0, deleted_int = 0;
+    while (ap_next_nav(rec) == AP_NEXT_OK) {
+        ++read_nav;
+        if (mark_deleted(rec)) ++deleted_nav;
+    }
+    ap_seek_int(0);
+    while (ap_next_int(rec) == AP_NEXT_OK) {
+        ++read_int;
+        if (mark_deleted(rec)) ++deleted_int;
+    }
+
+    ap_close();
+    std::printf("Read %d A/N/V, %d ints, deleted %d A/N/V, %d ints\n", read_nav, read_int,
+                deleted_nav, deleted_int);
+    return 0;
+}

@@ -1,0 +1,98 @@
+// wptload: adds the records of userwpts.dat (current directory) to the navigation
+// database, each to the file its class letter calls for. A record whose identifier is
+// already in the database is not written; both records are shown instead, the
+// database's first.
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "navdb/navdb.h"
+#include "navdb/record.h"
+#include "navdb/textform.h"
+#include "utilities/abnormal_end.h"
+#include "utilities/open_database.h"
+
+namespace {
+
+constexpr char INPUT_NAME[] = "userwpts.dat";
+
+void append(std::string& s, const char* format, auto... args)
+{
+    char buf[256];
+    const int n = std::snprintf(buf, sizeof buf, format, args...);
+    if (n > 0) s.append(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1));
+}
+
+// The record as the conflict report shows it, field by field.
+std::string record_dump(const nav_record& r)
+{
+    char freq[TEXT_FORM_SIZE], lat[TEXT_FORM_SIZE], lon[TEXT_FORM_SIZE], var[TEXT_FORM_SIZE];
+    const std::string stars(30, '*');
+    const std::time_t mtime = r.mtime;
+    const char* changed = std::ctime(&mtime);
+
+    std::string s = "\n" + stars;
+    append(s, "\nID: <%5.5s> FAC: <%3.3s> Freq: %s", r.ident, r.fac, freq_text(freq, r.freq));
+    append(s, "\nName: <%42.42s>\nCity: <%26.26s> State: <%2.2s> Country <%2.2s>", r.name, r.city,
+           r.state, r.country);
+    append(s, "\nNotam: <%4.4s> Longest rwy: %u Flags: 0x%x\nLat: %s  Lon: %s", r.notam,
+           static_cast<unsigned>(r.runway), static_cast<unsigned>(r.flags), lat_text(lat, r.lat),
+           lon_text(lon, r.lon));
+    append(s, "\nVariance:  %s  Elevation %d", var_text(var, r.var), static_cast<int>(r.elev));
+    append(s, "\nLast modified:  %s", changed != nullptr ? changed : "?\n");
+    return s + stars;
+}
+
+void reopen()
+{
+    ap_close();
+    open_database_or_stop(AP_MODE_FULL);
+}
+
+}  // namespace
+
+int main()
+{
+    std::FILE* in = std::fopen(INPUT_NAME, "rb");
+    if (in == nullptr) {
+        std::perror("Can't find input file.");
+        abnormal_end();
+    }
+    open_database_or_stop(AP_MODE_FULL);
+
+    uint8_t bytes[NAV_RECORD_SIZE];
+    int read = 0, stored = 0;
+    while (std::fread(bytes, 1, sizeof bytes, in) == sizeof bytes) {
+        const nav_record rec = nav_record_decode(bytes);
+        nav_record existing;
+        const int found = ap_find(existing, rec.ident);
+        if (found == AP_NO_INDEX) {
+            std::printf("\nFatal programming error--status 3");
+            abnormal_end();
+        }
+        ++read;
+        if (found == AP_NOT_FOUND) {
+            std::printf("\nAdding %5.5s", rec.ident);
+            if (ap_add(rec, false) != AP_ADD_OK) {
+                std::printf("\n%s", ap_last_error().c_str());
+                break;
+            }
+            // Every addition reaches the disk before the next record is looked at.
+            reopen();
+            ++stored;
+            continue;
+        }
+        std::printf("\n***  Cannot overwrite existing record  ***************************************");
+        if (found == AP_DELETED)
+            std::printf("\n  Database record was marked for deletion--purge deletes and retry");
+        std::printf("\n ** NFDC record listed, then user **");
+        std::fputs(record_dump(existing).c_str(), stdout);
+        std::fputs(record_dump(rec).c_str(), stdout);
+    }
+
+    std::fclose(in);
+    ap_close();
+    std::printf("\n\nRead %d records, stored %d", read, stored);
+    return 0;
+}

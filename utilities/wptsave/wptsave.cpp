@@ -1,0 +1,66 @@
+// wptsave: copies every live user record of the navigation database into userwpts.dat
+// in the current directory, intersections widened to navigation-record form.
+#include <cstdint>
+#include <cstdio>
+
+#include "navdb/navdb.h"
+#include "navdb/record.h"
+#include "utilities/abnormal_end.h"
+#include "utilities/open_database.h"
+#include "utilities/user_records.h"
+
+namespace {
+
+constexpr char OUTPUT_NAME[] = "userwpts.dat";
+
+// A failed write would leave a short transfer file that looks complete; the user
+// then purges the database and loses the records, so it ends the program instead.
+void save(const nav_record& rec, std::FILE* out)
+{
+    uint8_t bytes[NAV_RECORD_SIZE];
+    nav_record_encode(rec, bytes);
+    if (std::fwrite(bytes, 1, sizeof bytes, out) != sizeof bytes) {
+        std::perror("Unable to write outfile file ");
+        abnormal_end();
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    open_database_or_stop(AP_MODE_FULL);
+    ap_seek_nav(0);
+
+    std::FILE* out = std::fopen(OUTPUT_NAME, "wb");
+    if (out == nullptr) {
+        std::perror("Unable to open outfile file ");
+        ap_close();
+        abnormal_end();
+    }
+
+    nav_record rec;
+    int read_nav = 0, read_int = 0, saved_nav = 0, saved_int = 0;
+    while (ap_next_nav(rec) == AP_NEXT_OK) {
+        ++read_nav;
+        if (!is_live_user_record(rec)) continue;
+        save(rec, out);
+        ++saved_nav;
+    }
+    ap_seek_int(0);
+    while (ap_next_int(rec) == AP_NEXT_OK) {
+        ++read_int;
+        if (!is_live_user_record(rec)) continue;
+        save(rec, out);
+        ++saved_int;
+    }
+
+    if (std::fclose(out) != 0) {
+        std::perror("Unable to write outfile file ");
+        abnormal_end();
+    }
+    ap_close();
+    std::printf("Read %d A/N/V, %d ints, saved %d A/N/V, %d ints\n", read_nav, read_int,
+                saved_nav, saved_int);
+    return 0;
+}
