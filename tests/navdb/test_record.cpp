@@ -75,7 +75,7 @@ TEST(NavRecordLayout, DecodeIsTheInverseOfEncode) {
     EXPECT_EQ(r.elev, static_cast<int16_t>(buf[101] | (buf[102] << 8)));
 }
 
-TEST(IntRecordLayout, FieldsAtTheirOffsetsAndBack) {
+int_record sample_waypoint() {
     int_record r{};
     r.status = ' ';
     std::memcpy(r.ident, "ALPHA", 5);
@@ -87,6 +87,11 @@ TEST(IntRecordLayout, FieldsAtTheirOffsetsAndBack) {
     r.lat = -324000000;  // 0xECB02700
     r.lon = 648000000;   // 0x269FB200
     r.mtime = 0x7F000001;
+    return r;
+}
+
+TEST(IntRecordLayout, FieldsAtTheirOffsetsAndBack) {
+    int_record r = sample_waypoint();
     uint8_t buf[INT_RECORD_SIZE];
     int_record_encode(r, buf);
     EXPECT_EQ(buf[0], ' ');
@@ -128,17 +133,7 @@ TEST(Id1EntryLayout, FieldsAtTheirOffsetsAndFromARecord) {
 }
 
 TEST(RecordForms, WideningBlanksAndZeroesWhatTheIntersectionLacks) {
-    int_record small{};
-    small.status = ' ';
-    std::memcpy(small.ident, "ALPHA", 5);
-    small.type = 'W';
-    std::memcpy(small.state, "NY", 2);
-    std::memcpy(small.country, "US", 2);
-    small.flags = 0x80;
-    small.source = 3;
-    small.lat = 123;
-    small.lon = -456;
-    small.mtime = 789;
+    int_record small = sample_waypoint();
     nav_record wide = sample_vor();  // every field set, so leftovers would show
     ap_int_to_nav(wide, small);
     EXPECT_EQ(field_view(wide.fac), "W  ");
@@ -154,11 +149,11 @@ TEST(RecordForms, WideningBlanksAndZeroesWhatTheIntersectionLacks) {
     EXPECT_EQ(field_view(wide.ident), "ALPHA");
     EXPECT_EQ(field_view(wide.state), "NY");
     EXPECT_EQ(field_view(wide.country), "US");
-    EXPECT_EQ(wide.flags, 0x80);
-    EXPECT_EQ(wide.source, 3);
-    EXPECT_EQ(wide.lat, 123);
-    EXPECT_EQ(wide.lon, -456);
-    EXPECT_EQ(wide.mtime, 789);
+    EXPECT_EQ(wide.flags, 0x23);
+    EXPECT_EQ(wide.source, 9);
+    EXPECT_EQ(wide.lat, -324000000);
+    EXPECT_EQ(wide.lon, 648000000);
+    EXPECT_EQ(wide.mtime, 0x7F000001);
 
     int_record narrow{};
     ap_nav_to_int(narrow, wide);
