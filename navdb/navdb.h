@@ -100,8 +100,8 @@ int ap_add(const nav_record& rec, bool flush);
 // Rewrites the current record with rec (same identifier). A change of class
 // between the two files marks the old record "d", removes its index entry
 // and adds rec to the other file. 0, or 1 when there is no current record of
-// the kind needed, or AP_ADD_FULL when a move would exceed AP_MAX_RECORDS
-// (nothing changed in either case).
+// the kind needed, AP_ADD_READ_ONLY when not open in mode 1, or AP_ADD_FULL
+// when a move would exceed AP_MAX_RECORDS (nothing changed in these cases).
 int ap_update(const nav_record& rec, bool flush);
 
 // The index key of an identifier: its characters up to the first blank (or
@@ -116,7 +116,7 @@ int32_t ap_int_count();
 // through it with ix_find / ix_next.
 ix_desc* ap_index();
 // The pre-filter table, one entry per navigation record (mode 1; empty
-// otherwise).
+// otherwise); valid until the next ap_add, ap_open or ap_close.
 std::span<const id1_entry> ap_id1();
 // True when the last record read came from intfile.dat.
 bool ap_last_was_int();
