@@ -14,6 +14,7 @@
 #include <bitset>
 #include <cerrno>
 #include <clocale>
+#include <langinfo.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,9 @@ termios shell_termios;           // the terminal's mode before the start
 bool have_shell_termios = false;
 char leave_sequence[256];        // written by the emergency restore of a fatal signal
 size_t leave_length = 0;
+volatile std::sig_atomic_t resized = 0;  // the terminal changed its size
+
+void on_resize(int) { resized = 1; }
 
 void append_cap(const char* name) {
   const char* cap = tigetstr(const_cast<char*>(name));
@@ -145,7 +149,9 @@ void term_start() {
   if (active) return;
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     refuse("zelm: this program needs a terminal (standard input and output).");
+  // The glyphs go out as UTF-8; a locale without it would leave the frames blank.
   std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   have_shell_termios = ::tcgetattr(STDIN_FILENO, &shell_termios) == 0;
   term_screen = newterm(nullptr, stdout, stdin);
   if (!term_screen) refuse("zelm: the terminal type in TERM is not known.");
@@ -153,9 +159,8 @@ void term_start() {
   if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
     int lines = LINES, cols = COLS;
     endwin();
-    std::fprintf(stderr,
-                 "zelm: the terminal has %d columns and %d lines; it needs at least %d x %d.\n",
-                 cols, lines, SCREEN_COLS, SCREEN_ROWS);
+    std::fprintf(stderr, "zelm: needs a terminal of at least %d x %d; this one has %d x %d.\n",
+                 SCREEN_COLS, SCREEN_ROWS, cols, lines);
     std::exit(1);
   }
   cbreak();
@@ -187,6 +192,11 @@ void term_start() {
   active = true;
   shown_valid = false;
   install_exit_guards();
+  struct sigaction sa {};
+  sa.sa_handler = on_resize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
   term_flush();
 }
 
@@ -202,6 +212,14 @@ bool term_active() { return active; }
 
 void term_flush() {
   if (!active) return;
+  if (resized) {
+    // Leaving and re-entering curses makes it read the new size; then draw everything.
+    resized = 0;
+    endwin();
+    refresh();
+    clearok(curscr, TRUE);
+    shown_valid = false;
+  }
   for (int i = 0; i < SCREEN_CELLS; ++i) {
     uint16_t cell = video_cells[i];
     if (shown_valid && shown[i] == cell) continue;

@@ -1,6 +1,7 @@
 // The aircraft record, its text file and the built-in default.
 #include "planner/flight/aircraft.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 
 #include "navdb/path.h"
 #include "planner/flight/navlog.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/status.h"
 #include "platform/files.h"
@@ -118,4 +121,33 @@ int16_t aircraft_load() {
     return 1;
 }
 
-int16_t choose_aircraft(int16_t, int16_t) { return 0; }  // STUB: comes with the screens
+int16_t choose_aircraft(int16_t, int16_t) {
+    window* w = win_open(10, 10, 4, 40, 1, 4);
+    if (!w) return 0;
+    win_show(w);
+    char previous[AIRCRAFT_NAME_SIZE];
+    std::memcpy(previous, aircraft_name, sizeof previous);
+    win_puts_at(w, 1, 1, "Aircraft file:  ");
+    for (;;) {
+        char field[AIRCRAFT_NAME_SIZE];
+        int n = read_field(1, 16, AIRCRAFT_NAME_SIZE - 2, field);
+        if (n == 0) break;
+        if (n < 0) {
+            if (field_key(field) == KEY_ESC) break;  // Esc gives up like an empty answer
+            beep();
+            continue;
+        }
+        field[n] = '\0';
+        for (char* c = field; *c; ++c) *c = char(std::toupper(uint8_t(*c)));
+        // The name is a file's base name in the data directory, never a path.
+        if (!std::strchr(field, '/')) {
+            std::memcpy(aircraft_name, field, size_t(n) + 1);
+            if (aircraft_load() == 0) break;
+        }
+        error_box("Can't find/use that file");
+        std::memcpy(aircraft_name, previous, sizeof previous);
+        aircraft_load();
+    }
+    win_close(w);
+    return 0;
+}

@@ -20,7 +20,7 @@ const char PICK_TITLE[] = "Multiple database hits -- Select desired";
 // (a damaged index) reads as a blank record and counts as not found.
 int read_hit(nav_record &record, int32_t recno) {
     if (ap_read_recno(record, recno) != 0) {
-        std::memset(&record, ' ', sizeof record);
+        record = nav_record_blank();
         return AP_NOT_FOUND;
     }
     return record.status == 'd' ? AP_DELETED : AP_FOUND;
@@ -84,8 +84,8 @@ int pick_record(nav_record &record, const char *text, int length) {
     window *pick = nullptr;
     bool first_page = true;
 
-    ix_entry start;
-    position_before(index, key, n, &start);
+    ix_entry position;
+    position_before(index, key, n, &position);
     for (;;) {
         scan(index, key, n, hits, count);
         if (count == 0) {

@@ -206,8 +206,3 @@ const config_param config_params[] = {
     {"", 0, nullptr},
 };
 static_assert(std::size(config_params) == CONFIG_PARAM_COUNT + 1);
-
-int16_t config_edit(int16_t, int16_t) {
-    // STUB: the full-screen editor comes with the input fields and windows.
-    return 0;
-}

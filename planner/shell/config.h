@@ -31,7 +31,8 @@
 //     a missing file changes nothing and says nothing. A display page outside 0-4 coming
 //     from the file is replaced by page 0, so `current_page` always indexes the page table.
 //   - `config_save` writes the 47 bytes; a file that cannot be created is silently skipped.
-//   - `config_edit` is the full-screen editor; it also never leaves a page outside 0-4.
+//   - `config_edit` is the full-screen editor; a page outside 0-4 typed there becomes 0.
+//     Changing "Display version" redraws the route display when the editor closes.
 //   - `n_number` may arrive from a file without its NUL: read it with a bound of 7.
 #pragma once
 
@@ -145,3 +146,10 @@ std::string config_path();
 int16_t config_load(int16_t a = 0, int16_t b = 0);
 int16_t config_save(int16_t a = 0, int16_t b = 0);
 int16_t config_edit(int16_t a = 0, int16_t b = 0);
+
+// The editor's steps, in window `w` of the editor: draws parameter i (name, and its
+// value 25 columns right of it), and edits parameter j until a key leaves it (Esc,
+// Alt-X, Up, Down or another key that leaves an input field), which it returns.
+struct window;
+void config_show_param(window* w, int i);
+int config_edit_param(window* w, int j);

@@ -9,7 +9,10 @@
 
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
+#include "planner/screen/window.h"
 #include "planner/shell/startup.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -102,6 +105,54 @@ TEST_F(AircraftTest, DamagedFilesReadAsZeroWithoutShiftingLines) {
     write("SHORT.dat", "Piper\r\n1\n");
     EXPECT_EQ(aircraft_load(), 0);
     EXPECT_STREQ(aircraft.description, "Piper");
+}
+
+}  // namespace
+
+// The "Aircraft file" command, driven by scripted keys.
+namespace {
+
+class ChooseAircraftTest : public AircraftTest {
+protected:
+    void SetUp() override {
+        AircraftTest::SetUp();
+        win_reset();
+        key_script_reset();
+        video_reset();
+    }
+    void TearDown() override {
+        win_reset();
+        key_script_reset();
+        AircraftTest::TearDown();
+    }
+};
+
+TEST_F(ChooseAircraftTest, LoadsTheTypedNameInUpperCase) {
+    write("PA28.dat", "Piper Cherokee\n2\n10\n2\n12\n6000\n6000\n115\n9\n48\n110\n0\n");
+    aircraft_name[0] = '\0';
+    key_script_text("pa28");
+    key_script({KEY_ENTER});
+    EXPECT_EQ(choose_aircraft(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_STREQ(aircraft_name, "PA28");
+    EXPECT_STREQ(aircraft.description, "Piper Cherokee");
+    EXPECT_FLOAT_EQ(true_airspeed, 115);
+    EXPECT_EQ(win_top(), nullptr);
+}
+
+TEST_F(ChooseAircraftTest, UnknownNameKeepsThePreviousAircraft) {
+    write("PA28.dat", "Piper Cherokee\n2\n10\n2\n12\n6000\n6000\n115\n9\n48\n110\n0\n");
+    ASSERT_EQ(aircraft_load(), 0);
+    unsigned bells = video_bell_count();
+    key_script_text("nosuch");
+    key_script({KEY_ENTER, KEY_ESC, KEY_CTRL_Z});  // the error box takes only Ctrl-Z
+    key_script_text("../PA28");
+    key_script({KEY_ENTER, KEY_CTRL_Z, KEY_ENTER});
+    choose_aircraft();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(video_bell_count(), bells + 2);
+    EXPECT_STREQ(aircraft_name, "PA28");
+    EXPECT_STREQ(aircraft.description, "Piper Cherokee");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "navdb/record.h"
 #include "navdb/textform.h"
 #include "planner/flight/geodesy.h"
+#include "utilities/open_database.h"
 
 namespace {
 
@@ -86,10 +87,7 @@ bool answer(const std::string& line) {
 }  // namespace
 
 int main() {
-    if (ap_open(AP_MODE_FULL) != AP_OPEN_OK) {
-        std::fprintf(stderr, "\n%s\n", ap_last_error().c_str());
-        return 1;
-    }
+    open_database_or_stop(AP_MODE_FULL);
     for (;;) {
         std::printf("\nID to find RNAV for? ");
         std::fflush(stdout);

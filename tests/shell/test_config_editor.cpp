@@ -1,0 +1,126 @@
+// The configuration editor driven by scripted keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "planner/screen/window.h"
+#include "planner/shell/config.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+#include "tests/screen/test_input_fixture.h"
+
+namespace {
+
+class ConfigEditorTest : public HeadlessScreen {
+protected:
+    void SetUp() override {
+        HeadlessScreen::SetUp();
+        config_reset();
+    }
+    void TearDown() override {
+        HeadlessScreen::TearDown();
+        config_reset();
+    }
+    // Runs the editor on `keys` after moving down `downs` parameters; the script must end
+    // with the editor closed.
+    static void edit(int downs, const std::string& typed, std::vector<uint16_t> tail) {
+        for (int k = 0; k < downs; ++k) key_script({KEY_DOWN});
+        key_script_text(typed);
+        for (uint16_t key : tail) key_script({key});
+        config_edit();
+        EXPECT_EQ(key_script_left(), 0u);
+    }
+};
+
+constexpr int WIND_SPEED = 25;
+constexpr int PAGE = 26;
+constexpr int N_NUMBER = 27;
+
+TEST_F(ConfigEditorTest, IntegerFields) {
+    struct int_case {
+        const char* typed;
+        int16_t stored;
+    };
+    const int_case cases[] = {
+        {"-12", -12}, {"x5", 0}, {"42ab", 42}, {"+7", 7}, {"99999", 32767}, {"-9999", -9999},
+    };
+    for (const int_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        config_reset();
+        edit(WIND_SPEED, c.typed, {KEY_ENTER, KEY_ESC});
+        EXPECT_EQ(default_wind_speed, c.stored);
+        EXPECT_EQ(page_changed, 0);
+    }
+    // Enter with nothing typed changes nothing.
+    config_reset();
+    edit(WIND_SPEED, "", {KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(default_wind_speed, -1);
+}
+
+TEST_F(ConfigEditorTest, YesNoFieldsTakeOnlyYAndN) {
+    unsigned bells = video_bell_count();
+    // verbose: 'x' refused, 'y' sets it; slant-range: 'Y' then 'n'; perf display: 'Y'.
+    key_script({'x', 'y', KEY_DOWN, 'Y', 'n', KEY_DOWN, 'Y', KEY_ALT_X});
+    config_edit();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(video_bell_count(), bells + 1);
+    EXPECT_EQ(verbose_display, 1);
+    EXPECT_EQ(slant_range_corr, 0);
+    EXPECT_EQ(autoroute_perf_display, 1);
+}
+
+TEST_F(ConfigEditorTest, UpOnTheFirstAndDownOnTheLastStay) {
+    key_script({KEY_UP, KEY_UP, 'y'});
+    for (int k = 0; k < 30; ++k) key_script({KEY_DOWN});
+    key_script_text("N9");
+    key_script({KEY_ENTER, KEY_DOWN, KEY_DOWN});
+    key_script_text("ZZ");
+    key_script({KEY_ENTER, KEY_ESC});
+    config_edit();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(verbose_display, 1);
+    EXPECT_EQ(std::string(n_number), "ZZ");
+    EXPECT_EQ(0, std::memcmp(n_number, "ZZ\0\0\0\0\0", 7));
+}
+
+TEST_F(ConfigEditorTest, DisplayPageMarksARedrawAndStaysWithinThePages) {
+    edit(PAGE, "3", {KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(current_page, 3);
+    EXPECT_EQ(page_changed, 1);
+    edit(PAGE, "7", {KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(current_page, 0);
+    EXPECT_EQ(page_changed, 1);
+    edit(PAGE, "-1", {KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(current_page, 0);
+    // Leaving without typing is no change.
+    edit(PAGE, "", {KEY_DOWN, KEY_ESC});
+    EXPECT_EQ(page_changed, 0);
+}
+
+TEST_F(ConfigEditorTest, ParameterLinesInTwoColumns) {
+    window* w = win_open(1, 2, 24, 80, 1, 4);
+    ASSERT_NE(w, nullptr);
+    win_show(w);
+    for (int i = 0; i < CONFIG_PARAM_COUNT; ++i) config_show_param(w, i);
+    // Window interior (1, 1) is screen column 1, row 2 (counted from 0).
+    EXPECT_EQ(screen_text(1, 2, 26), "Display route verbose    N");
+    EXPECT_EQ(screen_text(1, 11, 30), "Minimum runway           1    ");
+    EXPECT_EQ(screen_text(1, 22, 26), "Use VOR's f/autoroute    N");
+    EXPECT_EQ(screen_text(39, 2, 26), "Use NDB's f/autoroute    N");
+    EXPECT_EQ(screen_text(39, 6, 30), "Default wind speed       -1   ");
+    EXPECT_EQ(screen_text(39, 8, 32), "N-number                 (none) ");
+    win_close(w);
+}
+
+TEST_F(ConfigEditorTest, EditorPutsTheScreenBack) {
+    std::string before = screen_text(0, 5, 80);
+    key_script({KEY_ESC});
+    config_edit();
+    EXPECT_EQ(screen_text(0, 5, 80), before);
+    EXPECT_EQ(win_top(), nullptr);
+}
+
+}  // namespace
