@@ -19,11 +19,9 @@ void startup_open_database() {
     // A database that cannot be opened fails the version check below; the
     // reason is given on the error stream once the terminal is back.
     bool opened = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
-    // CALL SITE: load the airway name file (airway module) once it exists.
     if (data_version_ok()) return;
     beep();
-    ap_close();
-    shutdown_restore();
+    shutdown_restore();  // closes the database as well
     if (!opened) std::fprintf(stderr, "%s\n", ap_last_error().c_str());
     sys_exit(0, "\nFILE VERSIONS DO NOT MATCH\n");
 }
