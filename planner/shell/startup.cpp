@@ -10,7 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "navdb/navdb.h"
+#include "planner/flight/aircraft.h"
+#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
+#include "planner/shell/config.h"
+#include "planner/shell/startup_database.h"
 #include "planner/shell/status.h"
 #include "platform/break.h"
 #include "platform/fatal.h"
@@ -119,21 +124,25 @@ void startup(const char* argv0) {
 
   read_environment();
 
-  // CALL SITE: configuration file (config_load) once planner/shell/config.h exists.
+  config_load();
   // CALL SITE: route window and the header of the current display page.
   status_distance(0, 0);
-  // CALL SITE: aircraft initialisation (performance file of aircraft_name or default).
+  aircraft_load();
   mem_alloc(0);
   // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
-  route_capacity = 100;
-  // CALL SITE: route table and side table allocation.
-  // CALL SITE: startup_open_database() (planner/shell/startup_database.h): database
-  // open, airway names, data version check and its mismatch path.
+  route_capacity = ROUTE_CAPACITY;
+  route_reset();
+}
+
+void startup_database() {
+  startup_open_database();
+  // CALL SITE: load the airway name file.
   mem_alloc(0);
 }
 
 void shutdown_restore() {
-  // CALL SITE: close the airway files, then the navigation database.
+  // CALL SITE: close the airway files.
+  ap_close();
   win_close_all();
   title_window = key_bar_window = nullptr;
   video_set_mode(startup_video_mode);

@@ -33,8 +33,12 @@ extern window* title_window;
 extern window* key_bar_window;
 extern int16_t route_capacity;
 
-// Every start-up step up to (not including) the key loop. `argv0` is the program path.
+// The start-up steps before the database: screen, windows, environment,
+// configuration, aircraft, route table. `argv0` is the program path.
 void startup(const char* argv0);
+// Opens the database and the airway names and checks the data version; on a mismatch
+// the program ends with "FILE VERSIONS DO NOT MATCH" after the screen is put back.
+void startup_database();
 // The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES).
 void read_environment();
 // Sets the title line: "ZELM V" version, the maker's notice, "-- " and `suffix`.

@@ -10,17 +10,18 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/screen/test_input_fixture.h"
 
 namespace {
 
-class ConfigEditorTest : public ::testing::Test {
+class ConfigEditorTest : public HeadlessScreen {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        win_reset();
-        key_script_reset();
-        video_reset();
+    void SetUp() override {
+        HeadlessScreen::SetUp();
+        config_reset();
+    }
+    void TearDown() override {
+        HeadlessScreen::TearDown();
         config_reset();
     }
     // Runs the editor on `keys` after moving down `downs` parameters; the script must end

@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "navdb/record.h"
 
 namespace {
 
@@ -48,10 +52,11 @@ class Tmux : public testing::Test {
 
   std::string tmux() const { return "tmux -L " + socket + " -f /dev/null"; }
 
+  // A plain shell in a pane of the given size, its NAV_FILES on the test's database.
   void start(int columns, int lines) {
     run(tmux() + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
-        " -c " + work + " 'env -i PATH=/usr/bin:/bin HOME=" + work +
-        " TERM=screen PS1=\"$ \" bash --norc --noprofile'");
+        " -c " + work + " 'env -i PATH=/usr/bin:/bin HOME=" + work + " NAV_FILES=" + work +
+        "/ AIRWAY_FILES=" + work + "/ TERM=screen PS1=\"$ \" bash --norc --noprofile'");
     ASSERT_TRUE(wait_for("$"));
   }
 
@@ -75,6 +80,29 @@ class Tmux : public testing::Test {
   const std::string zelm = std::string(ZELM_BIN_DIR) + "/zelm";
 };
 
+// A database of one record, the version record, indexed by navindex.
+bool make_database(const std::string& dir, const char* version) {
+  nav_record version_record{};
+  std::memset(&version_record, ' ', sizeof version_record);
+  std::memcpy(version_record.ident, "*****", 5);
+  std::memcpy(version_record.fac, "A  ", 3);
+  std::memcpy(version_record.name, version, std::strlen(version));
+  version_record.freq = 0;
+  version_record.runway = 0;
+  version_record.flags = version_record.wx = version_record.source = 0;
+  version_record.lat = version_record.lon = 0;
+  version_record.var = 0;
+  version_record.elev = 0;
+  version_record.mtime = 0;
+  uint8_t bytes[NAV_RECORD_SIZE];
+  nav_record_encode(version_record, bytes);
+  std::ofstream(dir + "/airfile.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  std::ofstream(dir + "/intfile.dat", std::ios::binary);
+  std::string command = "NAV_FILES=" + dir + "/ " + ZELM_BIN_DIR + "/navindex >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;
@@ -85,6 +113,9 @@ std::string read_file(const std::string& path) {
 }  // namespace
 
 TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
+  // Without a working navindex there is no database, and the planner must say so; the
+  // version test below shows that path.
+  bool have_database = make_database(work, "V3.3.0 test data");
   start(100, 30);
   type("printf \"alpha\\nbeta\\n\"; stty -g > before");
   key("Enter");
@@ -94,7 +125,7 @@ TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
 
   type(zelm + "; echo zelm-status=$?; stty -g > after");
   key("Enter");
-  ASSERT_TRUE(wait_for("ZELM VX3.3.2"));
+  ASSERT_TRUE(wait_for("ZELM VX3.3.2")) << (have_database ? "" : "no test database");
   ASSERT_TRUE(wait_for("F10/ADD"));
   auto shown = screen();
   ASSERT_GE(shown.size(), 25u);
@@ -154,4 +185,17 @@ TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
   for (const auto& line : screen()) all += line + "\n";
   EXPECT_NE(all.find("needs a terminal of at least 80 x 25; this one has 70 x 20."), std::string::npos) << all;
   EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
+}
+
+TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
+  if (!make_database(work, "V3.2.2 old data")) GTEST_SKIP() << "navindex cannot build a database yet";
+  start(100, 30);
+  type(zelm + "; echo zelm-status=$?");
+  key("Enter");
+  ASSERT_TRUE(wait_for("zelm-status="));
+  auto lines = screen();
+  std::string all;
+  for (const auto& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
+  EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
 }
