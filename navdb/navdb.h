@@ -1,8 +1,9 @@
 // The open navigation database: airfile.dat, intfile.dat, the index
 // airfile.ixx and the pre-filter table airfile.id1, one per process.
 //
-// Contract. ap_open composes the four paths from NAV_FILES (see build_path)
-// and opens the files for the mode asked:
+// Contract. ap_open composes the four paths from NAV_FILES (see build_path;
+// a file that exists under another case of letters is taken) and opens the
+// files for the mode asked:
 //   -1  paths only, nothing opened;
 //    0  the two data files (reads, sequential access; no index, no changes);
 //    1  the data files, the index (duplicate keys not allowed) and the
@@ -90,15 +91,17 @@ int ap_next_int(nav_record& rec);
 // Appends the record to the file its class letter calls for, updates the
 // pre-filter table and indexes it (a key already present is not indexed a
 // second time). flush: write data and index through at once. After
-// AP_ADD_LIMIT additions the database is closed and reopened.
+// AP_ADD_LIMIT additions the database is closed and reopened (should the
+// reopen fail, the addition is on disk and the database is left closed, with
+// ap_last_error() set).
 // AP_ADD_OK, AP_ADD_READ_ONLY or AP_ADD_FULL (with ap_last_error() set).
 int ap_add(const nav_record& rec, bool flush);
 
 // Rewrites the current record with rec (same identifier). A change of class
 // between the two files marks the old record "d", removes its index entry
 // and adds rec to the other file. 0, or 1 when there is no current record of
-// the kind needed, or AP_ADD_FULL when a move would exceed AP_MAX_RECORDS
-// (nothing changed in either case).
+// the kind needed, AP_ADD_READ_ONLY when not open in mode 1, or AP_ADD_FULL
+// when a move would exceed AP_MAX_RECORDS (nothing changed in these cases).
 int ap_update(const nav_record& rec, bool flush);
 
 // The index key of an identifier: its characters up to the first blank (or
@@ -113,7 +116,7 @@ int32_t ap_int_count();
 // through it with ix_find / ix_next.
 ix_desc* ap_index();
 // The pre-filter table, one entry per navigation record (mode 1; empty
-// otherwise).
+// otherwise); valid until the next ap_add, ap_open or ap_close.
 std::span<const id1_entry> ap_id1();
 // True when the last record read came from intfile.dat.
 bool ap_last_was_int();

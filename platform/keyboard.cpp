@@ -213,8 +213,9 @@ uint16_t key_read() {
     script.pop_front();
     return k;
   }
-  term_flush();
   for (;;) {
+    // Flushed again after a signal (a resize) woke the wait.
+    term_flush();
     int code = terminal_key(-1);
     if (code > 0) return uint16_t(code);
   }

@@ -72,6 +72,9 @@ termios shell_termios;           // the terminal's mode before the start
 bool have_shell_termios = false;
 char leave_sequence[256];        // written by the emergency restore of a fatal signal
 size_t leave_length = 0;
+volatile std::sig_atomic_t resized = 0;  // the terminal changed its size
+
+void on_resize(int) { resized = 1; }
 
 void append_cap(const char* name) {
   const char* cap = tigetstr(const_cast<char*>(name));
@@ -189,6 +192,11 @@ void term_start() {
   active = true;
   shown_valid = false;
   install_exit_guards();
+  struct sigaction sa {};
+  sa.sa_handler = on_resize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
   term_flush();
 }
 
@@ -204,6 +212,14 @@ bool term_active() { return active; }
 
 void term_flush() {
   if (!active) return;
+  if (resized) {
+    // Leaving and re-entering curses makes it read the new size; then draw everything.
+    resized = 0;
+    endwin();
+    refresh();
+    clearok(curscr, TRUE);
+    shown_valid = false;
+  }
   for (int i = 0; i < SCREEN_CELLS; ++i) {
     uint16_t cell = video_cells[i];
     if (shown_valid && shown[i] == cell) continue;

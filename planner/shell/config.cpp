@@ -42,13 +42,6 @@ constexpr config_block CONFIG_DEFAULTS = {
     .n_number = "(none)",
 };
 
-}  // namespace
-
-// Constant-initialised, so other modules may read it during their own start-up.
-config_block config = CONFIG_DEFAULTS;
-int16_t page_changed = 0;
-
-namespace {
 
 // Byte offsets of the file layout (see the table in config.h).
 enum : std::size_t {
@@ -90,6 +83,10 @@ static_assert(OFF_FIRST_FLAG + std::size(leading_flags) == OFF_MIN_RUNWAY);
 static_assert(OFF_N_NUMBER + sizeof(config_block::n_number) == CONFIG_BLOCK_SIZE);
 
 }  // namespace
+
+// Constant-initialised, so other modules may read it during their own start-up.
+config_block config = CONFIG_DEFAULTS;
+int16_t page_changed = 0;
 
 void config_encode(const config_block& b, uint8_t out[CONFIG_BLOCK_SIZE]) {
     std::memcpy(out + OFF_MARKER, b.marker, 6);
