@@ -134,17 +134,32 @@ TEST(Navindex, ManyRecordsWithRepeatedIdentifiers)
     EXPECT_GT(read_file(dir.file("airfile.ixx")).size(), 1030u + 60 * 1024u);
 }
 
-// When the data files cannot be opened the program stops before it touches the index.
-TEST(Navindex, MissingDataFileKeepsTheOldIndex)
+// When the data files cannot be opened, or the pre-filter file cannot be written, the
+// program stops before it touches the index.
+TEST(Navindex, StopsBeforeDeletingTheOldIndex)
 {
-    temp_dir dir;
-    write_file(dir.file("airfile.dat"), "");
-    const std::string old_index(2054, 'o');
-    write_file(dir.file("airfile.ixx"), old_index);
-    const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("intfile.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(read_file(dir.file("airfile.ixx")), old_index);
+    const struct {
+        const char* name;
+        bool intfile;       // intfile.dat exists
+        bool id1_is_dir;    // airfile.id1 cannot be created
+        const char* named;  // the file the message names
+    } cases[] = {
+        {"no intfile.dat", false, false, "intfile.dat"},
+        {"airfile.id1 not writable", true, true, "airfile.id1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        write_file(dir.file("airfile.dat"), "");
+        if (c.intfile) write_file(dir.file("intfile.dat"), "");
+        if (c.id1_is_dir) std::filesystem::create_directory(dir.file("airfile.id1"));
+        const std::string old_index(2054, 'o');
+        write_file(dir.file("airfile.ixx"), old_index);
+        const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(dir.file("airfile.ixx")), old_index);
+    }
 }
 
 // A trailing partial record is not a record.

@@ -233,3 +233,25 @@ TEST(Wptsave, LoadOnADamagedIndexStopsWithTheReport)
     EXPECT_NE((r.out + r.err).find("ERROR WHILE READING FILE"), std::string::npos) << r.out << r.err;
     EXPECT_EQ(read_file(dir.file("airfile.dat")), air);
 }
+
+// A database of 23,000 records in all takes no more; the load stops with the reason.
+TEST(Wptsave, LoadIntoAFullDatabaseIsRefused)
+{
+    temp_dir dir;
+    std::vector<nav_record> navs, ints;
+    for (int i = 0; i < AP_MAX_RECORDS - 10; ++i)
+        navs.push_back(make_record(("N" + std::to_string(i)).c_str(), "A  ", NAV_FLAG_NFDC, i, i));
+    for (int i = 0; i < 10; ++i)
+        ints.push_back(make_record(("I" + std::to_string(i)).c_str(), "I  ", NAV_FLAG_NFDC, i, i));
+    build_database(dir, navs, ints);
+    const std::string air = read_file(dir.file("airfile.dat"));
+    write_file(dir.file("userwpts.dat"), encode_nav(make_record("HOME", "A  ", 0, 1, 1)) +
+                                             encode_nav(make_record("MINE", "W  ", 0, 1, 1)));
+
+    const result r = run("wptload", dir.path(), {}, "", nav_files(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\nAdding HOME "
+                     "\nDatabase full: 23000 records in all; the record was not added"
+                     "\n\nRead 1 records, stored 0");
+    EXPECT_EQ(read_file(dir.file("airfile.dat")), air);
+}
