@@ -151,12 +151,23 @@ void BM_build_sqlite(benchmark::State& st) {
 
 // --- exact find: every key once per iteration, in random order ---
 
+// A freshly built index of n keys, open.
+void ix_open_built(int n, ix_desc* d) {
+  ix_build(ix_path(n), keys(n).insert_order);
+  if (ix_open(ix_path(n).c_str(), d, 0) != 1) std::abort();
+}
+
+// A freshly built database of n keys, open.
+db_handle db_open_built(int n) {
+  db_build(db_path(n), keys(n).insert_order);
+  return db_open(db_path(n));
+}
+
 void BM_find_zelm(benchmark::State& st) {
   const int n = int(st.range(0));
   const key_set& ks = keys(n);
-  ix_build(ix_path(n), ks.insert_order);
   ix_desc d;
-  if (ix_open(ix_path(n).c_str(), &d, 0) != 1) std::abort();
+  ix_open_built(n, &d);
   for (auto _ : st) {
     for (const std::string& k : ks.find_order) {
       ix_entry e = make_entry(k, 0);
@@ -171,8 +182,7 @@ void BM_find_zelm(benchmark::State& st) {
 void BM_find_sqlite(benchmark::State& st) {
   const int n = int(st.range(0));
   const key_set& ks = keys(n);
-  db_build(db_path(n), ks.insert_order);
-  db_handle db = db_open(db_path(n));
+  db_handle db = db_open_built(n);
   stmt_handle q = prepare(db.get(), "SELECT recno FROM t WHERE key = ?");
   for (auto _ : st) {
     // One read transaction for the batch, so that no lookup pays for its own locking.
@@ -193,9 +203,8 @@ void BM_find_sqlite(benchmark::State& st) {
 void BM_step_zelm(benchmark::State& st) {
   const int n = int(st.range(0));
   const key_set& ks = keys(n);
-  ix_build(ix_path(n), ks.insert_order);
   ix_desc d;
-  if (ix_open(ix_path(n).c_str(), &d, 0) != 1) std::abort();
+  ix_open_built(n, &d);
   for (auto _ : st) {
     ix_first(&d);
     ix_entry e;
@@ -210,8 +219,7 @@ void BM_step_zelm(benchmark::State& st) {
 void BM_step_sqlite(benchmark::State& st) {
   const int n = int(st.range(0));
   const key_set& ks = keys(n);
-  db_build(db_path(n), ks.insert_order);
-  db_handle db = db_open(db_path(n));
+  db_handle db = db_open_built(n);
   stmt_handle q = prepare(db.get(), "SELECT key, recno FROM t ORDER BY key");
   for (auto _ : st) {
     size_t count = 0;

@@ -62,25 +62,22 @@ void pool_setup();
   sys_exit(1, msg);
 }
 
-bool seek_to(int fd, int32_t pos) {
-  return pos >= 0 && lseek(fd, pos, SEEK_SET) == static_cast<off_t>(pos);
-}
-
+// Block transfers are positioned reads and writes: a seek and a transfer in one call.
 void read_at(int fd, int32_t pos, uint8_t* buf, size_t n) {
-  if (!seek_to(fd, pos)) ix_report(READ_ERROR, pos);
+  if (pos < 0) ix_report(READ_ERROR, pos);
   size_t done = 0;
   while (done < n) {
-    ssize_t r = read(fd, buf + done, n - done);
+    ssize_t r = pread(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
     if (r <= 0) ix_report(READ_ERROR, pos);
     done += static_cast<size_t>(r);
   }
 }
 
 void write_at(int fd, int32_t pos, const uint8_t* buf, size_t n) {
-  if (!seek_to(fd, pos)) ix_report(WRITE_ERROR, pos);
+  if (pos < 0) ix_report(WRITE_ERROR, pos);
   size_t done = 0;
   while (done < n) {
-    ssize_t w = write(fd, buf + done, n - done);
+    ssize_t w = pwrite(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
     if (w <= 0) ix_report(WRITE_ERROR, pos);
     done += static_cast<size_t>(w);
   }
@@ -406,6 +403,27 @@ bool replace(ix_desc* d, int level, ix_entry e, int leaf_level) {
 
 // --- deletion ---
 
+// Whether the separator comes down into the underfull block (u bytes used): only when
+// the two blocks then merge, or when the block with it stays smaller than its sibling.
+bool may_rebalance(int u, int sep_size, int sibling_used) {
+  return u + sep_size < IX_AREA_SIZE &&
+         (u + sibling_used + sep_size < IX_AREA_SIZE || u + sep_size < sibling_used);
+}
+
+// Appends the entries of the block at `from` to the block at `to`, and frees `from`.
+void merge_into(ix_desc* d, int32_t to, int32_t from) {
+  uint8_t moved[IX_AREA_SIZE];
+  blk f = block_at(d, from);
+  const int n = ixb_used(f.b);
+  std::memcpy(moved, ixb_area(f.b), static_cast<size_t>(n));
+  blk t = block_at(d, to);
+  const int used = ixb_used(t.b);
+  std::memcpy(ixb_area(t.b) + used, moved, static_cast<size_t>(n));
+  ixb_set_used(t.b, used + n);
+  mark_changed(d, t);
+  free_block(d, block_at(d, from));
+}
+
 // Evens out the underfull block at `level` with a sibling through their separator in
 // the parent. Gives true when the two merged; the parent's path offset then names the
 // separator, which is to be removed.
@@ -427,22 +445,13 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
     const int32_t rp0 = ixb_p0(r.b);
     blk u = block_at(d, upos);
     int uused = ixb_used(u.b);
-    if (!(uused + ssize < IX_AREA_SIZE &&
-          (uused + rused + ssize < IX_AREA_SIZE || uused + ssize < rused)))
-      return false;
+    if (!may_rebalance(uused, ssize, rused)) return false;
     sep.child = rp0;
     insert_entry(u.b, uused, sep);
     mark_changed(d, u);
     uused += ssize;
     if (uused + rused < IX_AREA_SIZE) {
-      uint8_t moved[IX_AREA_SIZE];
-      r = block_at(d, rpos);
-      std::memcpy(moved, ixb_area(r.b), static_cast<size_t>(rused));
-      u = block_at(d, upos);
-      std::memcpy(ixb_area(u.b) + uused, moved, static_cast<size_t>(rused));
-      ixb_set_used(u.b, uused + rused);
-      mark_changed(d, u);
-      free_block(d, block_at(d, rpos));
+      merge_into(d, upos, rpos);
       d->path[pl].off = static_cast<int16_t>(next);
       return true;
     }
@@ -467,21 +476,13 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
   const int lused = ixb_used(l.b);
   blk u = block_at(d, upos);
   int uused = ixb_used(u.b);
-  if (!(uused + ssize < IX_AREA_SIZE &&
-        (uused + lused + ssize < IX_AREA_SIZE || uused + ssize < lused)))
-    return false;
+  if (!may_rebalance(uused, ssize, lused)) return false;
   sep.child = ixb_p0(u.b);
   insert_entry(u.b, 0, sep);
   mark_changed(d, u);
   uused += ssize;
   if (uused + lused < IX_AREA_SIZE) {
-    uint8_t moved[IX_AREA_SIZE];
-    std::memcpy(moved, ixb_area(u.b), static_cast<size_t>(uused));
-    l = block_at(d, lpos);
-    std::memcpy(ixb_area(l.b) + lused, moved, static_cast<size_t>(uused));
-    ixb_set_used(l.b, lused + uused);
-    mark_changed(d, l);
-    free_block(d, block_at(d, upos));
+    merge_into(d, lpos, upos);
     d->path[pl].off = static_cast<int16_t>(po);
     return true;
   }
@@ -557,7 +558,7 @@ int ix_open(const char* path, ix_desc* d, int dups) {
   d->root_changed = 0;
   d->dups = static_cast<int16_t>(dups != 0);
   uint8_t hdr[IX_HEADER_SIZE];
-  bool whole = seek_to(fd, 0) && read(fd, hdr, sizeof hdr) == static_cast<ssize_t>(sizeof hdr);
+  bool whole = pread(fd, hdr, sizeof hdr, 0) == static_cast<ssize_t>(sizeof hdr);
   if (whole) ixb_decode_header(hdr, *d);
   if (!whole || !ixb_valid(d->root) || d->levels < 1 || d->levels > IX_MAX_LEVELS) {
     close(fd);

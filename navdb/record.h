@@ -77,6 +77,7 @@ inline constexpr int32_t ID1_COORD_DIV = 36000;
 // The version record and the data version this layout carries.
 inline constexpr char AP_VERSION_IDENT[] = "*****";
 inline constexpr char AP_DATA_VERSION[] = "V3.3.0 ";
+inline constexpr std::size_t AP_DATA_VERSION_LEN = 7;
 
 // Facility flags (nav_record::flags, int_record::flags). Bits 6 and 7 are
 // common; bits 0-5 depend on the class letter.

@@ -1,7 +1,7 @@
 // The run of a data-file converter (airconv31, airconv33, intconv31).
 //
 // Each converter shows its banner, asks for the input file name on the console, opens
-// that file and creates its output in the current directory, converts every whole input
+// that file (found whatever the case of its name) and creates its output in the current directory, converts every whole input
 // record into one output record, and reports the count: "Converted %d records.". A
 // trailing partial record is ignored. An input that cannot be opened, an output that
 // cannot be created, an input that is the output file itself (creating the output would
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "utilities/abnormal_end.h"
 
 struct conversion {
@@ -55,7 +56,7 @@ inline int run_conversion(const conversion& c)
     std::fflush(stdout);
     const std::string name = convert_read_line();
 
-    std::FILE* in = std::fopen(name.c_str(), "rb");
+    std::FILE* in = file_open(name.c_str(), "rb");
     if (in == nullptr) {
         std::perror("UNABLE TO OPEN INPUT FILE");
         abnormal_end();

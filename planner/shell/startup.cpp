@@ -114,7 +114,7 @@ void startup(const char* argv0) {
   title_window = win_open(1, 1, 3, 80, 5, 0);
   show_title("");
   win_show(title_window);
-  status_route("");
+  status_route();
   break_install(on_break);
 
   key_bar_window = win_open(1, 23, 3, 80, 1, 1);

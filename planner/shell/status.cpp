@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "platform/clock.h"
@@ -47,11 +48,11 @@ void mem_free(void* block) {
   status_memory();
 }
 
-void status_route(const char* route_name) {
+void status_route() {
   window* w = status_window();
   if (!w) return;
   win_goto(w, 12, 1);
-  win_printf(w, "Rt %-12.12s", route_name && *route_name ? route_name : "<NEW>");
+  win_printf(w, "Rt %-12.12s", route_name[0] ? route_name : "<NEW>");
   win_sync_cursor();
 }
 

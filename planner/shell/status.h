@@ -29,8 +29,8 @@ void* mem_alloc(uint32_t size);
 // Frees a block of mem_alloc (null is ignored); refreshes the free field.
 void mem_free(void* block);
 
-// Shows `route_name` (the route table's name; null or empty gives "<NEW>").
-void status_route(const char* route_name);
+// Shows the route table's `route_name` ("<NEW>" when it is empty).
+void status_route();
 void status_aircraft();
 void status_altitude();
 void status_distance(double direct, double total);

@@ -21,6 +21,8 @@ using ixtest::step_all;
 class IndexFile : public ::testing::Test {
  protected:
   void SetUp() override { ix_pool_reset(); }
+  // Adds key5(i) with record number i for i = from, from + step, ... below to.
+  void add_keys(int from, int to, int step = 1);
   ixtest::temp_dir dir;
   std::string path = dir.file("airfile.ixx");
   ix_desc d;
@@ -28,9 +30,16 @@ class IndexFile : public ::testing::Test {
 
 // Five-character keys K0000, K0001, ...: 14-byte entries, 72 to a full block.
 std::string key5(int i) {
-  char k[8];
+  char k[16];
   std::snprintf(k, sizeof k, "K%04d", i);
   return k;
+}
+
+void IndexFile::add_keys(int from, int to, int step) {
+  for (int i = from; i < to; i += step) {
+    ix_entry e = entry(key5(i), i);
+    ASSERT_EQ(ix_add(&e, &d), 1) << i;
+  }
 }
 
 TEST(IndexLayout, EntryAndBlockOffsets) {
@@ -80,10 +89,7 @@ TEST_F(IndexFile, OpenAndCreateFailuresAreResults) {
 // (1030), then the old root is copied out after it (2054).
 TEST_F(IndexFile, RootSplitGrowsTheFileByTwoBlocks) {
   ASSERT_EQ(ix_create(path.c_str(), &d, 0), 1);
-  for (int i = 0; i < 72; ++i) {
-    ix_entry e = entry(key5(i), i);
-    ASSERT_EQ(ix_add(&e, &d), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(add_keys(0, 72));
   ix_flush(&d);
   EXPECT_EQ(ixtest::file_size(path), 1030);
   EXPECT_EQ(ixb_used(d.root), 72 * 14);
@@ -167,10 +173,7 @@ TEST_F(IndexFile, DuplicatesComeBackInReverseOrderOfAddition) {
 
 TEST_F(IndexFile, NextAfterAMissingKeyAndAtTheEnd) {
   ASSERT_EQ(ix_create(path.c_str(), &d, 0), 1);
-  for (int i = 0; i < 300; i += 2) {
-    ix_entry e = entry(key5(i), i);
-    ASSERT_EQ(ix_add(&e, &d), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(add_keys(0, 300, 2));
   ASSERT_EQ(d.levels, 2);
   struct {
     int missing;
@@ -200,10 +203,7 @@ TEST_F(IndexFile, NextAfterAMissingKeyAndAtTheEnd) {
 // in its place, and the rest of the keys stay, once each, in order.
 TEST_F(IndexFile, DeletingAnInternalEntryTakesItsSuccessor) {
   ASSERT_EQ(ix_create(path.c_str(), &d, 0), 1);
-  for (int i = 0; i < 150; ++i) {
-    ix_entry e = entry(key5(i), i);
-    ASSERT_EQ(ix_add(&e, &d), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(add_keys(0, 150));
   ASSERT_EQ(d.levels, 2);
   std::string internal = ixb_key(d.root, 0);
   ix_entry e = entry(internal, 0);
@@ -225,10 +225,7 @@ TEST_F(IndexFile, DeletingAnInternalEntryTakesItsSuccessor) {
 // are free and the next insertions use them before the file grows.
 TEST_F(IndexFile, DeletingEverythingFreesBlocksForReuse) {
   ASSERT_EQ(ix_create(path.c_str(), &d, 0), 1);
-  for (int i = 0; i < 5000; ++i) {
-    ix_entry e = entry(key5(i), i);
-    ASSERT_EQ(ix_add(&e, &d), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(add_keys(0, 5000));
   ASSERT_EQ(d.levels, 3);
   for (int i = 0; i < 5000; ++i) {
     ix_entry e = entry(key5((i * 7) % 5000), 0);
@@ -250,13 +247,10 @@ TEST_F(IndexFile, DeletingEverythingFreesBlocksForReuse) {
     ASSERT_EQ(ix_add(&e, &d), 1);
     ASSERT_EQ(ixtest::file_size(path), size) << i;
   }
-  for (int k = 0; k < 100; ++k, ++i) {
-    ix_entry e = entry(key5(i), i);
-    ASSERT_EQ(ix_add(&e, &d), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(add_keys(i, i + 100));
   EXPECT_GT(ixtest::file_size(path), size);
   ix_close(&d);
-  EXPECT_EQ(ixtest::read_disk(path).entries.size(), size_t(i));
+  EXPECT_EQ(ixtest::read_disk(path).entries.size(), size_t(i + 100));
 }
 
 // Two indexes open together share the pool without mixing up their blocks.

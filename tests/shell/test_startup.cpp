@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/status.h"
@@ -198,11 +199,17 @@ TEST_F(Startup, CtrlCOnlySetsTheBreakFlag) {
 TEST_F(Startup, StatusFields) {
   startup("zelm");
   auto field = [](int x, int width) { return row(1).substr(size_t(x), size_t(width)); };
-  status_route("LONGROUTENAME15");
+  // A name of 15 characters (longer than the table's own field) shows as its first 12.
+  char long_name[] = "LONGROUTENAME15";
+  std::memcpy(route_name, long_name, sizeof route_name - 1);
+  route_name[sizeof route_name - 1] = '\0';
+  status_route();
   EXPECT_EQ(field(12, 15), "Rt LONGROUTENAM");
-  status_route("ABC");
+  std::strcpy(route_name, "ABC");
+  status_route();
   EXPECT_EQ(field(12, 16), "Rt ABC          ");
-  status_route(nullptr);
+  route_name[0] = '\0';
+  status_route();
   EXPECT_EQ(field(12, 15), "Rt <NEW>       ");
 
   status_aircraft();

@@ -82,10 +82,11 @@ TEST(Airconv31, ConvertsEveryWholeRecordAndStampsTheVersion)
     EXPECT_EQ(out.substr(0, 11), version.substr(0, 11));
 }
 
+// The typed name finds the file whatever its case, as on DOS.
 TEST(Airconv31, EmptyInputGivesEmptyOutput)
 {
     temp_dir dir;
-    write_file(dir.file("empty.dat"), "");
+    write_file(dir.file("EMPTY.DAT"), "");
     const result r = run("airconv31", dir.path(), {}, "empty.dat\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Input filename:  Converted 0 records."), std::string::npos) << r.out;

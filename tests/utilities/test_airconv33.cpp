@@ -97,7 +97,7 @@ TEST(Airconv33, AfterAirconv31GivesCurrentRecords)
     const auto record = [&](int i) {
         return nav_record_decode(reinterpret_cast<const uint8_t*>(out.data()) + i * NAV_RECORD_SIZE);
     };
-    EXPECT_EQ(std::string(record(0).name, AP_DATA_VERSION_LEN), AP_DATA_VERSION);
+    EXPECT_EQ(std::string(record(0).name, sizeof AP_DATA_VERSION - 1), AP_DATA_VERSION);
     const uint8_t source[] = {0, 30, 0};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "planner/route/waypoint.h"
+#include "platform/files.h"
 #include "utilities/quarnel/route_entry_old.h"
 
 namespace {
@@ -72,7 +74,7 @@ int main(int argc, char** argv)
     std::printf("\nProcessing %s", in_name.c_str());
     std::printf("\nNew file will be named %s", out_name.c_str());
 
-    std::FILE* in = std::fopen(in_name.c_str(), "rb");
+    std::FILE* in = file_open(in_name.c_str(), "rb");
     if (in == nullptr) stop(system_error("Unable to open", in_name));
     uint8_t count_bytes[COUNT_SIZE];
     if (std::fread(count_bytes, 1, COUNT_SIZE, in) != COUNT_SIZE)

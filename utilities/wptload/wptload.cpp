@@ -2,6 +2,7 @@
 // database, each to the file its class letter calls for. A record whose identifier is
 // already in the database is not written; both records are shown instead, the
 // database's first.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
+#include "platform/files.h"
 #include "utilities/abnormal_end.h"
 #include "utilities/open_database.h"
 
@@ -54,7 +56,7 @@ void reopen()
 
 int main()
 {
-    std::FILE* in = std::fopen(INPUT_NAME, "rb");
+    std::FILE* in = file_open(INPUT_NAME, "rb");
     if (in == nullptr) {
         std::perror("Can't find input file.");
         abnormal_end();
@@ -91,8 +93,8 @@ int main()
         std::fputs(record_dump(rec).c_str(), stdout);
     }
 
-    std::fclose(in);
     ap_close();
+    std::fclose(in);
     std::printf("\n\nRead %d records, stored %d", read, stored);
     return 0;
 }
