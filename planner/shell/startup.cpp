@@ -21,6 +21,7 @@
 #include "platform/fatal.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 
 uint16_t operating_altitude = 0;
@@ -148,6 +149,8 @@ void shutdown_restore() {
   video_set_mode(startup_video_mode);
   screen_restore(startup_screen);
   startup_screen = nullptr;
+  // The terminal's own screen and mode are the user's screen of before the start.
+  term_stop();
 }
 
 int16_t shutdown(int16_t, int16_t) {

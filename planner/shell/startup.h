@@ -51,8 +51,8 @@ void on_break(int signal);
 int16_t shutdown(int16_t a, int16_t b);
 // The shutdown steps short of ending the program: closes the airway files and the
 // database, closes every window, returns to the start-up video mode and puts the
-// start-up screen and cursor back. For the version-mismatch path, which then writes
-// its message and ends.
+// start-up screen and cursor back, and gives the terminal back. For the
+// version-mismatch path, whose messages then stand on the user's screen.
 void shutdown_restore();
 // Waits for keys until Alt-X (stands in for the key loop until it exists).
 void wait_for_exit();

@@ -113,9 +113,7 @@ std::string read_file(const std::string& path) {
 }  // namespace
 
 TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
-  // Without a working navindex there is no database, and the planner must say so; the
-  // version test below shows that path.
-  bool have_database = make_database(work, "V3.3.0 test data");
+  ASSERT_TRUE(make_database(work, "V3.3.0 test data"));
   start(100, 30);
   type("printf \"alpha\\nbeta\\n\"; stty -g > before");
   key("Enter");
@@ -125,7 +123,7 @@ TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
 
   type(zelm + "; echo zelm-status=$?; stty -g > after");
   key("Enter");
-  ASSERT_TRUE(wait_for("ZELM VX3.3.2")) << (have_database ? "" : "no test database");
+  ASSERT_TRUE(wait_for("ZELM VX3.3.2"));
   ASSERT_TRUE(wait_for("F10/ADD"));
   auto shown = screen();
   ASSERT_GE(shown.size(), 25u);
@@ -188,7 +186,7 @@ TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
 }
 
 TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
-  if (!make_database(work, "V3.2.2 old data")) GTEST_SKIP() << "navindex cannot build a database yet";
+  ASSERT_TRUE(make_database(work, "V3.2.2 old data"));
   start(100, 30);
   type(zelm + "; echo zelm-status=$?");
   key("Enter");
@@ -198,4 +196,15 @@ TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
   for (const auto& line : lines) all += line + "\n";
   EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
   EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
+}
+
+TEST_F(Tmux, NoDatabaseIsRefusedWithTheReasonOnTheShellScreen) {
+  start(100, 30);
+  type(zelm + "; echo zelm-status=$?");
+  key("Enter");
+  ASSERT_TRUE(wait_for("zelm-status="));
+  std::string all;
+  for (const auto& line : screen()) all += line + "\n";
+  EXPECT_NE(all.find("airfile.dat"), std::string::npos) << all;
+  EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
 }
