@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-[[noreturn]] inline void abnormal_end()
-{
+[[noreturn]] inline void abnormal_end() {
     std::fflush(stdout);
     std::fputs("Abnormal program termination\n", stderr);
     std::fflush(stderr);

@@ -1,9 +1,9 @@
 // The run of a data-file converter (airconv31, airconv33, intconv31).
 //
 // Each converter shows its banner, asks for the input file name on the console, opens
-// that file (found whatever the case of its name) and creates its output in the current directory, converts every whole input
-// record into one output record, and reports the count: "Converted %d records.". A
-// trailing partial record is ignored. An input that cannot be opened, an output that
+// that file (found whatever the case of its name) and creates its output in the current directory,
+// converts every whole input record into one output record, and reports the count: "Converted %d
+// records.". A trailing partial record is ignored. An input that cannot be opened, an output that
 // cannot be created, an input that is the output file itself (creating the output would
 // empty it) and a failed write end the program abnormally (exit status 3) with the
 // run-time library's error report.
@@ -22,18 +22,17 @@
 #include "utilities/abnormal_end.h"
 
 struct conversion {
-    const char* banner;            // shown first, as it stands
-    const char* output_name;       // created in the current directory
-    const char* open_failure;      // report when the output cannot be created
-    const char* write_failure;     // report when the output cannot be written
-    std::size_t input_size;        // bytes of one input record
-    std::size_t output_size;       // bytes of one output record
+    const char* banner;         // shown first, as it stands
+    const char* output_name;    // created in the current directory
+    const char* open_failure;   // report when the output cannot be created
+    const char* write_failure;  // report when the output cannot be written
+    std::size_t input_size;     // bytes of one input record
+    std::size_t output_size;    // bytes of one output record
     void (*convert)(const uint8_t* in, uint8_t* out);
 };
 
 // Reads one line from the console, without its line end.
-inline std::string convert_read_line()
-{
+inline std::string convert_read_line() {
     std::string line;
     int c;
     while ((c = std::fgetc(stdin)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
@@ -42,15 +41,13 @@ inline std::string convert_read_line()
 }
 
 // True when the open input stream and the file at `path` are one file.
-inline bool convert_same_file(std::FILE* in, const char* path)
-{
+inline bool convert_same_file(std::FILE* in, const char* path) {
     struct stat a, b;
     if (fstat(fileno(in), &a) != 0 || stat(path, &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-inline int run_conversion(const conversion& c)
-{
+inline int run_conversion(const conversion& c) {
     std::printf("%s", c.banner);
     std::printf("\nInput filename:  ");
     std::fflush(stdout);

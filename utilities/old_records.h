@@ -57,30 +57,38 @@ inline constexpr uint8_t V31_NFDC_SOURCE = 30;
 
 namespace old_records_detail {
 
-inline uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t get32(const uint8_t* p)
-{
+inline uint16_t get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline uint32_t get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-inline void put16(uint8_t* p, uint16_t v)
-{
+inline void put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
-inline void put32(uint8_t* p, uint32_t v)
-{
+inline void put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Offsets 0 to 89 of every navigation record version.
 enum : std::size_t {
-    STATUS = 0, IDENT = 1, FAC = 6, FREQ = 9, NAME = 11, CITY = 53, STATE = 79,
-    COUNTRY = 81, NOTAM = 83, RUNWAY = 87, FLAGS = 89, HEAD_END = 90
+    STATUS = 0,
+    IDENT = 1,
+    FAC = 6,
+    FREQ = 9,
+    NAME = 11,
+    CITY = 53,
+    STATE = 79,
+    COUNTRY = 81,
+    NOTAM = 83,
+    RUNWAY = 87,
+    FLAGS = 89,
+    HEAD_END = 90
 };
 
-inline void head_decode(const uint8_t* in, nav_record& r)
-{
+inline void head_decode(const uint8_t* in, nav_record& r) {
     r.status = static_cast<char>(in[STATUS]);
     std::memcpy(r.ident, in + IDENT, sizeof r.ident);
     std::memcpy(r.fac, in + FAC, sizeof r.fac);
@@ -94,8 +102,7 @@ inline void head_decode(const uint8_t* in, nav_record& r)
     r.flags = in[FLAGS];
 }
 
-inline void head_encode(const nav_record& r, uint8_t* out)
-{
+inline void head_encode(const nav_record& r, uint8_t* out) {
     out[STATUS] = static_cast<uint8_t>(r.status);
     std::memcpy(out + IDENT, r.ident, sizeof r.ident);
     std::memcpy(out + FAC, r.fac, sizeof r.fac);
@@ -110,8 +117,7 @@ inline void head_encode(const nav_record& r, uint8_t* out)
 }
 
 // lat, lon, var, elev and mtime, which follow one another in every version from `at`.
-inline void tail_decode(const uint8_t* at, nav_record& r)
-{
+inline void tail_decode(const uint8_t* at, nav_record& r) {
     r.lat = static_cast<int32_t>(get32(at + 0));
     r.lon = static_cast<int32_t>(get32(at + 4));
     r.var = static_cast<int8_t>(at[8]);
@@ -119,8 +125,7 @@ inline void tail_decode(const uint8_t* at, nav_record& r)
     r.mtime = static_cast<int32_t>(get32(at + 11));
 }
 
-inline void tail_encode(const nav_record& r, uint8_t* at)
-{
+inline void tail_encode(const nav_record& r, uint8_t* at) {
     put32(at + 0, static_cast<uint32_t>(r.lat));
     put32(at + 4, static_cast<uint32_t>(r.lon));
     at[8] = static_cast<uint8_t>(r.var);
@@ -135,8 +140,7 @@ static_assert(HEAD_END + 1 + TAIL_SIZE == NAV_RECORD_V31_SIZE);
 }  // namespace old_records_detail
 
 // Version 3.0.0 navigation record; `wx` and `source` come back 0.
-inline nav_record nav_record_v30_decode(const uint8_t in[NAV_RECORD_V30_SIZE])
-{
+inline nav_record nav_record_v30_decode(const uint8_t in[NAV_RECORD_V30_SIZE]) {
     using namespace old_records_detail;
     nav_record r{};
     head_decode(in, r);
@@ -145,8 +149,7 @@ inline nav_record nav_record_v30_decode(const uint8_t in[NAV_RECORD_V30_SIZE])
 }
 
 // Version 3.1.0 navigation record; `wx` comes back 0.
-inline nav_record nav_record_v31_decode(const uint8_t in[NAV_RECORD_V31_SIZE])
-{
+inline nav_record nav_record_v31_decode(const uint8_t in[NAV_RECORD_V31_SIZE]) {
     using namespace old_records_detail;
     nav_record r{};
     head_decode(in, r);
@@ -156,8 +159,7 @@ inline nav_record nav_record_v31_decode(const uint8_t in[NAV_RECORD_V31_SIZE])
 }
 
 // Version 3.1.0 navigation record; `wx` is dropped.
-inline void nav_record_v31_encode(const nav_record& r, uint8_t out[NAV_RECORD_V31_SIZE])
-{
+inline void nav_record_v31_encode(const nav_record& r, uint8_t out[NAV_RECORD_V31_SIZE]) {
     using namespace old_records_detail;
     head_encode(r, out);
     out[HEAD_END] = r.source;
@@ -165,8 +167,7 @@ inline void nav_record_v31_encode(const nav_record& r, uint8_t out[NAV_RECORD_V3
 }
 
 // Version 3.0.0 intersection record; `source` comes back 0.
-inline int_record int_record_v30_decode(const uint8_t in[INT_RECORD_V30_SIZE])
-{
+inline int_record int_record_v30_decode(const uint8_t in[INT_RECORD_V30_SIZE]) {
     using namespace old_records_detail;
     int_record r{};
     r.status = static_cast<char>(in[0]);
@@ -182,14 +183,12 @@ inline int_record int_record_v30_decode(const uint8_t in[INT_RECORD_V30_SIZE])
 }
 
 // True for the version record ("*****").
-inline bool is_version_record(const nav_record& r)
-{
+inline bool is_version_record(const nav_record& r) {
     return std::memcmp(r.ident, AP_VERSION_IDENT, IDENT_LEN) == 0;
 }
 
 // Writes a version text and its terminating NUL at the start of the version record's
 // name, as the converters stamp the version they produce; the rest of the name stays.
-inline void stamp_version(nav_record& r, const char (&version)[8])
-{
+inline void stamp_version(nav_record& r, const char (&version)[8]) {
     std::memcpy(r.name, version, sizeof version);
 }

@@ -10,8 +10,7 @@
 
 #include "navdb/navdb.h"
 
-inline void open_database_or_stop(int mode)
-{
+inline void open_database_or_stop(int mode) {
     if (ap_open(mode) == AP_OPEN_OK) return;
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s\n", ap_last_error().c_str());

@@ -10,8 +10,7 @@
 #include "navdb/record.h"
 
 // A live user record, not the version record.
-inline bool is_live_user_record(const nav_record& r)
-{
+inline bool is_live_user_record(const nav_record& r) {
     return r.status != 'd' && (r.flags & NAV_FLAG_NFDC) == 0 &&
            std::memcmp(r.ident, AP_VERSION_IDENT, IDENT_LEN) != 0;
 }

@@ -22,8 +22,7 @@ namespace database_fixture {
 // A record of class `fac` (3 characters), with the given flags and position; the other
 // fields are filled so that every byte is visible in a comparison.
 inline nav_record make_record(const char* ident, const char* fac, uint8_t flags, int32_t lat,
-                              int32_t lon)
-{
+                              int32_t lon) {
     nav_record r = nav_record_blank();
     field_set(r.ident, ident);
     std::memcpy(r.fac, fac, 3);
@@ -48,22 +47,19 @@ inline nav_record make_record(const char* ident, const char* fac, uint8_t flags,
 }
 
 // The version record of the current layout.
-inline nav_record version_record()
-{
+inline nav_record version_record() {
     nav_record r = make_record("*****", "A  ", 0, 0, 0);
     field_set(r.name, std::string(AP_DATA_VERSION) + "TEST DATA");
     return r;
 }
 
-inline std::string encode_nav(const nav_record& r)
-{
+inline std::string encode_nav(const nav_record& r) {
     uint8_t b[NAV_RECORD_SIZE];
     nav_record_encode(r, b);
     return std::string(reinterpret_cast<char*>(b), sizeof b);
 }
 
-inline std::string encode_int(const nav_record& r)
-{
+inline std::string encode_int(const nav_record& r) {
     int_record i;
     ap_nav_to_int(i, r);
     uint8_t b[INT_RECORD_SIZE];
@@ -73,8 +69,7 @@ inline std::string encode_int(const nav_record& r)
 
 // Writes airfile.dat and intfile.dat in `dir`; intersections are narrowed.
 inline void write_data_files(const std::string& dir, const std::vector<nav_record>& navs,
-                             const std::vector<nav_record>& ints)
-{
+                             const std::vector<nav_record>& ints) {
     std::string air, in;
     for (const auto& r : navs) air += encode_nav(r);
     for (const auto& r : ints) in += encode_int(r);
@@ -83,8 +78,7 @@ inline void write_data_files(const std::string& dir, const std::vector<nav_recor
 }
 
 // The records of a data file, in navigation-record form.
-inline std::vector<nav_record> read_nav_file(const std::string& path)
-{
+inline std::vector<nav_record> read_nav_file(const std::string& path) {
     const std::string b = program_run::read_file(path);
     std::vector<nav_record> out;
     for (std::size_t at = 0; at + NAV_RECORD_SIZE <= b.size(); at += NAV_RECORD_SIZE)
@@ -92,8 +86,7 @@ inline std::vector<nav_record> read_nav_file(const std::string& path)
     return out;
 }
 
-inline std::vector<nav_record> read_int_file(const std::string& path)
-{
+inline std::vector<nav_record> read_int_file(const std::string& path) {
     const std::string b = program_run::read_file(path);
     std::vector<nav_record> out;
     for (std::size_t at = 0; at + INT_RECORD_SIZE <= b.size(); at += INT_RECORD_SIZE) {
@@ -105,8 +98,7 @@ inline std::vector<nav_record> read_int_file(const std::string& path)
 }
 
 // Every entry of an index file in step order: key and record number.
-inline std::vector<std::pair<std::string, int32_t>> index_entries(const std::string& path)
-{
+inline std::vector<std::pair<std::string, int32_t>> index_entries(const std::string& path) {
     std::vector<std::pair<std::string, int32_t>> out;
     ix_desc d;
     if (ix_open(path.c_str(), &d, 1) != 1) return out;
@@ -118,13 +110,14 @@ inline std::vector<std::pair<std::string, int32_t>> index_entries(const std::str
 }
 
 // Opens the database of `dir` in this process, as the planner would.
-inline int open_in_process(const std::string& dir, int mode)
-{
+inline int open_in_process(const std::string& dir, int mode) {
     ap_reset();
     setenv("NAV_FILES", (dir + "/").c_str(), 1);
     return ap_open(mode);
 }
 
-inline std::string nav_files(const std::string& dir) { return dir + "/"; }
+inline std::string nav_files(const std::string& dir) {
+    return dir + "/";
+}
 
 }  // namespace database_fixture

@@ -23,15 +23,14 @@ namespace program_run {
 
 // A fresh directory, removed with everything in it when the object goes.
 class temp_dir {
-public:
-    temp_dir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelm_util_XXXXXX").string();
+  public:
+    temp_dir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelm_util_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~temp_dir()
-    {
+    ~temp_dir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -41,23 +40,23 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
-inline std::string read_file(const std::string& path)
-{
+inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void write_file(const std::string& path, const std::string& bytes)
-{
+inline void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool file_exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 struct result {
     int status = -1;  // exit status; 128 + signal number when killed by a signal
@@ -68,8 +67,7 @@ struct result {
 // Runs ZELM_BIN_DIR/<program> in `dir`.
 inline result run(const std::string& program, const std::string& dir,
                   const std::vector<std::string>& args = {}, const std::string& input = "",
-                  const std::string& nav_files = "")
-{
+                  const std::string& nav_files = "") {
     const std::string in_path = dir + "/.stdin", out_path = dir + "/.stdout",
                       err_path = dir + "/.stderr";
     write_file(in_path, input);

@@ -12,19 +12,16 @@ using namespace program_run;
 
 namespace {
 
-void put16(std::string& b, std::size_t at, uint16_t v)
-{
+void put16(std::string& b, std::size_t at, uint16_t v) {
     b[at] = char(v & 0xff);
     b[at + 1] = char(v >> 8);
 }
-void put32(std::string& b, std::size_t at, uint32_t v)
-{
+void put32(std::string& b, std::size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
 }
 
 // A version 3.0.0 navigation record (105 bytes) with distinct bytes in every field.
-std::string v30_record(const char* ident, uint8_t flags, int32_t lat)
-{
+std::string v30_record(const char* ident, uint8_t flags, int32_t lat) {
     std::string b(105, ' ');
     b[0] = ' ';
     std::memcpy(&b[1], ident, 5);
@@ -47,8 +44,7 @@ std::string v30_record(const char* ident, uint8_t flags, int32_t lat)
 
 }  // namespace
 
-TEST(Airconv31, ConvertsEveryWholeRecordAndStampsTheVersion)
-{
+TEST(Airconv31, ConvertsEveryWholeRecordAndStampsTheVersion) {
     temp_dir dir;
     std::string version = v30_record("*****", 0, 0);
     version.replace(11, 20, "V3.0.0 DATA 1990    ");
@@ -83,8 +79,7 @@ TEST(Airconv31, ConvertsEveryWholeRecordAndStampsTheVersion)
 }
 
 // The typed name finds the file whatever its case, as on DOS.
-TEST(Airconv31, EmptyInputGivesEmptyOutput)
-{
+TEST(Airconv31, EmptyInputGivesEmptyOutput) {
     temp_dir dir;
     write_file(dir.file("EMPTY.DAT"), "");
     const result r = run("airconv31", dir.path(), {}, "empty.dat\n");
@@ -102,12 +97,13 @@ struct converter_case {
     const char* open_failure;
 };
 
-void PrintTo(const converter_case& c, std::ostream* os) { *os << c.program; }
+void PrintTo(const converter_case& c, std::ostream* os) {
+    *os << c.program;
+}
 
 class DataConverters : public ::testing::TestWithParam<converter_case> {};
 
-TEST_P(DataConverters, MissingInputEndsAbnormally)
-{
+TEST_P(DataConverters, MissingInputEndsAbnormally) {
     temp_dir dir;
     const result r = run(GetParam().program, dir.path(), {}, "nosuch.dat\n");
     EXPECT_EQ(r.status, 3);
@@ -117,8 +113,7 @@ TEST_P(DataConverters, MissingInputEndsAbnormally)
     EXPECT_FALSE(file_exists(dir.file(GetParam().output)));
 }
 
-TEST_P(DataConverters, UncreatableOutputEndsAbnormally)
-{
+TEST_P(DataConverters, UncreatableOutputEndsAbnormally) {
     temp_dir dir;
     write_file(dir.file("in.dat"), std::string(300, 'a'));
     std::filesystem::create_directory(dir.file(GetParam().output));
@@ -128,8 +123,7 @@ TEST_P(DataConverters, UncreatableOutputEndsAbnormally)
                          ": Is a directory\nAbnormal program termination\n");
 }
 
-TEST_P(DataConverters, InputThatIsTheOutputIsNotEmptied)
-{
+TEST_P(DataConverters, InputThatIsTheOutputIsNotEmptied) {
     temp_dir dir;
     const std::string data(250, 'q');
     write_file(dir.file(GetParam().output), data);

@@ -15,8 +15,7 @@ namespace {
 
 // A version 3.1.0 record (106 bytes): offsets 0-89 as every version, then source at
 // 90, lat 91, lon 95, var 99, elev 100, mtime 102.
-std::string v31_record(const char* ident, uint8_t flags, uint8_t source)
-{
+std::string v31_record(const char* ident, uint8_t flags, uint8_t source) {
     std::string b(106, ' ');
     std::memcpy(&b[1], ident, 5);
     std::memcpy(&b[6], "A  ", 3);
@@ -32,8 +31,7 @@ std::string v31_record(const char* ident, uint8_t flags, uint8_t source)
 }
 
 // A version 3.0.0 record (105 bytes), lat 90, lon 94, var 98, elev 99, mtime 101.
-std::string v30_record(const char* ident, uint8_t flags)
-{
+std::string v30_record(const char* ident, uint8_t flags) {
     std::string b(105, ' ');
     std::memcpy(&b[1], ident, 5);
     std::memcpy(&b[6], "A  ", 3);
@@ -50,8 +48,7 @@ std::string v30_record(const char* ident, uint8_t flags)
 
 }  // namespace
 
-TEST(Airconv33, InsertsZeroWeatherFlagsAndMovesTheTail)
-{
+TEST(Airconv33, InsertsZeroWeatherFlagsAndMovesTheTail) {
     temp_dir dir;
     std::string version = v31_record("*****", 0, 0);
     version.replace(11, 12, "V3.2.2 12345");
@@ -79,12 +76,12 @@ TEST(Airconv33, InsertsZeroWeatherFlagsAndMovesTheTail)
 }
 
 // A 3.0.0 database brought up to date in two steps reads as a current one.
-TEST(Airconv33, AfterAirconv31GivesCurrentRecords)
-{
+TEST(Airconv33, AfterAirconv31GivesCurrentRecords) {
     temp_dir dir;
     std::string version = v30_record("*****", 0);
     version.replace(11, 7, "V3.0.0 ");
-    write_file(dir.file("air30.dat"), version + v30_record("KSFO ", 0x81) + v30_record("HOME ", 0x01));
+    write_file(dir.file("air30.dat"),
+               version + v30_record("KSFO ", 0x81) + v30_record("HOME ", 0x01));
 
     ASSERT_EQ(run("airconv31", dir.path(), {}, "air30.dat\n").status, 0);
     std::filesystem::rename(dir.file("newair.dat"), dir.file("air31.dat"));
@@ -95,7 +92,8 @@ TEST(Airconv33, AfterAirconv31GivesCurrentRecords)
     const std::string out = read_file(dir.file("newair.dat"));
     ASSERT_EQ(out.size(), 3 * NAV_RECORD_SIZE);
     const auto record = [&](int i) {
-        return nav_record_decode(reinterpret_cast<const uint8_t*>(out.data()) + i * NAV_RECORD_SIZE);
+        return nav_record_decode(reinterpret_cast<const uint8_t*>(out.data()) +
+                                 i * NAV_RECORD_SIZE);
     };
     EXPECT_EQ(std::string(record(0).name, sizeof AP_DATA_VERSION - 1), AP_DATA_VERSION);
     const uint8_t source[] = {0, 30, 0};

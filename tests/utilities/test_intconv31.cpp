@@ -15,8 +15,7 @@ namespace {
 
 // status 0, ident 1, type 6, state 7, country 9, flags 11, lat 12, lon 16, mtime 20.
 std::string v30_int(const char* ident, char type, uint8_t flags, int32_t lat, int32_t lon,
-                    int32_t mtime)
-{
+                    int32_t mtime) {
     std::string b(24, ' ');
     std::memcpy(&b[1], ident, 5);
     b[6] = type;
@@ -30,8 +29,7 @@ std::string v30_int(const char* ident, char type, uint8_t flags, int32_t lat, in
 
 }  // namespace
 
-TEST(Intconv31, InsertsTheSourceCode)
-{
+TEST(Intconv31, InsertsTheSourceCode) {
     temp_dir dir;
     const std::string nfdc = v30_int("ALPHA", 'I', 0x83, 160000000, 440000000, 12345678);
     std::string user = v30_int("MINE ", 'W', 0x02, -5, -7, 99);

@@ -20,21 +20,19 @@ using namespace database_fixture;
 
 namespace {
 
-std::string expected_text(int navs, int ints)
-{
+std::string expected_text(int navs, int ints) {
     return "\nFile appears to have " + std::to_string(navs) + " air/nav records." +
            "\nAllocating space for indexes\nCreating new indexfile\nReading file\n" +
            "\nActually read " + std::to_string(navs) + " air/nav records.\nWrote index 2" +
-           "\nReading intersections, expecting " + std::to_string(ints) + " records" +
-           "\nWrote " + std::to_string(ints) + " intersection records";
+           "\nReading intersections, expecting " + std::to_string(ints) + " records" + "\nWrote " +
+           std::to_string(ints) + " intersection records";
 }
 
 using entries = std::vector<std::pair<std::string, int32_t>>;
 
 }  // namespace
 
-TEST(Navindex, EmptyDataFilesGiveAHeaderOnlyIndex)
-{
+TEST(Navindex, EmptyDataFilesGiveAHeaderOnlyIndex) {
     temp_dir dir;
     write_data_files(dir.path(), {}, {});
     const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
@@ -44,13 +42,12 @@ TEST(Navindex, EmptyDataFilesGiveAHeaderOnlyIndex)
     const std::string ix = read_file(dir.file("airfile.ixx"));
     ASSERT_EQ(ix.size(), 1030u);
     EXPECT_EQ(ix.substr(0, 10), std::string("\0\0\0\0\0\0\xff\xff\xff\xff", 10));  // used 0, p0 -1
-    EXPECT_EQ(ix.substr(1024), std::string("\xff\xff\xff\xff\x01\x00", 6));       // free -1, 1 level
+    EXPECT_EQ(ix.substr(1024), std::string("\xff\xff\xff\xff\x01\x00", 6));  // free -1, 1 level
     ASSERT_TRUE(file_exists(dir.file("airfile.id1")));
     EXPECT_EQ(read_file(dir.file("airfile.id1")), "");
 }
 
-TEST(Navindex, IndexesEveryRecordAndWritesThePrefilter)
-{
+TEST(Navindex, IndexesEveryRecordAndWritesThePrefilter) {
     temp_dir dir;
     nav_record deleted = make_record("GONE", "A  ", 0, 100, 200);
     deleted.status = 'd';
@@ -75,8 +72,8 @@ TEST(Navindex, IndexesEveryRecordAndWritesThePrefilter)
     EXPECT_EQ(r.out, expected_text(5, 3));
 
     const entries expected = {
-        {"*****", 0},   {"ALPHA", 1000001}, {"GONE", 3}, {"KSFO", 2},
-        {"SFO", 1000002}, {"SFO", 1000000}, {"SFO", 4}, {"SFO", 1},
+        {"*****", 0},     {"ALPHA", 1000001}, {"GONE", 3}, {"KSFO", 2},
+        {"SFO", 1000002}, {"SFO", 1000000},   {"SFO", 4},  {"SFO", 1},
     };
     EXPECT_EQ(index_entries(dir.file("airfile.ixx")), expected);
 
@@ -104,8 +101,7 @@ TEST(Navindex, IndexesEveryRecordAndWritesThePrefilter)
 
 // Enough records for a tree of several levels: the index steps through all of them in
 // key order, the equal keys of each identifier in reverse order of addition.
-TEST(Navindex, ManyRecordsWithRepeatedIdentifiers)
-{
+TEST(Navindex, ManyRecordsWithRepeatedIdentifiers) {
     temp_dir dir;
     std::mt19937 rng(1234);
     std::vector<nav_record> navs, ints;
@@ -134,24 +130,38 @@ TEST(Navindex, ManyRecordsWithRepeatedIdentifiers)
     EXPECT_GT(read_file(dir.file("airfile.ixx")).size(), 1030u + 60 * 1024u);
 }
 
-// When the data files cannot be opened the program stops before it touches the index.
-TEST(Navindex, MissingDataFileKeepsTheOldIndex)
-{
-    temp_dir dir;
-    write_file(dir.file("airfile.dat"), "");
-    const std::string old_index(2054, 'o');
-    write_file(dir.file("airfile.ixx"), old_index);
-    const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("intfile.dat"), std::string::npos) << r.err;
-    EXPECT_EQ(read_file(dir.file("airfile.ixx")), old_index);
+// When the data files cannot be opened, or the pre-filter file cannot be written, the
+// program stops before it touches the index.
+TEST(Navindex, StopsBeforeDeletingTheOldIndex) {
+    const struct {
+        const char* name;
+        bool intfile;       // intfile.dat exists
+        bool id1_is_dir;    // airfile.id1 cannot be created
+        const char* named;  // the file the message names
+    } cases[] = {
+        {"no intfile.dat", false, false, "intfile.dat"},
+        {"airfile.id1 not writable", true, true, "airfile.id1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        write_file(dir.file("airfile.dat"), "");
+        if (c.intfile) write_file(dir.file("intfile.dat"), "");
+        if (c.id1_is_dir) std::filesystem::create_directory(dir.file("airfile.id1"));
+        const std::string old_index(2054, 'o');
+        write_file(dir.file("airfile.ixx"), old_index);
+        const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(dir.file("airfile.ixx")), old_index);
+    }
 }
 
 // A trailing partial record is not a record.
-TEST(Navindex, TrailingPartialRecordsAreIgnored)
-{
+TEST(Navindex, TrailingPartialRecordsAreIgnored) {
     temp_dir dir;
-    write_data_files(dir.path(), {make_record("ONE", "A  ", 0, 1, 1)}, {make_record("TWO", "I  ", 0, 2, 2)});
+    write_data_files(dir.path(), {make_record("ONE", "A  ", 0, 1, 1)},
+                     {make_record("TWO", "I  ", 0, 2, 2)});
     write_file(dir.file("airfile.dat"), read_file(dir.file("airfile.dat")) + std::string(50, 'p'));
     write_file(dir.file("intfile.dat"), read_file(dir.file("intfile.dat")) + std::string(24, 'p'));
     const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));

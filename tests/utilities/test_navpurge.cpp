@@ -13,16 +13,15 @@
 using namespace program_run;
 using namespace database_fixture;
 
-TEST(Navpurge, MarksLiveUserRecordsOnceAndKeepsThemFindable)
-{
+TEST(Navpurge, MarksLiveUserRecordsOnceAndKeepsThemFindable) {
     temp_dir dir;
     nav_record gone = make_record("GONE", "A  ", 0, 3, 3);
     gone.status = 'd';
     const std::vector<nav_record> navs = {
-        version_record(),                                                  // flags clear, kept
-        make_record("KSFO", "A  ", NAV_FLAG_NFDC, 135000000, 441000000),   // published
-        make_record("HOME", "AP ", NAV_FLAG_MARK, 136000000, 442000000),   // user
-        gone,                                                              // already marked
+        version_record(),                                                 // flags clear, kept
+        make_record("KSFO", "A  ", NAV_FLAG_NFDC, 135000000, 441000000),  // published
+        make_record("HOME", "AP ", NAV_FLAG_MARK, 136000000, 442000000),  // user
+        gone,                                                             // already marked
     };
     const std::vector<nav_record> ints = {
         make_record("ARCHI", "I  ", NAV_FLAG_NFDC, 1, 2),

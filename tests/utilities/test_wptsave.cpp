@@ -18,43 +18,39 @@ namespace {
 
 // Data files and an index built by navindex.
 void build_database(const temp_dir& dir, const std::vector<nav_record>& navs,
-                    const std::vector<nav_record>& ints)
-{
+                    const std::vector<nav_record>& ints) {
     write_data_files(dir.path(), navs, ints);
     const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
     ASSERT_EQ(r.status, 0) << r.err;
 }
 
-nav_record user_intersection()
-{
+nav_record user_intersection() {
     nav_record r = make_record("MYWPT", "W  ", NAV_FLAG_MARK | NAV_FLAG_SID, 140000000, 450000000);
     r.source = 9;
     r.mtime = 777777777;
     return r;
 }
 
-std::vector<nav_record> published()
-{
+std::vector<nav_record> published() {
     return {version_record(), make_record("OAK", "VDH", NAV_FLAG_NFDC, 135500000, 440000000),
             make_record("KSFO", "A  ", NAV_FLAG_NFDC, 135000000, 441000000)};
 }
 
-std::vector<nav_record> published_ints()
-{
+std::vector<nav_record> published_ints() {
     return {make_record("ARCHI", "I  ", NAV_FLAG_NFDC, 1, 2)};
 }
 
-std::string pad(const std::string& text, std::size_t width)
-{
+std::string pad(const std::string& text, std::size_t width) {
     return text + std::string(width - text.size(), ' ');
 }
 
-bool same(const nav_record& a, const nav_record& b) { return encode_nav(a) == encode_nav(b); }
+bool same(const nav_record& a, const nav_record& b) {
+    return encode_nav(a) == encode_nav(b);
+}
 
 }  // namespace
 
-TEST(Wptsave, SavesLiveUserRecordsAndLoadRestoresThem)
-{
+TEST(Wptsave, SavesLiveUserRecordsAndLoadRestoresThem) {
     temp_dir from, to;
     nav_record gone = make_record("GONE", "A  ", 0, 3, 3);
     gone.status = 'd';
@@ -112,7 +108,8 @@ TEST(Wptsave, SavesLiveUserRecordsAndLoadRestoresThem)
     r = run("wptload", to.path(), {}, "", nav_files(to.path()));
     EXPECT_EQ(r.status, 0) << r.err;
     std::size_t reports = 0;
-    for (std::size_t at = 0; (at = r.out.find("Cannot overwrite existing record", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0;
+         (at = r.out.find("Cannot overwrite existing record", at)) != std::string::npos; ++at)
         ++reports;
     EXPECT_EQ(reports, 3u);
     EXPECT_NE(r.out.find("\n\nRead 3 records, stored 0"), std::string::npos);
@@ -120,8 +117,7 @@ TEST(Wptsave, SavesLiveUserRecordsAndLoadRestoresThem)
     EXPECT_EQ(read_file(to.file("intfile.dat")), int_before);
 }
 
-TEST(Wptsave, NoUserRecordsGivesAnEmptyFile)
-{
+TEST(Wptsave, NoUserRecordsGivesAnEmptyFile) {
     temp_dir dir;
     build_database(dir, published(), published_ints());
     const result r = run("wptsave", dir.path(), {}, "", nav_files(dir.path()));
@@ -132,8 +128,7 @@ TEST(Wptsave, NoUserRecordsGivesAnEmptyFile)
 }
 
 // The conflict report shows the database record, then the user's, field by field.
-TEST(Wptsave, LoadReportsAConflictWithBothRecords)
-{
+TEST(Wptsave, LoadReportsAConflictWithBothRecords) {
     temp_dir dir;
     nav_record nfdc = make_record("KSFO", "A  ", NAV_FLAG_NFDC, 135000000, 441000000);
     nfdc.var = 15;
@@ -157,56 +152,72 @@ TEST(Wptsave, LoadReportsAConflictWithBothRecords)
         "\n***  Cannot overwrite existing record  ***************************************";
     const std::string header = "\n ** NFDC record listed, then user **";
     const std::string expected =
-        conflict + header +
-        "\n" + stars +
+        conflict + header + "\n" + stars +
         "\nID: <KSFO > FAC: <A  > Freq: 112.90"
-        "\nName: <" + pad("KSFO FACILITY", 42) + ">"
-        "\nCity: <" + pad("SOMEWHERE", 26) + "> State: <CA> Country <US>"
+        "\nName: <" +
+        pad("KSFO FACILITY", 42) +
+        ">"
+        "\nCity: <" +
+        pad("SOMEWHERE", 26) +
+        "> State: <CA> Country <US>"
         "\nNotam: <ABC > Longest rwy: 7000 Flags: 0x80"
         "\nLat: N37 30 00.0  Lon: W122 30 00.0"
         "\nVariance:  15W  Elevation 1234"
-        "\nLast modified:  Thu Jan  1 00:00:00 1970\n" + stars +
-        "\n" + stars +
+        "\nLast modified:  Thu Jan  1 00:00:00 1970\n" +
+        stars + "\n" + stars +
         "\nID: <KSFO > FAC: <AP > Freq: 112.90"
-        "\nName: <" + pad("KSFO FACILITY", 42) + ">"
-        "\nCity: <" + pad("SOMEWHERE", 26) + "> State: <CA> Country <US>"
+        "\nName: <" +
+        pad("KSFO FACILITY", 42) +
+        ">"
+        "\nCity: <" +
+        pad("SOMEWHERE", 26) +
+        "> State: <CA> Country <US>"
         "\nNotam: <ABC > Longest rwy: 7000 Flags: 0x1"
         "\nLat: N37 30 00.0  Lon: W122 30 00.0"
         "\nVariance:  12E  Elevation 1234"
-        "\nLast modified:  Thu Jan  1 00:00:00 1970\n" + stars +
-        conflict + "\n  Database record was marked for deletion--purge deletes and retry" + header +
-        "\n" + stars +
+        "\nLast modified:  Thu Jan  1 00:00:00 1970\n" +
+        stars + conflict + "\n  Database record was marked for deletion--purge deletes and retry" +
+        header + "\n" + stars +
         "\nID: <OLD  > FAC: <NH > Freq:  350  "
-        "\nName: <" + pad("OLD FACILITY", 42) + ">"
-        "\nCity: <" + pad("SOMEWHERE", 26) + "> State: <CA> Country <US>"
+        "\nName: <" +
+        pad("OLD FACILITY", 42) +
+        ">"
+        "\nCity: <" +
+        pad("SOMEWHERE", 26) +
+        "> State: <CA> Country <US>"
         "\nNotam: <ABC > Longest rwy: 7000 Flags: 0x0"
         "\nLat: S37 30 00.0  Lon: E122 30 00.0"
         "\nVariance:  12E  Elevation 1234"
-        "\nLast modified:  Fri Jan  2 00:00:00 1970\n" + stars +
-        "\n" + stars +
+        "\nLast modified:  Fri Jan  2 00:00:00 1970\n" +
+        stars + "\n" + stars +
         "\nID: <OLD  > FAC: <W  > Freq: <NONE>"
-        "\nName: <" + pad("", 42) + ">"
-        "\nCity: <" + pad("", 26) + "> State: <CA> Country <US>"
+        "\nName: <" +
+        pad("", 42) +
+        ">"
+        "\nCity: <" +
+        pad("", 26) +
+        "> State: <CA> Country <US>"
         "\nNotam: <    > Longest rwy: 0 Flags: 0x0"
         "\nLat: N00 00 00.0  Lon: W000 00 00.0"
         "\nVariance:   0W  Elevation 0"
-        "\nLast modified:  Thu Jan  1 00:00:00 1970\n" + stars +
-        "\n\nRead 2 records, stored 0";
+        "\nLast modified:  Thu Jan  1 00:00:00 1970\n" +
+        stars + "\n\nRead 2 records, stored 0";
     EXPECT_EQ(r.out, expected);
 }
 
-TEST(Wptsave, OpenFailures)
-{
+TEST(Wptsave, OpenFailures) {
     temp_dir dir;
     result r = run("wptload", dir.path(), {}, "", nav_files(dir.path()));
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "Can't find input file.: No such file or directory\nAbnormal program termination\n");
+    EXPECT_EQ(r.err,
+              "Can't find input file.: No such file or directory\nAbnormal program termination\n");
 
     build_database(dir, published(), {});
     std::filesystem::create_directory(dir.file("userwpts.dat"));
     r = run("wptsave", dir.path(), {}, "", nav_files(dir.path()));
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "Unable to open outfile file : Is a directory\nAbnormal program termination\n");
+    EXPECT_EQ(r.err,
+              "Unable to open outfile file : Is a directory\nAbnormal program termination\n");
 
     // A database without its index cannot be used: the program says which file.
     std::filesystem::remove(dir.file("airfile.ixx"));
@@ -217,8 +228,7 @@ TEST(Wptsave, OpenFailures)
 
 // A damaged index ends the load with the index library's report, not a crash, and
 // nothing is added.
-TEST(Wptsave, LoadOnADamagedIndexStopsWithTheReport)
-{
+TEST(Wptsave, LoadOnADamagedIndexStopsWithTheReport) {
     temp_dir dir;
     build_database(dir, published(), published_ints());
     std::string index = read_file(dir.file("airfile.ixx"));
@@ -230,6 +240,29 @@ TEST(Wptsave, LoadOnADamagedIndexStopsWithTheReport)
 
     const result r = run("wptload", dir.path(), {}, "", nav_files(dir.path()));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE((r.out + r.err).find("ERROR WHILE READING FILE"), std::string::npos) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("ERROR WHILE READING FILE"), std::string::npos)
+        << r.out << r.err;
+    EXPECT_EQ(read_file(dir.file("airfile.dat")), air);
+}
+
+// A database of 23,000 records in all takes no more; the load stops with the reason.
+TEST(Wptsave, LoadIntoAFullDatabaseIsRefused) {
+    temp_dir dir;
+    std::vector<nav_record> navs, ints;
+    for (int i = 0; i < AP_MAX_RECORDS - 10; ++i)
+        navs.push_back(make_record(("N" + std::to_string(i)).c_str(), "A  ", NAV_FLAG_NFDC, i, i));
+    for (int i = 0; i < 10; ++i)
+        ints.push_back(make_record(("I" + std::to_string(i)).c_str(), "I  ", NAV_FLAG_NFDC, i, i));
+    build_database(dir, navs, ints);
+    const std::string air = read_file(dir.file("airfile.dat"));
+    write_file(dir.file("userwpts.dat"), encode_nav(make_record("HOME", "A  ", 0, 1, 1)) +
+                                             encode_nav(make_record("MINE", "W  ", 0, 1, 1)));
+
+    const result r = run("wptload", dir.path(), {}, "", nav_files(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nAdding HOME "
+              "\nDatabase full: 23000 records in all; the record was not added"
+              "\n\nRead 1 records, stored 0");
     EXPECT_EQ(read_file(dir.file("airfile.dat")), air);
 }

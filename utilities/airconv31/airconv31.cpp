@@ -7,8 +7,7 @@ namespace {
 
 // Published records get the source code 30, user records 0; the version record is
 // stamped "V3.1.0 ".
-void convert(const uint8_t* in, uint8_t* out)
-{
+void convert(const uint8_t* in, uint8_t* out) {
     nav_record r = nav_record_v30_decode(in);
     r.source = (r.flags & NAV_FLAG_NFDC) ? V31_NFDC_SOURCE : 0;
     if (is_version_record(r)) stamp_version(r, "V3.1.0 ");
@@ -17,9 +16,8 @@ void convert(const uint8_t* in, uint8_t* out)
 
 }  // namespace
 
-int main()
-{
+int main() {
     return run_conversion({"\nConvert V3.0.0 airfile to V3.1.0.  Writes new files", "newair.dat",
-                           "FAILURE OPENING NEWAIR", "FAILURE WRITING NEWAIR",
-                           NAV_RECORD_V30_SIZE, NAV_RECORD_V31_SIZE, convert});
+                           "FAILURE OPENING NEWAIR", "FAILURE WRITING NEWAIR", NAV_RECORD_V30_SIZE,
+                           NAV_RECORD_V31_SIZE, convert});
 }

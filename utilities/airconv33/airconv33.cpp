@@ -8,8 +8,7 @@ namespace {
 
 // The weather flags start out 0; the version record is stamped with the current
 // data version, so that the planner accepts the converted database.
-void convert(const uint8_t* in, uint8_t* out)
-{
+void convert(const uint8_t* in, uint8_t* out) {
     nav_record r = nav_record_v31_decode(in);
     r.wx = 0;
     if (is_version_record(r)) stamp_version(r, "V3.3.0 ");
@@ -18,9 +17,8 @@ void convert(const uint8_t* in, uint8_t* out)
 
 }  // namespace
 
-int main()
-{
+int main() {
     return run_conversion({"\nConvert V3.2.2 airfile to V3.3.0  Writes new files", "newair.dat",
-                           "FAILURE OPENING NEWAIR", "FAILURE WRITING NEWAIR",
-                           NAV_RECORD_V31_SIZE, NAV_RECORD_SIZE, convert});
+                           "FAILURE OPENING NEWAIR", "FAILURE WRITING NEWAIR", NAV_RECORD_V31_SIZE,
+                           NAV_RECORD_SIZE, convert});
 }

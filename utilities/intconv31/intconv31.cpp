@@ -7,8 +7,7 @@
 namespace {
 
 // Published records get the source code 30, user records 0.
-void convert(const uint8_t* in, uint8_t* out)
-{
+void convert(const uint8_t* in, uint8_t* out) {
     int_record r = int_record_v30_decode(in);
     r.source = (r.flags & NAV_FLAG_NFDC) ? V31_NFDC_SOURCE : 0;
     int_record_encode(r, out);
@@ -16,9 +15,8 @@ void convert(const uint8_t* in, uint8_t* out)
 
 }  // namespace
 
-int main()
-{
+int main() {
     return run_conversion({"\nConvert V3.0.0 intfile to V3.1.0.  Writes new files", "newint.dat",
-                           "FAILURE OPENING NEWINT", "FAILURE WRITING NEWINT",
-                           INT_RECORD_V30_SIZE, INT_RECORD_SIZE, convert});
+                           "FAILURE OPENING NEWINT", "FAILURE WRITING NEWINT", INT_RECORD_V30_SIZE,
+                           INT_RECORD_SIZE, convert});
 }

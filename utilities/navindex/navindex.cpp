@@ -30,21 +30,18 @@ namespace {
 // Largest single write of the pre-filter table.
 constexpr std::size_t ID1_WRITE_CHUNK = 16384;
 
-[[noreturn]] void stop(const std::string& message)
-{
+[[noreturn]] void stop(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s\n", message.c_str());
     std::exit(1);
 }
 
-std::string system_error(const std::string& what, const std::string& path)
-{
+std::string system_error(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
 // Adds one record's key; a refusal ends the program with the two ADD_KEY lines.
-void add_key(ix_desc& index, const nav_record& rec, int32_t recno)
-{
+void add_key(ix_desc& index, const nav_record& rec, int32_t recno) {
     ix_entry entry{};
     ap_key(entry.key, rec.ident);
     entry.child = -1;
@@ -56,8 +53,7 @@ void add_key(ix_desc& index, const nav_record& rec, int32_t recno)
     std::exit(0);
 }
 
-void write_id1(const std::string& path, const std::vector<uint8_t>& table, std::size_t bytes)
-{
+void write_id1(const std::string& path, const std::vector<uint8_t>& table, std::size_t bytes) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) stop(system_error("Cannot create", path));
     for (std::size_t done = 0; done < bytes;) {
@@ -71,8 +67,7 @@ void write_id1(const std::string& path, const std::vector<uint8_t>& table, std::
 
 }  // namespace
 
-int main()
-{
+int main() {
     open_database_or_stop(AP_MODE_DATA);
     const std::string airfile = ap_airfile_path();
     const int32_t nav_count = ap_nav_count();
@@ -104,7 +99,8 @@ int main()
     int32_t count = 0;
     while (ap_next_nav(rec) == AP_NEXT_OK && count < nav_count) {
         add_key(index, rec, count);
-        id1_entry_encode(id1_entry_of(rec), id1.data() + static_cast<std::size_t>(count) * ID1_ENTRY_SIZE);
+        id1_entry_encode(id1_entry_of(rec),
+                         id1.data() + static_cast<std::size_t>(count) * ID1_ENTRY_SIZE);
         ++count;
     }
 

@@ -13,8 +13,7 @@ namespace {
 
 // Marks the record just read and rewrites it in place; the sequential position stays
 // on the record after it.
-bool mark_deleted(nav_record& rec)
-{
+bool mark_deleted(nav_record& rec) {
     if (!is_live_user_record(rec)) return false;
     rec.status = 'd';
     if (ap_update(rec, false) != 0) {
@@ -27,8 +26,7 @@ bool mark_deleted(nav_record& rec)
 
 }  // namespace
 
-int main()
-{
+int main() {
     open_database_or_stop(AP_MODE_FULL);
     ap_seek_nav(0);
 

@@ -24,8 +24,7 @@ namespace {
 constexpr std::size_t COUNT_SIZE = 2;
 
 // The path with the extension of its last component replaced by ".RT".
-std::string output_name(const std::string& path)
-{
+std::string output_name(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
@@ -33,27 +32,23 @@ std::string output_name(const std::string& path)
     return path.substr(0, end) + ".RT";
 }
 
-[[noreturn]] void stop(const std::string& message)
-{
+[[noreturn]] void stop(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s\n", message.c_str());
     std::exit(1);
 }
 
-std::string system_error(const std::string& what, const std::string& path)
-{
+std::string system_error(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-bool same_file(std::FILE* f, const std::string& path)
-{
+bool same_file(std::FILE* f, const std::string& path) {
     struct stat a, b;
     if (fstat(fileno(f), &a) != 0 || stat(path.c_str(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-void usage()
-{
+void usage() {
     std::printf("\nConvert pre-V3.1.9 route files to V3.1.9 format");
     std::printf("\n");
     std::printf("\nUsage:  quarnel filename");
@@ -63,8 +58,7 @@ void usage()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         usage();
         return 0;
@@ -90,8 +84,8 @@ int main(int argc, char** argv)
     const long long have = (static_cast<long long>(st.st_size) - COUNT_SIZE) /
                            static_cast<long long>(ROUTE_ENTRY_OLD_SIZE);
     if (have < count)
-        stop(in_name + " is shorter than its count: it holds " + std::to_string(have) +
-             " of " + std::to_string(count) + " entries");
+        stop(in_name + " is shorter than its count: it holds " + std::to_string(have) + " of " +
+             std::to_string(count) + " entries");
     if (same_file(in, out_name)) stop(in_name + " already has the name of the new file");
 
     std::FILE* out = std::fopen(out_name.c_str(), "wb");

@@ -19,16 +19,14 @@ namespace {
 
 constexpr char INPUT_NAME[] = "userwpts.dat";
 
-void append(std::string& s, const char* format, auto... args)
-{
+void append(std::string& s, const char* format, auto... args) {
     char buf[256];
     const int n = std::snprintf(buf, sizeof buf, format, args...);
     if (n > 0) s.append(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1));
 }
 
 // The record as the conflict report shows it, field by field.
-std::string record_dump(const nav_record& r)
-{
+std::string record_dump(const nav_record& r) {
     char freq[TEXT_FORM_SIZE], lat[TEXT_FORM_SIZE], lon[TEXT_FORM_SIZE], var[TEXT_FORM_SIZE];
     const std::string stars(30, '*');
     const std::time_t mtime = r.mtime;
@@ -46,16 +44,14 @@ std::string record_dump(const nav_record& r)
     return s + stars;
 }
 
-void reopen()
-{
+void reopen() {
     ap_close();
     open_database_or_stop(AP_MODE_FULL);
 }
 
 }  // namespace
 
-int main()
-{
+int main() {
     std::FILE* in = file_open(INPUT_NAME, "rb");
     if (in == nullptr) {
         std::perror("Can't find input file.");
@@ -85,7 +81,8 @@ int main()
             ++stored;
             continue;
         }
-        std::printf("\n***  Cannot overwrite existing record  ***************************************");
+        std::printf(
+            "\n***  Cannot overwrite existing record  ***************************************");
         if (found == AP_DELETED)
             std::printf("\n  Database record was marked for deletion--purge deletes and retry");
         std::printf("\n ** NFDC record listed, then user **");

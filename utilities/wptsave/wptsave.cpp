@@ -15,8 +15,7 @@ constexpr char OUTPUT_NAME[] = "userwpts.dat";
 
 // A failed write would leave a short transfer file that looks complete; the user
 // then purges the database and loses the records, so it ends the program instead.
-void save(const nav_record& rec, std::FILE* out)
-{
+void save(const nav_record& rec, std::FILE* out) {
     uint8_t bytes[NAV_RECORD_SIZE];
     nav_record_encode(rec, bytes);
     if (std::fwrite(bytes, 1, sizeof bytes, out) != sizeof bytes) {
@@ -27,8 +26,7 @@ void save(const nav_record& rec, std::FILE* out)
 
 }  // namespace
 
-int main()
-{
+int main() {
     open_database_or_stop(AP_MODE_FULL);
     ap_seek_nav(0);
 
@@ -60,7 +58,7 @@ int main()
         abnormal_end();
     }
     ap_close();
-    std::printf("Read %d A/N/V, %d ints, saved %d A/N/V, %d ints\n", read_nav, read_int,
-                saved_nav, saved_int);
+    std::printf("Read %d A/N/V, %d ints, saved %d A/N/V, %d ints\n", read_nav, read_int, saved_nav,
+                saved_int);
     return 0;
 }
