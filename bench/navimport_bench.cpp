@@ -1,0 +1,90 @@
+// navimport on real data: the bundled sample (California and Nevada) and the
+// conterminous United States from the full published data. Each iteration runs the
+// program into a fresh directory; the counters are the counts it prints.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct run_output {
+    int status = -1;
+    std::string text;
+};
+
+run_output run(const std::string& cmd) {
+    run_output out;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
+    int st = pclose(p);
+    out.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+// The number printed after a count's label, or -1.
+double count_of(const std::string& text, const std::string& label) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t at = line.find(label);
+        if (at == std::string::npos) continue;
+        return std::atof(line.substr(line.find_last_of(' ') + 1).c_str());
+    }
+    return -1;
+}
+
+void import_bench(benchmark::State& state, const std::string& args) {
+    std::string pattern = (fs::temp_directory_path() / "navimport-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const fs::path dir = pattern;
+    run_output last;
+    for (auto _ : state) {
+        fs::remove_all(dir / "db");
+        auto t0 = std::chrono::steady_clock::now();
+        last = run(std::string(ZELM_BIN_DIR) + "/navimport " + args + " --out " +
+                   (dir / "db").string());
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    fs::remove_all(dir);
+    if (last.status != 0) {
+        state.SkipWithError(("navimport failed: " + last.text).c_str());
+        return;
+    }
+    for (const char* label : {"records in all", "airports written", "VORs written", "NDBs written",
+                              "intersections written", "airways written", "airway nodes written"}) {
+        state.counters[label] = count_of(last.text, label);
+    }
+}
+
+void BM_ImportSample(benchmark::State& state) {
+    const std::string data = std::string(ZELM_SOURCE_DIR) + "/data";
+    import_bench(state,
+                 "--xplane " + data + "/xplane --wxl " + data + "/WXL.txt --box 32,-125,42.1,-114");
+}
+
+void BM_ImportConterminousUs(benchmark::State& state) {
+    const std::string nav = ZELM_NAVDATA_DIR;
+    import_bench(state, "--xplane " + nav + "/xp-2013.10 --wxl " + nav +
+                            "/nasr-2015/WXL.txt --box 24,-125,50,-66");
+}
+
+BENCHMARK(BM_ImportSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportConterminousUs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

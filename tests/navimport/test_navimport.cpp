@@ -1,0 +1,538 @@
+// navimport on small fixtures in the real formats: one case per mapping rule, the
+// airway chaining, the refusals and what the destination keeps.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "navimport_fixture.h"
+
+namespace {
+
+// Around San Francisco: the two real VORs, three made-up ones for the class and DME
+// rules, four NDBs (one at an outer marker), an airport with two real runways and an
+// ILS, and fixes on made-up airways.
+xp_fixture base_fixture() {
+    xp_fixture f;
+    f.apt = {
+        "1     13 1 0 KTST Test Field Intl",
+        "100   60.96   1   1 0.00 1 2 1 10L  37.62872250 -122.39342127    0.00  262.13 3  0 0 1 "
+        "28R  37.61351918 -122.35716907    0.00  103.94 3  2 1 1",
+        "21   37.62713187 -122.38809462  2 117.90   3.00 10L PAPI-4L",
+        "100   60.96   1   1 0.00 1 2 1 01R  37.60620279 -122.38114713  149.96    0.00 3  0 0 1 "
+        "19L  37.62781186 -122.36681630    0.00    0.00 3  6 1 1",
+        "1    500 0 0 KFAR Far Away",
+        "100 30 1 0 0.25 0 0 0 18 45.00000000 -100.00000000 0 0 1 0 0 0 36 45.01000000 "
+        "-100.00000000 0 0 1 0 0 0",
+        "1     20 0 0 TOOLNG Too Long Identifier Field",
+        "100 30 1 0 0.25 0 0 0 18 37.30000000 -122.10000000 0 0 1 0 0 0 36 37.31000000 "
+        "-122.10000000 0 0 1 0 0 0",
+        "1     10 0 0 NORW No Runways",
+        "16     0 0 0 SEA1 Seaplane Base",
+        "101 30.00 1 18 37.70000000 -122.30000000 36 37.71000000 -122.30000000",
+        "17     10 0 0 HEL1 Heliport",
+        "102 H1 37.80000000 -122.40000000 0.00 10.00 10.00 1 0 0 0.00 0",
+    };
+    f.nav = {
+        "3  37.72591667 -122.22358333     13 11680 130   17.0 OAK  OAKLAND VORTAC",
+        "3  37.61947222 -122.37388889      7 11580  40   17.0 SFO  SAN FRANCISCO VOR-DME",
+        "3  38.00000000 -122.00000000    100 11300  25  -12.6 AAA  ALPHA VOR",
+        "12 38.00500000 -122.00000000    100 11300  25    0.0 AAA  ALPHA VOR",
+        "3  38.50000000 -122.00000000    100 11400  50   15.5 BBB  BRAVO VOR",
+        "12 38.53333333 -122.00000000    100 11400  50    0.0 BBB  BRAVO VOR",
+        "3  38.50000000 -121.00000000    100 11500 130    0.4 CCC  CHARLIE VOR",
+        "13 38.50100000 -121.00000000    100 11500 130    0.0 CCC  CHARLIE TACAN",
+        "2  37.40000000 -122.50000000      0   350  15    0.0 NA   NDB A NDB",
+        "2  37.41000000 -122.50000000      0   351  25    0.0 NB   NDB B NDB",
+        "2  37.42000000 -122.50000000      0   352  50    0.0 NC   NDB C NDB",
+        "2  37.60000000 -122.60020000      0   353  75    0.0 ND   NDB D NDB",
+        "2  37.43000000 -122.50000000      0   354  25    0.0 TOOLONG NDB E NDB",
+        "7  37.60000000 -122.60000000      0     0   0  297.9 ---- KTST 28L OM",
+        "4  37.62656900 -122.39377800      8 10955  18  297.932 ISFO KTST 28L ILS-cat-I",
+    };
+    f.fix = {
+        " 37.000000 -122.000000 ALFAA", " 37.500000 -122.000000 BRAVO",
+        " 37.500000 -121.500000 CHRLY", " 37.900000 -121.500000 DELTA",
+        " 36.500000 -121.000000 ECHOO", " 36.600000 -121.000000 FOX",
+        " 36.000000 -120.000000 XRAYY", " 36.200000 -120.000000 YANKE",
+        " 36.400000 -120.000000 MOVED", " 37.725917 -122.223583 OAK",
+        " 35.000000 -119.000000 LONLY", " 35.100000 -119.000000 TOOLONG1",
+    };
+    f.awy = {
+        "CHRLY  37.500000 -121.500000 DELTA  37.900000 -121.500000 1 050 180 V1",
+        "ALFAA  37.000000 -122.000000 BRAVO  37.500000 -122.000000 1 045 180 V1-V3",
+        "ECHOO  36.500000 -121.000000 FOX    36.600000 -121.000000 1 060 180 V1",
+        "BRAVO  37.500000 -122.000000 CHRLY  37.500000 -121.500000 1 070 180 V1",
+        "XRAYY  36.000000 -120.000000 YANKE  36.200000 -120.000000 1 080 180 V2",
+        "YANKE  36.200000 -120.000000 ZULUU  36.300000 -120.000000 1 080 180 V2",
+        "YANKE  36.200000 -120.000000 MOVED  36.410000 -120.000000 1 080 180 V2",
+        "OAK    37.725917 -122.223583 ALFAA  37.000000 -122.000000 2 180 600 J9",
+        "ALFAA  37.000000 -122.000000 BRAVO  37.500000 -122.000000 1 045 180 ABCDEFG",
+    };
+    return f;
+}
+
+// One fixed-width WXL location record.
+std::string wxl_line(const std::string& ident, const std::string& lat, const std::string& lon,
+                     const std::string& services) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%-5s%-8s%-9s%-26s%-2s%-3s%5d%c%s", ident.c_str(), lat.c_str(),
+                  lon.c_str(), "TEST CITY", "CA", "", 10, 'S', services.c_str());
+    return buf;
+}
+
+// A fixture imported once into a directory of its own.
+struct imported {
+    temp_dir dir;
+    run_result run;
+    std::string out() const { return dir / "db"; }
+    imported(const xp_fixture& f, std::vector<std::string> extra = {}) {
+        f.write(dir / "xp");
+        std::vector<std::string> args = {"--xplane", dir / "xp", "--out", out()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        run = run_navimport(args);
+    }
+};
+
+std::string ident_of_ptr(int16_t ptr) {
+    nav_record r{};
+    if (ap_read_ptr(r, ptr) != 0) return "?";
+    return FIELD(r.ident);
+}
+
+// An airway's pieces as identifiers.
+std::vector<std::vector<std::string>> pieces_by_ident(const awy_files& f, const std::string& name) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& piece : airway_pieces(f, name)) {
+        out.emplace_back();
+        for (int16_t p : piece) out.back().push_back(ident_of_ptr(p));
+    }
+    return out;
+}
+
+std::vector<std::string> reversed(std::vector<std::string> v) {
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
+TEST(NavimportFixture, NavaidClassesVariationAndDmePairing) {
+    imported im(base_fixture());
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    open_db db(im.out());
+    ASSERT_TRUE(db.ok());
+    struct want {
+        const char* ident;
+        const char* fac;
+        int freq;
+        int var;
+        uint8_t flags;
+    };
+    const want cases[] = {
+        {"OAK", "VTH", 11680, -17, NAV_FLAG_NFDC},  // VORTAC by name, 130 nm high
+        {"SFO", "VDL", 11580, -17, NAV_FLAG_NFDC},  // VOR-DME by name, 40 nm low
+        {"AAA", "VDT", 11300, 13, NAV_FLAG_NFDC},   // DME 0.3 nm away; 12.6 W rounds to 13
+        {"BBB", "V U", 11400, -16, NAV_FLAG_NFDC},  // DME 2 nm away is not paired
+        {"CCC", "VTH", 11500, 0, NAV_FLAG_NFDC},    // paired with a TACAN
+        {"NA", "NC ", 350, 0, NAV_FLAG_NFDC},       // 15 nm compass locator
+        {"NB", "NL ", 351, 0, NAV_FLAG_NFDC},
+        {"NC", "NM ", 352, 0, NAV_FLAG_NFDC},
+        {"ND", "NH ", 353, 0, NAV_FLAG_NFDC | NAV_FLAG_LOM},  // at the outer marker
+    };
+    for (const want& w : cases) {
+        auto r = db.find(w.ident);
+        ASSERT_TRUE(r) << w.ident;
+        EXPECT_EQ(w.fac, std::string(r->fac, 3)) << w.ident;
+        EXPECT_EQ(w.freq, r->freq) << w.ident;
+        EXPECT_EQ(w.var, r->var) << w.ident;
+        EXPECT_EQ(w.flags, r->flags) << w.ident;
+        EXPECT_EQ(62, r->source) << w.ident;
+    }
+    auto oak = db.find("OAK");
+    EXPECT_EQ("OAKLAND VORTAC", FIELD(oak->name));
+    EXPECT_EQ(135813300, oak->lat);  // 37.72591667 N, truncated
+    EXPECT_EQ(440004899, oak->lon);  // 122.22358333 W
+    EXPECT_EQ(13, oak->elev);
+    EXPECT_FALSE(db.find("TOOLO"));
+    EXPECT_NE(std::string::npos, im.run.output.find("navaids skipped, identifier too long"));
+}
+
+TEST(NavimportFixture, AirportsFromTheirRunways) {
+    imported im(base_fixture());
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    open_db db(im.out());
+    auto a = db.find("KTST");
+    ASSERT_TRUE(a);
+    EXPECT_EQ("A  ", std::string(a->fac, 3));
+    EXPECT_EQ("Test Field Intl", FIELD(a->name));
+    EXPECT_EQ(135428630, a->lat);  // the mean of the four runway ends
+    EXPECT_EQ(440548697, a->lon);
+    EXPECT_NEAR(11845, a->runway, 1);  // 10L/28R from its ends, feet
+    EXPECT_EQ(13, a->elev);
+    EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_ILS, a->flags);
+    EXPECT_EQ(-17, a->var);  // SFO, the nearest VOR
+    EXPECT_EQ(0, a->wx);     // no metar.dat, no WXL.txt
+    EXPECT_EQ(61, a->source);
+    auto far = db.find("KFAR");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(0, far->var);  // no VOR within 150 nm
+    EXPECT_EQ(NAV_FLAG_NFDC, far->flags);
+    for (const char* gone : {"TOOLN", "NORW", "SEA1", "HEL1"}) EXPECT_FALSE(db.find(gone)) << gone;
+    EXPECT_NE(std::string::npos, im.run.output.find("airports skipped, identifier too long"));
+    EXPECT_NE(std::string::npos, im.run.output.find("airports skipped, no runway"));
+
+    auto v = db.find("*****");
+    ASSERT_TRUE(v);
+    EXPECT_EQ("V3.3.0 2099.01", FIELD(v->name));
+}
+
+TEST(NavimportFixture, AllAirportsTakesSeaplaneBasesAndHeliports) {
+    imported im(base_fixture(), {"--all-airports"});
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    open_db db(im.out());
+    auto sea = db.find("SEA1");
+    ASSERT_TRUE(sea);
+    EXPECT_NEAR(3645, sea->runway, 1);  // 0.01 degree of latitude
+    auto hel = db.find("HEL1");
+    ASSERT_TRUE(hel);
+    EXPECT_EQ(0, hel->runway);
+    EXPECT_EQ(136080000, hel->lat);  // the helipad itself
+    EXPECT_EQ(440640000, hel->lon);
+}
+
+TEST(NavimportFixture, FixesAndTheirAirwayUsage) {
+    imported im(base_fixture());
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    open_db db(im.out());
+    EXPECT_EQ(8, ap_int_count());  // the fixes on airway segments kept
+    auto alfaa = db.find("ALFAA");
+    ASSERT_TRUE(alfaa);
+    EXPECT_EQ("I  ", std::string(alfaa->fac, 3));
+    EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_ER_HIGH | NAV_FLAG_ER_LOW, alfaa->flags);
+    EXPECT_EQ(63, alfaa->source);
+    EXPECT_EQ(133200000, alfaa->lat);
+    EXPECT_EQ(439200000, alfaa->lon);
+    auto bravo = db.find("BRAVO");
+    EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_ER_LOW, bravo->flags);
+    auto fox = db.find("FOX");
+    ASSERT_TRUE(fox);
+    EXPECT_EQ("W  ", std::string(fox->fac, 3));
+    for (const char* gone : {"MOVED", "LONLY", "ZULUU"}) EXPECT_FALSE(db.find(gone)) << gone;
+    auto oak = db.find("OAK");
+    EXPECT_EQ('V', oak->fac[0]);  // the fix of that name at the VOR was not taken
+}
+
+TEST(NavimportFixture, AllFixesTakesTheRestInsideTheBox) {
+    imported im(base_fixture(), {"--all-fixes", "--box", "34,-123,38,-118.5"});
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    open_db db(im.out());
+    EXPECT_EQ(11, ap_int_count());  // TOOLONG1 is skipped
+    auto lonly = db.find("LONLY");
+    ASSERT_TRUE(lonly);
+    EXPECT_EQ(NAV_FLAG_NFDC, lonly->flags);
+    EXPECT_TRUE(db.find("MOVED"));
+    EXPECT_FALSE(db.find("KFAR"));  // outside the box
+    EXPECT_FALSE(db.find("CCC"));   // 38.5 N
+    EXPECT_NE(std::string::npos, im.run.output.find("fixes skipped, identifier too long"));
+}
+
+TEST(NavimportFixture, AirwaysChainedWithGapsAndDroppedSegments) {
+    imported im(base_fixture());
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    open_db db(im.out());
+    awy_files f;
+    std::string error;
+    ASSERT_TRUE(awy_read_files(im.out(), &f, &error)) << error;
+    EXPECT_TRUE(awy_check(f, ap_nav_count(), ap_int_count()).empty());
+
+    // Name index in byte order; the 7-character name is left out.
+    std::vector<std::string> names;
+    for (int16_t h : f.names) names.push_back(awy_node_name(f.nodes[h]));
+    EXPECT_EQ((std::vector<std::string>{"J9", "V1", "V2", "V3"}), names);
+    EXPECT_NE(std::string::npos, im.run.output.find("airways skipped, name too long"));
+
+    // V1: four segments out of order, two pieces joined by a gap.
+    auto v1 = pieces_by_ident(f, "V1");
+    ASSERT_EQ(2u, v1.size());
+    const std::vector<std::string> main_piece = {"ALFAA", "BRAVO", "CHRLY", "DELTA"};
+    EXPECT_TRUE(v1[0] == main_piece || v1[0] == reversed(main_piece)) << v1[0].front();
+    const std::vector<std::string> spur = {"ECHOO", "FOX"};
+    EXPECT_TRUE(v1[1] == spur || v1[1] == reversed(spur));
+
+    // V2: the segments to a fix not in the data and to a fix 0.6 nm off are dropped.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"XRAYY", "YANKE"}}),
+              pieces_by_ident(f, "V2"));
+    EXPECT_NE(std::string::npos,
+              im.run.output.find("airway segments dropped, end not in database"));
+
+    // J9 starts at the VORTAC, not at the fix of the same name.
+    auto j9 = airway_pieces(f, "J9");
+    ASSERT_EQ(1u, j9.size());
+    ASSERT_EQ(2u, j9[0].size());
+    int16_t oak_ptr = ident_of_ptr(j9[0][0]) == "OAK" ? j9[0][0] : j9[0][1];
+    EXPECT_EQ("OAK", ident_of_ptr(oak_ptr));
+    EXPECT_LT(oak_ptr, ap_nav_count());  // a navigation record
+
+    // Segment fields: MEA forward and reverse = base, MAA = top (600 is stored as the
+    // field's 511), length in whole nm; the gap and last flags.
+    for (int16_t h : f.names) {
+        std::string name = awy_node_name(f.nodes[h]);
+        for (size_t k = h + 1;; ++k) {
+            const awy_node& n = f.nodes[k];
+            if (n.is_last()) {
+                EXPECT_FALSE(n.gap) << name;
+                break;
+            }
+            if (n.gap) continue;
+            std::string a = ident_of_ptr(n.ptr), b = ident_of_ptr(f.nodes[k + 1].ptr);
+            std::string seg = a < b ? a + "-" + b : b + "-" + a;
+            EXPECT_EQ(n.mea_fwd, n.mea_rev) << seg;
+            if (seg == "ALFAA-BRAVO") {
+                EXPECT_EQ(45, n.mea_fwd);
+                EXPECT_EQ(180, n.maa);
+                EXPECT_EQ(30, n.length);
+            } else if (seg == "BRAVO-CHRLY") {
+                EXPECT_EQ(70, n.mea_fwd);
+                EXPECT_EQ(24, n.length);  // 23.8 nm
+            } else if (seg == "ALFAA-OAK") {
+                EXPECT_EQ(180, n.mea_fwd);
+                EXPECT_EQ(AWY_ALT_MAX, n.maa);
+            }
+        }
+    }
+    // ALFAA (the first intersection) is on J9, V1 and V3: one chain through three nodes.
+    const int16_t alfaa_ptr = ap_int_ptr(0);
+    ASSERT_EQ("ALFAA", ident_of_ptr(alfaa_ptr));
+    int chain = 0;
+    for (int16_t k = f.pts[alfaa_ptr]; k != -1; k = f.nodes[k].next) ++chain;
+    EXPECT_EQ(3, chain);
+}
+
+TEST(NavimportFixture, WeatherFromWxlAndFromMetar) {
+    xp_fixture fx = base_fixture();
+    {
+        temp_dir dir;
+        fx.write(dir / "xp");
+        write_text(dir / "WXL.txt",
+                   wxl_line("TST", "3737083N", "12222296W", "FD FT NOTAM SA SD SYNS TWEB UA") +
+                       "\n" + "*TST continuation record\n" +
+                       wxl_line("OAK", "3743333N", "12213250W", "TWEB") + "\n" +
+                       wxl_line("AAA", "3803000N", "12200000W", "METAR UA") + "\n" +
+                       wxl_line("ZZZ", "3000000N", "12000000W", "SA") + "\n");
+        auto run =
+            run_navimport({"--xplane", dir / "xp", "--out", dir / "db", "--wxl", dir / "WXL.txt"});
+        ASSERT_EQ(0, run.status) << run.output;
+        open_db db(dir / "db");
+        auto a = db.find("KTST");
+        EXPECT_EQ(NAV_WX_SA | NAV_WX_FT | NAV_WX_UA | NAV_WX_NO | NAV_WX_FD | NAV_WX_SD, a->wx);
+        auto oak = db.find("OAK");
+        EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_TWEB, oak->flags);
+        EXPECT_EQ(0, oak->wx);
+        auto aaa = db.find("AAA");  // the VOR 3 nm from the station
+        EXPECT_EQ(NAV_WX_SA | NAV_WX_UA, aaa->wx);
+        EXPECT_NE(std::string::npos, run.output.find("weather locations without a record"));
+    }
+    {
+        temp_dir dir;
+        fx.write(dir / "xp");
+        write_text(dir / "xp/metar.dat", "# stations\nKTST\nKXXX\n");
+        auto run = run_navimport({"--xplane", dir / "xp", "--out", dir / "db"});
+        ASSERT_EQ(0, run.status) << run.output;
+        open_db db(dir / "db");
+        EXPECT_EQ(NAV_WX_SA, db.find("KTST")->wx);
+        EXPECT_EQ(0, db.find("KFAR")->wx);
+    }
+}
+
+void gzip_file(const std::string& from, const std::string& to) {
+    std::string text = read_text(from);
+    gzFile g = gzopen(to.c_str(), "wb");
+    ASSERT_NE(nullptr, g);
+    ASSERT_EQ(static_cast<int>(text.size()),
+              gzwrite(g, text.data(), static_cast<unsigned>(text.size())));
+    gzclose(g);
+    fs::remove(from);
+}
+
+TEST(NavimportFixture, CompressedAndCrlfInputGiveTheSameRecords) {
+    temp_dir dir;
+    xp_fixture fx = base_fixture();
+    fx.write(dir / "xp");
+    for (const char* name : {"apt.dat", "nav.dat", "fix.dat", "awy.dat"}) {
+        std::string text = read_text(dir / ("xp/" + std::string(name))), crlf;
+        for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        write_text(dir / ("xp/" + std::string(name)), crlf);
+        gzip_file(dir / ("xp/" + std::string(name)), dir / ("xp/" + std::string(name) + ".gz"));
+    }
+    auto run = run_navimport({"--xplane", dir / "xp", "--out", dir / "db"});
+    ASSERT_EQ(0, run.status) << run.output;
+    imported plain(fx);
+    ASSERT_EQ(0, plain.run.status);
+    // Same files apart from the time stamps: compare the records field by field.
+    std::vector<nav_record> a, b;
+    for (auto [path, list] : {std::pair{dir / "db", &a}, std::pair{plain.out(), &b}}) {
+        open_db db(path);
+        nav_record r{};
+        ap_seek_nav(0);
+        while (ap_next_nav(r) == AP_NEXT_OK) list->push_back(r);
+        ap_seek_int(0);
+        while (ap_next_int(r) == AP_NEXT_OK) list->push_back(r);
+    }
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        a[i].mtime = b[i].mtime = 0;
+        uint8_t x[NAV_RECORD_SIZE], y[NAV_RECORD_SIZE];
+        nav_record_encode(a[i], x);
+        nav_record_encode(b[i], y);
+        EXPECT_EQ(0, std::memcmp(x, y, NAV_RECORD_SIZE)) << FIELD(a[i].ident);
+    }
+    EXPECT_EQ(read_text(dir / "db/airway.nod"), read_text(plain.out() + "/airway.nod"));
+}
+
+// Inputs that stop the import: the message names the file and line, the exit status is
+// 1 and no database is left behind.
+TEST(NavimportFixture, BadInputIsRefusedWithFileAndLine) {
+    struct bad_case {
+        const char* what;
+        void (*spoil)(xp_fixture&, const std::string& dir);
+        std::vector<std::string> extra;
+        const char* message;
+    };
+    const bad_case cases[] = {
+        {"latitude",
+         [](xp_fixture& f, const std::string&) { f.fix[1] = " 3X.5 -122.0 BRAVO"; },
+         {},
+         "fix.dat line 5: bad latitude \"3X.5\""},
+        {"short airway row",
+         [](xp_fixture& f, const std::string&) {
+             f.awy[0] = "CHRLY 37.5 -121.5 DELTA 37.9 -121.5 1 050";
+         },
+         {},
+         "awy.dat line 4: expected 10 fields, found 8"},
+        {"airway level",
+         [](xp_fixture& f, const std::string&) {
+             f.awy[0] = "CHRLY 37.5 -121.5 DELTA 37.9 -121.5 3 050 180 V1";
+         },
+         {},
+         "awy.dat line 4: level 3, expected 1 or 2"},
+        {"runway row first",
+         [](xp_fixture& f, const std::string&) { f.apt.insert(f.apt.begin(), f.apt[1]); },
+         {},
+         "apt.dat line 4: runway row before any airport"},
+        {"runway fields",
+         [](xp_fixture& f, const std::string&) { f.apt[1] = "100 60.96 1 1"; },
+         {},
+         "apt.dat line 5: row 100 has 4 fields, needs 20"},
+        {"nav frequency",
+         [](xp_fixture& f, const std::string&) {
+             f.nav[0] = "3  37.72591667 -122.22358333 13 1168O 130 17.0 OAK OAKLAND VORTAC";
+         },
+         {},
+         "nav.dat line 4: bad frequency \"1168O\""},
+        {"version",
+         [](xp_fixture&, const std::string& dir) {
+             write_text(dir + "/xp/nav.dat", "I\n850 Version - old\n99\n");
+         },
+         {},
+         "nav.dat line 2: version 850, expected 810"},
+        {"missing file",
+         [](xp_fixture&, const std::string& dir) { fs::remove(dir + "/xp/awy.dat"); },
+         {},
+         "no awy.dat or awy.dat.gz"},
+        {"truncated gzip",
+         [](xp_fixture&, const std::string& dir) {
+             gzip_file(dir + "/xp/fix.dat", dir + "/xp/fix.dat.gz");
+             std::string z = read_text(dir + "/xp/fix.dat.gz");
+             write_text(dir + "/xp/fix.dat.gz", z.substr(0, z.size() / 2));
+         },
+         {},
+         "fix.dat.gz: read error"},
+        {"wxl latitude",
+         [](xp_fixture&, const std::string& dir) {
+             write_text(dir + "/WXL.txt", wxl_line("TST", "37370X3N", "12222296W", "SA") + "\n");
+         },
+         {"--wxl", "WXL"},
+         "WXL.txt line 1: bad latitude \"37370X3N\""},
+        {"missing wxl",
+         [](xp_fixture&, const std::string&) {},
+         {"--wxl", "WXL"},
+         "WXL.txt: cannot open"},
+        {"box",
+         [](xp_fixture&, const std::string&) {},
+         {"--box", "40,-120,30,-110"},
+         "--box needs"},
+        {"argument", [](xp_fixture&, const std::string&) {}, {"--everything"}, "unknown argument"},
+    };
+    for (const bad_case& c : cases) {
+        temp_dir dir;
+        xp_fixture f = base_fixture();
+        f.write(dir / "xp");
+        c.spoil(f, dir.path().string());
+        // Spoilers that edit the rows write the fixture again (the others edit files).
+        xp_fixture again = base_fixture();
+        if (f.apt != again.apt || f.nav != again.nav || f.fix != again.fix || f.awy != again.awy) {
+            f.write(dir / "xp");
+        }
+        std::vector<std::string> args = {"--xplane", dir / "xp", "--out", dir / "db"};
+        for (const std::string& e : c.extra) args.push_back(e == "WXL" ? dir / "WXL.txt" : e);
+        auto run = run_navimport(args);
+        EXPECT_EQ(1, run.status) << c.what;
+        EXPECT_NE(std::string::npos, run.output.find(c.message)) << c.what << ":\n" << run.output;
+        EXPECT_FALSE(fs::exists(dir / "db")) << c.what;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find("navimport-"))
+                << c.what << ": temporary directory left behind";
+        }
+    }
+}
+
+// More records, airway nodes and airways than the files hold: every count named, and
+// the database already at the destination untouched.
+TEST(NavimportFixture, LimitsAreRefusedWithTheCounts) {
+    temp_dir dir;
+    xp_fixture f;
+    const int fixes = 23001;
+    for (int i = 0; i < fixes; ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, " %.6f %.6f %05d", 30.0 + (i / 200) * 0.05,
+                      -100.0 - (i % 200) * 0.05, i);
+        f.fix.push_back(row);
+    }
+    // 1,201 airways of 28 segments each over the first 29 fixes: 36,031 nodes.
+    for (int a = 0; a < 1201; ++a) {
+        for (int i = 0; i < 28; ++i) {
+            char row[160];
+            std::snprintf(row, sizeof row, "%05d %.6f %.6f %05d %.6f %.6f 1 050 180 A%d", i, 30.0,
+                          -100.0 - i * 0.05, i + 1, 30.0, -100.0 - (i + 1) * 0.05, a);
+            f.awy.push_back(row);
+        }
+    }
+    f.write(dir / "xp");
+    fs::create_directories(dir / "db");
+    write_text(dir / "db/airfile.dat", "old data");
+    auto run = run_navimport({"--xplane", dir / "xp", "--out", dir / "db", "--all-fixes"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.output.find("23002 records")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("at most 23000 fit"));
+    EXPECT_NE(std::string::npos, run.output.find("36031 airway nodes, at most 32767 fit"));
+    EXPECT_NE(std::string::npos, run.output.find("1201 airways, at most 1200 fit"));
+    EXPECT_EQ("old data", read_text(dir / "db/airfile.dat"));
+}
+
+TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {
+    imported im(base_fixture());
+    ASSERT_EQ(0, im.run.status);
+    write_text(im.out() + "/PLOVANE.CFG", "settings");
+    write_text(im.out() + "/C172.dat", "aircraft");
+    xp_fixture smaller = base_fixture();
+    smaller.apt.resize(4);  // KTST alone
+    smaller.write(im.dir / "xp");
+    auto run = run_navimport({"--xplane", im.dir / "xp", "--out", im.out()});
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("settings", read_text(im.out() + "/PLOVANE.CFG"));
+    EXPECT_EQ("aircraft", read_text(im.out() + "/C172.dat"));
+    open_db db(im.out());
+    EXPECT_TRUE(db.find("KTST"));
+    EXPECT_FALSE(db.find("KFAR"));
+}
+
+}  // namespace
