@@ -527,7 +527,7 @@ TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {
     xp_fixture smaller = base_fixture();
     smaller.apt.resize(5);  // KTST alone
     smaller.write(im.dir / "xp");
-    auto run = run_navimport({"--xplane", im.dir / "xp", "--out", im.out()});
+    auto run = run_navimport({"--xplane", im.dir / "xp", "--out", im.out() + "/"});
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("settings", read_text(im.out() + "/PLOVANE.CFG"));
     EXPECT_EQ("aircraft", read_text(im.out() + "/C172.dat"));

@@ -154,8 +154,12 @@ void rebuild_index() {
 
 void output_write(const import_result& result, const std::string& out_dir) {
     std::error_code ec;
-    const fs::path out = fs::absolute(fs::path(out_dir).lexically_normal(), ec);
-    if (ec || out.filename().empty()) fail(out_dir + ": not a usable directory name");
+    fs::path named = fs::path(out_dir).lexically_normal();
+    if (named.filename().empty()) named = named.parent_path();  // "db/" names "db"
+    const fs::path out = fs::absolute(named, ec);
+    if (ec || out.filename().empty() || out.filename() == "..") {
+        fail(out_dir + ": not a usable directory name");
+    }
     if (fs::exists(out, ec) && !fs::is_directory(out, ec))
         fail(out_dir + ": exists and is no directory");
     fs::create_directories(out.parent_path(), ec);
