@@ -426,6 +426,10 @@ int32_t ap_int_count() { return nav_db.int_count; }
 ix_desc* ap_index() { return nav_db.index_open ? &nav_db.index : nullptr; }
 std::span<const id1_entry> ap_id1() { return nav_db.id1; }
 bool ap_last_was_int() { return nav_db.last_int; }
+int16_t ap_current_ptr() {
+    if (nav_db.last_int) return nav_db.cur_int >= 0 ? ap_int_ptr(nav_db.cur_int) : int16_t(-1);
+    return nav_db.cur_nav >= 0 ? ap_nav_ptr(nav_db.cur_nav) : int16_t(-1);
+}
 const std::string& ap_airfile_path() { return nav_db.airfile_path; }
 const std::string& ap_intfile_path() { return nav_db.intfile_path; }
 const std::string& ap_index_path() { return nav_db.index_path; }

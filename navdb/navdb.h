@@ -120,6 +120,9 @@ ix_desc* ap_index();
 std::span<const id1_entry> ap_id1();
 // True when the last record read came from intfile.dat.
 bool ap_last_was_int();
+// The record pointer of the current record (the one the last read left current), or
+// -1 when there is none.
+int16_t ap_current_ptr();
 
 // The composed paths of the open database (also in mode -1).
 const std::string& ap_airfile_path();

@@ -243,6 +243,10 @@ void term_flush() {
   refresh();
 }
 
+void term_bell() {
+  if (active) beep();
+}
+
 void term_suspend() {
   if (!active) return;
   endwin();
@@ -300,6 +304,12 @@ std::string screen_row_utf8(int row) {
       s += char(0x80 | (u & 0x3F));
     }
   }
+  return s;
+}
+
+std::string screen_dump() {
+  std::string s;
+  for (int r = 0; r < SCREEN_ROWS; ++r) s += screen_row_utf8(r) + '\n';
   return s;
 }
 

@@ -27,11 +27,6 @@ bool is_blank(const char* field, std::size_t width) {
     return true;
 }
 
-// The record pointer of the record the database read last; -1 when none is known.
-int16_t last_read_ptr() {
-    return -1;  // SHIM: until navdb tells the position of its current record
-}
-
 // Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
 // since the altitude field is unsigned.
 uint16_t elevation_altitude(int16_t elev) { return elev > 0 ? uint16_t(elev) : 0; }
@@ -82,7 +77,7 @@ void route_delete_waypoint(int i) {
 }
 
 int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr) {
-    if (rec_ptr == ROUTE_PTR_LAST_READ) rec_ptr = last_read_ptr();
+    if (rec_ptr == ROUTE_PTR_LAST_READ) rec_ptr = ap_current_ptr();
     if (route_open_slot(after) != 0) return 1;
     int i = after + 1;
     waypoint& w = route_wpt[i];

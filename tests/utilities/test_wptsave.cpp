@@ -266,3 +266,17 @@ TEST(Wptsave, LoadIntoAFullDatabaseIsRefused) {
               "\n\nRead 1 records, stored 0");
     EXPECT_EQ(read_file(dir.file("airfile.dat")), air);
 }
+
+// Names are code page 437; the report shows them as the console's UTF-8.
+TEST(Wptsave, ConflictReportShowsCodePage437AsUtf8) {
+    temp_dir dir;
+    nav_record db = make_record("CAFE", "A  ", NAV_FLAG_NFDC, 1, 1);
+    field_set(db.name, "CAF\x82 \x81");  // é, ü
+    build_database(dir, {version_record(), db}, {});
+    write_file(dir.file("userwpts.dat"), encode_nav(make_record("CAFE", "A  ", 0, 1, 1)));
+    const result r = run("wptload", dir.path(), {}, "", nav_files(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nName: <CAF\xc3\xa9 \xc3\xbc" + std::string(36, ' ') + ">"),
+              std::string::npos)
+        << r.out;
+}

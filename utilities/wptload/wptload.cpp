@@ -13,6 +13,7 @@
 #include "navdb/textform.h"
 #include "platform/files.h"
 #include "utilities/abnormal_end.h"
+#include "utilities/console_text.h"
 #include "utilities/open_database.h"
 
 namespace {
@@ -71,7 +72,9 @@ int main() {
         }
         ++read;
         if (found == AP_NOT_FOUND) {
-            std::printf("\nAdding %5.5s", rec.ident);
+            std::string line;
+            append(line, "\nAdding %5.5s", rec.ident);
+            std::fputs(console_text(line).c_str(), stdout);
             if (ap_add(rec, false) != AP_ADD_OK) {
                 std::printf("\n%s", ap_last_error().c_str());
                 break;
@@ -86,8 +89,8 @@ int main() {
         if (found == AP_DELETED)
             std::printf("\n  Database record was marked for deletion--purge deletes and retry");
         std::printf("\n ** NFDC record listed, then user **");
-        std::fputs(record_dump(existing).c_str(), stdout);
-        std::fputs(record_dump(rec).c_str(), stdout);
+        std::fputs(console_text(record_dump(existing)).c_str(), stdout);
+        std::fputs(console_text(record_dump(rec)).c_str(), stdout);
     }
 
     ap_close();
