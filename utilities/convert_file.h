@@ -9,8 +9,6 @@
 // run-time library's error report.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +17,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "utilities/abnormal_end.h"
+#include "utilities/program_end.h"
+#include "utilities/same_file.h"
 
 struct conversion {
     const char* banner;         // shown first, as it stands
@@ -40,13 +39,6 @@ inline std::string convert_read_line() {
     return line;
 }
 
-// True when the open input stream and the file at `path` are one file.
-inline bool convert_same_file(std::FILE* in, const char* path) {
-    struct stat a, b;
-    if (fstat(fileno(in), &a) != 0 || stat(path, &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 inline int run_conversion(const conversion& c) {
     std::printf("%s", c.banner);
     std::printf("\nInput filename:  ");
@@ -58,7 +50,7 @@ inline int run_conversion(const conversion& c) {
         std::perror("UNABLE TO OPEN INPUT FILE");
         abnormal_end();
     }
-    if (convert_same_file(in, c.output_name)) {
+    if (same_file(in, c.output_name)) {
         std::fprintf(stderr, "INPUT FILE IS %s ITSELF: %s\n", c.output_name,
                      "rename it before converting");
         abnormal_end();
