@@ -1,12 +1,12 @@
 // The run of a data-file converter (airconv31, airconv33, intconv31).
 //
 // Each converter shows its banner, asks for the input file name on the console, opens
-// that file (found whatever the case of its name) and creates its output in the current directory,
-// converts every whole input record into one output record, and reports the count: "Converted %d
-// records.". A trailing partial record is ignored. An input that cannot be opened, an output that
-// cannot be created, an input that is the output file itself (creating the output would
-// empty it) and a failed write end the program abnormally (exit status 3) with the
-// run-time library's error report.
+// that file (found whatever the case of its name), creates its output in the current
+// directory, converts every whole input record into one output record and reports the
+// count, "Converted %d records.". A trailing partial record is ignored. An input that
+// cannot be opened, an output that cannot be created, an input that is the output file
+// itself (creating the output would empty it) and a failed write end the program
+// abnormally (exit status 3) with the run-time library's error report.
 #pragma once
 
 #include <cerrno>
