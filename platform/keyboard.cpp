@@ -80,6 +80,11 @@ int decode_escape(const unsigned char* b, size_t len, bool final, size_t* used) 
     }
     if (i == len) {
       if (!final) return -1;
+      // Alt-O is the start of the SS3 sequences: alone, it is the key itself.
+      if (intro == 'O' && len == 2) {
+        *used = 2;
+        return key_alt('O');
+      }
       *used = 1;
       return KEY_ESC;
     }

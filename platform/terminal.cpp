@@ -58,7 +58,7 @@ constexpr char16_t cp437[256] = {
 static_assert(cp437[0x7F] == 0x2302 && cp437[0xB0] == 0x2591 && cp437[0xFF] == 0x00A0,
               "code page 437 table out of place");
 
-// PC colour number (blue 1, green 2, cyan 3, red 4 ...) to the terminal's (red 1 ...).
+// The terminal colour of each PC colour number (PC: blue 1, green 2, cyan 3, red 4 ...).
 constexpr short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
@@ -132,6 +132,10 @@ void colour_of(uint8_t pc, attr_t& attrs, short& pair) {
     if (fg & 8) attrs |= A_BOLD;
   }
   pair = short(index + 1);
+  if (pair >= COLOR_PAIRS) {
+    pair = 0;  // the terminal's own colours rather than none at all
+    return;
+  }
   if (!pair_ready[index]) {
     init_pair(pair, f, b);
     pair_ready[index] = true;
@@ -243,6 +247,10 @@ void term_flush() {
   refresh();
 }
 
+void term_bell() {
+  if (active) beep();
+}
+
 void term_suspend() {
   if (!active) return;
   endwin();
@@ -300,6 +308,12 @@ std::string screen_row_utf8(int row) {
       s += char(0x80 | (u & 0x3F));
     }
   }
+  return s;
+}
+
+std::string screen_dump() {
+  std::string s;
+  for (int r = 0; r < SCREEN_ROWS; ++r) s += screen_row_utf8(r) + '\n';
   return s;
 }
 

@@ -20,6 +20,8 @@ bool term_active();
 // Draws what changed since the last flush and puts the terminal's cursor on the
 // hardware cursor. Does nothing headless.
 void term_flush();
+// Sounds the terminal's bell (video_bell calls it). Nothing headless.
+void term_bell();
 // Hands the terminal to an outside program (its normal mode and screen) and takes it
 // back, redrawing every cell.
 void term_suspend();
@@ -34,6 +36,8 @@ bool term_read_bytes(std::string& out, int timeout_ms);
 std::string screen_row_text(int row);
 // The same converted to UTF-8, as the terminal shows it.
 std::string screen_row_utf8(int row);
+// All 25 rows in UTF-8, each ending in a newline: for test failure messages.
+std::string screen_dump();
 // `count` characters from (col, row) on, as code-page-437 bytes.
 std::string screen_text(int col, int row, int count);
 uint8_t screen_attr(int col, int row);

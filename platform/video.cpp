@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/terminal.h"
+
 uint16_t video_cells[SCREEN_CELLS];
 
 namespace {
@@ -67,7 +69,10 @@ void video_scroll_down(int lines, uint8_t fill_attr, int top, int left, int bott
   for (int r = top; r < top + lines; ++r) blank_row(r, left, right, fill_attr);
 }
 
-void video_bell() { ++bells; }
+void video_bell() {
+  ++bells;
+  term_bell();
+}
 
 unsigned video_bell_count() { return bells; }
 

@@ -53,7 +53,9 @@ double store_leg_time(int i, float groundspeed) {
     if (groundspeed >= NAVLOG_MIN_GROUNDSPEED) {
         w.groundspeed = groundspeed;
         seconds = std::trunc(w.distance * 3600.0 / groundspeed + 0.5);
-        w.ete = seconds < NAVLOG_NO_TIME ? uint16_t(seconds) : NAVLOG_NO_TIME;
+        // A damaged distance (from a route file) gives no time rather than garbage.
+        if (!(seconds >= 0.0 && std::isfinite(seconds))) seconds = -1.0;
+        w.ete = seconds >= 0.0 && seconds < NAVLOG_NO_TIME ? uint16_t(seconds) : NAVLOG_NO_TIME;
     } else {
         w.groundspeed = 0.0f;
         w.ete = NAVLOG_NO_TIME;

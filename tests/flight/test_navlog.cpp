@@ -263,6 +263,21 @@ TEST_F(NavlogTest, UnflyableLegStaysFiniteAndSaysSo) {
     EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
 }
 
+TEST_F(NavlogTest, DamagedLegValuesGiveNoTimeNotGarbage) {
+    operating_altitude = 0;
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}, {"CCC", 'V', 90, 0}});
+    route_wpt[0].distance = std::nan("");
+    route_wpt[1].true_course = std::nan("");
+    navlog_calculate();
+    EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
+    EXPECT_TRUE(navlog_leg_unflyable(1));
+    for (int i = 0; i < route_count; ++i) {
+        EXPECT_TRUE(std::isfinite(route_wpt[i].fuel));
+        EXPECT_TRUE(std::isfinite(route_side[i].total_fuel));
+        EXPECT_TRUE(std::isfinite(route_side[i].wca));
+    }
+}
+
 TEST_F(NavlogTest, TimesBeyondSixteenBitsSaturate) {
     operating_altitude = 0;
     true_airspeed = 100.0f;

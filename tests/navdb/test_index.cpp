@@ -10,6 +10,7 @@
 
 #include "navdb/index.h"
 #include "navdb/index_block.h"
+#include "platform/fatal.h"
 #include "test_index_util.h"
 
 namespace {
@@ -387,6 +388,37 @@ TEST_F(IndexFile, DamagedFilesGetTheReport) {
                 std::string("\n  ") + c.report + "\n")
         << c.name;
   }
+}
+
+// When exits throw (programs run in-process), the report leaves no block of the failed
+// index in the pool, so that a later index on the same file handle reads its own.
+TEST_F(IndexFile, ReportInProcessLeavesThePoolClean) {
+  std::vector<uint8_t> f = two_level_file(path);
+  ixb_set_used(f.data() + 1030, 1015);
+  ixtest::write_bytes(path, f);
+  ASSERT_EQ(ix_open(path.c_str(), &d, 0), 1);
+  exit_throw_on(true);
+  ix_entry e = entry("K0070", 0);
+  try {
+    ix_find(&e, &d);
+    ADD_FAILURE() << "no report";
+  } catch (const program_exit& x) {
+    EXPECT_EQ(x.status, 1);
+  }
+  exit_throw_on(false);
+  close(d.handle);
+  std::string other = dir.file("fresh.ixx");
+  ASSERT_EQ(ix_create(other.c_str(), &d, 0), 1);
+  ASSERT_NO_FATAL_FAILURE(add_keys(1000, 1200));
+  for (int i = 1000; i < 1200; ++i) {
+    ix_entry k = entry(key5(i), 0);
+    ASSERT_EQ(ix_find(&k, &d), 1) << i;
+    EXPECT_EQ(k.recno, i);
+  }
+  ix_close(&d);
+  ixtest::pairs want;
+  for (int i = 1000; i < 1200; ++i) want.emplace_back(key5(i), i);
+  EXPECT_EQ(ixtest::read_disk(other).entries, want);
 }
 
 // A free list that leads outside the file is reported when a block is taken from it.

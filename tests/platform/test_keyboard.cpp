@@ -64,7 +64,7 @@ TEST(KeyDecode, TheFirstKeyOfSeveralIsTaken) {
 }
 
 TEST(KeyDecode, UnfinishedSequencesWaitUntilTheDelayHasPassed) {
-  for (const char* start : {"\x1b", "\x1b[", "\x1bO", "\x1b[1", "\x1b[1;5", "\x1b[[", "\xc3"}) {
+  for (const char* start : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1b[[", "\xc3"}) {
     size_t used = 99;
     EXPECT_EQ(decode(start, false, &used), -1) << testing::PrintToString(start);
     EXPECT_EQ(used, 0u);
@@ -77,6 +77,13 @@ TEST(KeyDecode, UnfinishedSequencesWaitUntilTheDelayHasPassed) {
       EXPECT_EQ(code, '?');
     }
   }
+}
+
+TEST(KeyDecode, AltOIsNotMistakenForAFunctionKeyPrefix) {
+  size_t used;
+  EXPECT_EQ(decode("\x1bO", false, &used), -1);
+  EXPECT_EQ(decode("\x1bO", true, &used), KEY_ALT_O);
+  EXPECT_EQ(used, 2u);
 }
 
 TEST(KeyCodes, AltLettersAndDigitsAre128PlusTheirScanCode) {

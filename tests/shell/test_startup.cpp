@@ -82,7 +82,7 @@ TEST_F(Startup, ScreenShowsTitleStatusAndKeyBar) {
                          std::string(78 - m - bar_title.size(), '\xCD') + "\xBB");
   EXPECT_EQ(row(23), "\xBA" + std::string(KEY_BAR_TEXT) +
                          std::string(78 - std::strlen(KEY_BAR_TEXT), ' ') + "\xBA");
-  EXPECT_EQ(row(23).substr(1, 16), " F1/HELP F2/SAVE");
+  EXPECT_EQ(row(23).substr(1, 16), " F1/HELP F2/SAVE") << screen_dump();
   EXPECT_EQ(screen_attr(2, 23), 0x79);
   EXPECT_EQ(screen_attr(0, 22), 0x73);
   EXPECT_EQ(mono_display, 0);
