@@ -1,7 +1,7 @@
 // The shell's toggles.
 #include "planner/shell/toggles.h"
 
-#include "planner/flight/flightcore_shim.h"  // route_redraw
+#include "planner/route/display.h"
 #include "planner/route/route_table.h"
 #include "planner/shell/config.h"
 
