@@ -1,6 +1,7 @@
 // navimport on real data: the bundled sample (California and Nevada) and the
 // conterminous United States from the full published data. Each iteration runs the
-// program into a fresh directory; the counters are the counts it prints.
+// program into a fresh directory; the counters are the counts it prints. The published
+// data are taken from ZELM_NAVDATA_DIR (the environment's, else the build's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -77,7 +78,10 @@ void BM_ImportSample(benchmark::State& state) {
 }
 
 void BM_ImportConterminousUs(benchmark::State& state) {
-    const std::string nav = ZELM_NAVDATA_DIR;
+    // The environment can name the published data where the build's default is wrong
+    // (a build tree that is not beside the data).
+    const char* env = std::getenv("ZELM_NAVDATA_DIR");
+    const std::string nav = env != nullptr ? env : ZELM_NAVDATA_DIR;
     import_bench(state, "--xplane " + nav + "/xp-2013.10 --wxl " + nav +
                             "/nasr-2015/WXL.txt --box 24,-125,50,-66");
 }

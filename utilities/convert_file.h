@@ -1,15 +1,13 @@
 // The run of a data-file converter (airconv31, airconv33, intconv31).
 //
 // Each converter shows its banner, asks for the input file name on the console, opens
-// that file (found whatever the case of its name) and creates its output in the current directory,
-// converts every whole input record into one output record, and reports the count: "Converted %d
-// records.". A trailing partial record is ignored. An input that cannot be opened, an output that
-// cannot be created, an input that is the output file itself (creating the output would
-// empty it) and a failed write end the program abnormally (exit status 3) with the
-// run-time library's error report.
+// that file (found whatever the case of its name), creates its output in the current
+// directory, converts every whole input record into one output record and reports the
+// count, "Converted %d records.". A trailing partial record is ignored. An input that
+// cannot be opened, an output that cannot be created, an input that is the output file
+// itself (creating the output would empty it) and a failed write end the program
+// abnormally (exit status 3) with the run-time library's error report.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -19,7 +17,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "utilities/abnormal_end.h"
+#include "utilities/program_end.h"
+#include "utilities/same_file.h"
 
 struct conversion {
     const char* banner;         // shown first, as it stands
@@ -40,13 +39,6 @@ inline std::string convert_read_line() {
     return line;
 }
 
-// True when the open input stream and the file at `path` are one file.
-inline bool convert_same_file(std::FILE* in, const char* path) {
-    struct stat a, b;
-    if (fstat(fileno(in), &a) != 0 || stat(path, &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 inline int run_conversion(const conversion& c) {
     std::printf("%s", c.banner);
     std::printf("\nInput filename:  ");
@@ -58,7 +50,7 @@ inline int run_conversion(const conversion& c) {
         std::perror("UNABLE TO OPEN INPUT FILE");
         abnormal_end();
     }
-    if (convert_same_file(in, c.output_name)) {
+    if (same_file(in, c.output_name)) {
         std::fprintf(stderr, "INPUT FILE IS %s ITSELF: %s\n", c.output_name,
                      "rename it before converting");
         abnormal_end();

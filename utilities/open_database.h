@@ -5,14 +5,9 @@
 // and exit status 1.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "navdb/navdb.h"
+#include "utilities/program_end.h"
 
 inline void open_database_or_stop(int mode) {
-    if (ap_open(mode) == AP_OPEN_OK) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "\n%s\n", ap_last_error().c_str());
-    std::exit(1);
+    if (ap_open(mode) != AP_OPEN_OK) stop_program(ap_last_error());
 }

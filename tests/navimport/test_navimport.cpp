@@ -19,6 +19,7 @@ xp_fixture base_fixture() {
         "100   60.96   1   1 0.00 1 2 1 10L  37.62872250 -122.39342127    0.00  262.13 3  0 0 1 "
         "28R  37.61351918 -122.35716907    0.00  103.94 3  2 1 1",
         "21   37.62713187 -122.38809462  2 117.90   3.00 10L PAPI-4L",
+        "102 H1 37.70000000 -122.50000000 0.00 10.00 10.00 1 0 0 0.00 0",  // not a runway end
         "100   60.96   1   1 0.00 1 2 1 01R  37.60620279 -122.38114713  149.96    0.00 3  0 0 1 "
         "19L  37.62781186 -122.36681630    0.00    0.00 3  6 1 1",
         "1    500 0 0 KFAR Far Away",
@@ -524,9 +525,9 @@ TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {
     write_text(im.out() + "/PLOVANE.CFG", "settings");
     write_text(im.out() + "/C172.dat", "aircraft");
     xp_fixture smaller = base_fixture();
-    smaller.apt.resize(4);  // KTST alone
+    smaller.apt.resize(5);  // KTST alone
     smaller.write(im.dir / "xp");
-    auto run = run_navimport({"--xplane", im.dir / "xp", "--out", im.out()});
+    auto run = run_navimport({"--xplane", im.dir / "xp", "--out", im.out() + "/"});
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("settings", read_text(im.out() + "/PLOVANE.CFG"));
     EXPECT_EQ("aircraft", read_text(im.out() + "/C172.dat"));

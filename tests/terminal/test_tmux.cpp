@@ -48,6 +48,7 @@ class Tmux : public testing::Test {
   }
   void TearDown() override {
     if (!socket.empty()) run(tmux() + " kill-server 2>/dev/null");
+    if (!work.empty()) run("rm -rf '" + work + "'");
   }
 
   std::string tmux() const { return "tmux -L " + socket + " -f /dev/null"; }

@@ -37,16 +37,14 @@ class near_table {
         std::sort(items_.begin(), items_.end(),
                   [](const item& a, const item& b) { return a.p.lat < b.p.lat; });
     }
-    // The id of the nearest accepted point within radius_nm of p, if any.
-    template <class Accept>
-    std::optional<size_t> nearest(xp_point p, double radius_nm, Accept accept) const {
+    // The id of the nearest point within radius_nm of p (the lower id of equals), if any.
+    std::optional<size_t> nearest(xp_point p, double radius_nm) const {
         const int64_t band = static_cast<int64_t>(radius_nm * MAS_PER_NM) + 1;
         auto lo = std::lower_bound(items_.begin(), items_.end(), p.lat - band,
                                    [](const item& a, int64_t lat) { return a.p.lat < lat; });
         std::optional<size_t> best;
         double best_d = radius_nm;
         for (auto it = lo; it != items_.end() && it->p.lat <= p.lat + band; ++it) {
-            if (!accept(it->id)) continue;
             double d = distance_nm(p, it->p);
             if (d <= best_d) {
                 if (!best || d < best_d || it->id < *best) best = it->id;
@@ -152,12 +150,6 @@ uint8_t wx_bits(const std::vector<std::string>& services, bool* tweb) {
     return bits;
 }
 
-// One input navaid taken as a record, with where it came from.
-struct taken {
-    size_t row;  // index into xp_data's table
-    nav_record rec;
-};
-
 }  // namespace
 
 bool geo_box::contains(xp_point p) const {
@@ -235,7 +227,7 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     all_vors.finish();
     outer_markers.finish();
 
-    std::vector<taken> vors, ndbs;
+    std::vector<nav_record> vors, ndbs;
     for (size_t i = 0; i < data.navaids.size(); ++i) {
         const xp_navaid& a = data.navaids[i];
         if (a.code != XP_VOR && a.code != XP_NDB) continue;
@@ -267,13 +259,11 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
         r.elev = clamp16(a.elev);
         if (a.code == XP_VOR) {
             r.var = vor_var[i];
-            vors.push_back({i, r});
+            vors.push_back(r);
         } else {
-            bool lom =
-                ends_with(name, " LOM") ||
-                outer_markers.nearest(a.pos, LOM_NM, [](size_t) { return true; }).has_value();
+            bool lom = ends_with(name, " LOM") || outer_markers.nearest(a.pos, LOM_NM).has_value();
             if (lom) r.flags |= NAV_FLAG_LOM;
-            ndbs.push_back({i, r});
+            ndbs.push_back(r);
         }
     }
 
@@ -285,18 +275,17 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
             ++n["airports skipped, no runway"];
             continue;
         }
+        // The mean of the runway ends; a heliport's, of its helipads.
+        bool runways = std::any_of(a.runways.begin(), a.runways.end(),
+                                   [](const xp_runway& r) { return !r.helipad; });
         int64_t lat = 0, lon = 0, points = 0;
         double longest_nm = 0;
         for (const xp_runway& r : a.runways) {
-            lat += r.end1.lat;
-            lon += r.end1.lon;
-            ++points;
-            if (!r.helipad) {
-                lat += r.end2.lat;
-                lon += r.end2.lon;
-                ++points;
-                longest_nm = std::max(longest_nm, distance_nm(r.end1, r.end2));
-            }
+            if (r.helipad != !runways) continue;
+            lat += int64_t{r.end1.lat} + (r.helipad ? 0 : r.end2.lat);
+            lon += int64_t{r.end1.lon} + (r.helipad ? 0 : r.end2.lon);
+            points += r.helipad ? 1 : 2;
+            if (!r.helipad) longest_nm = std::max(longest_nm, distance_nm(r.end1, r.end2));
         }
         xp_point pos{static_cast<int32_t>(lat / points), static_cast<int32_t>(lon / points)};
         if (!box.contains(pos)) continue;
@@ -310,7 +299,7 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
         r.elev = clamp16(a.elev);
         r.runway = static_cast<uint16_t>(std::min(longest_nm * FEET_PER_NM, 65535.0));
         if (ils_airports.count(ident)) r.flags |= NAV_FLAG_ILS;
-        if (auto v = all_vors.nearest(pos, VAR_SEARCH_NM, [](size_t) { return true; })) {
+        if (auto v = all_vors.nearest(pos, VAR_SEARCH_NM)) {
             r.var = vor_var[*v];
         }
         airports.push_back(r);
@@ -346,9 +335,9 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     ident_map navaid_by_ident;  // index into the navaid records: VORs, then NDBs
     std::vector<xp_point> navaid_rec_pos;
     for (const auto* list : {&vors, &ndbs}) {
-        for (const taken& t : *list) {
-            navaid_by_ident[ident_text(t.rec)].push_back(navaid_rec_pos.size());
-            navaid_rec_pos.push_back({t.rec.lat, t.rec.lon});
+        for (const nav_record& r : *list) {
+            navaid_by_ident[ident_text(r)].push_back(navaid_rec_pos.size());
+            navaid_rec_pos.push_back({r.lat, r.lon});
         }
     }
 
@@ -403,7 +392,7 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
     for (const nav_record& r : airports) out.nav.push_back(r);
     const size_t first_navaid = out.nav.size();
     for (const auto* list : {&vors, &ndbs}) {
-        for (const taken& t : *list) out.nav.push_back(t.rec);
+        out.nav.insert(out.nav.end(), list->begin(), list->end());
     }
     std::vector<int32_t> fix_position(fix_rows.size(), -1);
     for (size_t k = 0; k < fix_rows.size(); ++k) {

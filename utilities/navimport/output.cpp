@@ -72,7 +72,7 @@ void add_records(const import_result& result) {
     ap_close();
 }
 
-// Every record of the data files, with the same identifiers and positions as asked.
+// The data files hold as many records as were added.
 void check_counts(const import_result& result) {
     open_database(AP_MODE_DATA);
     int32_t nav = ap_nav_count(), ints = ap_int_count();
@@ -104,9 +104,10 @@ void move_into_place(const fs::path& tmp, const fs::path& out) {
     fs::remove_all(tmp, ec);
 }
 
-}  // namespace
-
-void output_rebuild_index() {
+// Rebuilds airfile.ixx (duplicate keys allowed, so that every record is listed) and
+// airfile.id1 from the data files, as the index rebuild does: the navigation records in
+// file order, then the intersections.
+void rebuild_index() {
     open_database(AP_MODE_DATA);
     const std::string index_path = ap_index_path();
     const std::string id1_path = ap_id1_path();
@@ -149,10 +150,16 @@ void output_rebuild_index() {
     if (!f) fail(id1_path + ": cannot write (" + std::strerror(errno) + ")");
 }
 
+}  // namespace
+
 void output_write(const import_result& result, const std::string& out_dir) {
     std::error_code ec;
-    const fs::path out = fs::absolute(fs::path(out_dir).lexically_normal(), ec);
-    if (ec || out.filename().empty()) fail(out_dir + ": not a usable directory name");
+    fs::path named = fs::path(out_dir).lexically_normal();
+    if (named.filename().empty()) named = named.parent_path();  // "db/" names "db"
+    const fs::path out = fs::absolute(named, ec);
+    if (ec || out.filename().empty() || out.filename() == "..") {
+        fail(out_dir + ": not a usable directory name");
+    }
     if (fs::exists(out, ec) && !fs::is_directory(out, ec))
         fail(out_dir + ": exists and is no directory");
     fs::create_directories(out.parent_path(), ec);
@@ -180,7 +187,7 @@ void output_write(const import_result& result, const std::string& out_dir) {
 
         add_records(result);
         check_counts(result);
-        output_rebuild_index();
+        rebuild_index();
 
         std::string error;
         if (!awy_write_files(tmp.string(), result.airways, &error)) fail(error);

@@ -17,8 +17,3 @@ inline constexpr const char* DB_FILES[] = {"airfile.dat", "intfile.dat", "airfil
                                            AWY_NAM_FILE};
 
 void output_write(const import_result& result, const std::string& out_dir);
-
-// Rebuilds airfile.ixx (duplicate keys allowed) and airfile.id1 from the data files of
-// the database NAV_FILES names, as the index rebuild does: the navigation records in
-// file order, then the intersections. Throws import_failure.
-void output_rebuild_index();

@@ -24,21 +24,12 @@
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "utilities/open_database.h"
+#include "utilities/program_end.h"
 
 namespace {
 
 // Largest single write of the pre-filter table.
 constexpr std::size_t ID1_WRITE_CHUNK = 16384;
-
-[[noreturn]] void stop(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "\n%s\n", message.c_str());
-    std::exit(1);
-}
-
-std::string system_error(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
 
 // Adds one record's key; a refusal ends the program with the two ADD_KEY lines.
 void add_key(ix_desc& index, const nav_record& rec, int32_t recno) {
@@ -55,14 +46,14 @@ void add_key(ix_desc& index, const nav_record& rec, int32_t recno) {
 
 void write_id1(const std::string& path, const std::vector<uint8_t>& table, std::size_t bytes) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) stop(system_error("Cannot create", path));
+    if (fd < 0) stop_program(system_error_text("Cannot create", path));
     for (std::size_t done = 0; done < bytes;) {
         const std::size_t n = std::min(ID1_WRITE_CHUNK, bytes - done);
         const ssize_t w = write(fd, table.data() + done, n);
-        if (w <= 0) stop(system_error("Cannot write", path));
+        if (w <= 0) stop_program(system_error_text("Cannot write", path));
         done += static_cast<std::size_t>(w);
     }
-    if (close(fd) != 0) stop(system_error("Cannot write", path));
+    if (close(fd) != 0) stop_program(system_error_text("Cannot write", path));
 }
 
 }  // namespace
@@ -78,7 +69,7 @@ int main() {
     try {
         id1.resize(static_cast<std::size_t>(nav_count) * ID1_ENTRY_SIZE);
     } catch (const std::bad_alloc&) {
-        stop("Not enough memory for the pre-filter table; the old index is kept");
+        stop_program("Not enough memory for the pre-filter table; the old index is kept");
     }
 
     std::printf("\nCreating new indexfile");
@@ -86,13 +77,14 @@ int main() {
     const std::string id1_path = build_path("", airfile, ".id1");
     // The pre-filter file must be writable before the old index goes.
     const int probe = open(id1_path.c_str(), O_RDWR | O_CREAT, 0666);
-    if (probe < 0) stop(system_error("Cannot create", id1_path) + "; the old index is kept");
+    if (probe < 0)
+        stop_program(system_error_text("Cannot create", id1_path) + "; the old index is kept");
     close(probe);
     if (unlink(index_path.c_str()) != 0 && errno != ENOENT)
-        stop(system_error("Cannot delete", index_path) + "; the old index is kept");
+        stop_program(system_error_text("Cannot delete", index_path) + "; the old index is kept");
     ix_desc index;
     if (ix_create(index_path.c_str(), &index, 1) != 1)
-        stop(system_error("Cannot create", index_path));
+        stop_program(system_error_text("Cannot create", index_path));
 
     std::printf("\nReading file\n");
     nav_record rec;

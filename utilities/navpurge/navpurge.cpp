@@ -2,11 +2,12 @@
 // in the files and in the index; only their status becomes "d" (their time of change is
 // kept).
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "utilities/open_database.h"
+#include "utilities/program_end.h"
 #include "utilities/user_records.h"
 
 namespace {
@@ -17,9 +18,8 @@ bool mark_deleted(nav_record& rec) {
     if (!is_live_user_record(rec)) return false;
     rec.status = 'd';
     if (ap_update(rec, false) != 0) {
-        std::fprintf(stderr, "\nCannot rewrite record %.5s\n", rec.ident);
         ap_close();
-        std::exit(1);
+        stop_program("Cannot rewrite record " + std::string(rec.ident, IDENT_LEN));
     }
     return true;
 }

@@ -17,7 +17,9 @@
 
 #include "planner/route/waypoint.h"
 #include "platform/files.h"
+#include "utilities/program_end.h"
 #include "utilities/quarnel/route_entry_old.h"
+#include "utilities/same_file.h"
 
 namespace {
 
@@ -30,22 +32,6 @@ std::string output_name(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t end = (dot == std::string::npos || dot < base) ? path.size() : dot;
     return path.substr(0, end) + ".RT";
-}
-
-[[noreturn]] void stop(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "\n%s\n", message.c_str());
-    std::exit(1);
-}
-
-std::string system_error(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool same_file(std::FILE* f, const std::string& path) {
-    struct stat a, b;
-    if (fstat(fileno(f), &a) != 0 || stat(path.c_str(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void usage() {
@@ -69,34 +55,35 @@ int main(int argc, char** argv) {
     std::printf("\nNew file will be named %s", out_name.c_str());
 
     std::FILE* in = file_open(in_name.c_str(), "rb");
-    if (in == nullptr) stop(system_error("Unable to open", in_name));
+    if (in == nullptr) stop_program(system_error_text("Unable to open", in_name));
     uint8_t count_bytes[COUNT_SIZE];
     if (std::fread(count_bytes, 1, COUNT_SIZE, in) != COUNT_SIZE)
-        stop(in_name + " is too short to hold an entry count");
+        stop_program(in_name + " is too short to hold an entry count");
     const int16_t count = static_cast<int16_t>(count_bytes[0] | (count_bytes[1] << 8));
     std::printf("\nThis file has %d entries", count);
 
     // Everything is checked before the output is created, so that a damaged input
     // leaves no half-written route file behind.
-    if (count < 0) stop(in_name + " is damaged: its entry count is negative");
+    if (count < 0) stop_program(in_name + " is damaged: its entry count is negative");
     struct stat st;
-    if (fstat(fileno(in), &st) != 0) stop(system_error("Unable to read", in_name));
+    if (fstat(fileno(in), &st) != 0) stop_program(system_error_text("Unable to read", in_name));
     const long long have = (static_cast<long long>(st.st_size) - COUNT_SIZE) /
                            static_cast<long long>(ROUTE_ENTRY_OLD_SIZE);
     if (have < count)
-        stop(in_name + " is shorter than its count: it holds " + std::to_string(have) + " of " +
-             std::to_string(count) + " entries");
-    if (same_file(in, out_name)) stop(in_name + " already has the name of the new file");
+        stop_program(in_name + " is shorter than its count: it holds " + std::to_string(have) +
+                     " of " + std::to_string(count) + " entries");
+    if (same_file(in, out_name.c_str()))
+        stop_program(in_name + " already has the name of the new file");
 
     std::FILE* out = std::fopen(out_name.c_str(), "wb");
-    if (out == nullptr) stop(system_error("Unable to create", out_name));
+    if (out == nullptr) stop_program(system_error_text("Unable to create", out_name));
     bool written = std::fwrite(count_bytes, 1, COUNT_SIZE, out) == COUNT_SIZE;
     uint8_t old_entry[ROUTE_ENTRY_OLD_SIZE], new_entry[WAYPOINT_SIZE];
     for (int i = 0; i < count && written; ++i) {
         if (std::fread(old_entry, 1, sizeof old_entry, in) != sizeof old_entry) {
             std::fclose(out);
             std::remove(out_name.c_str());
-            stop(system_error("Unable to read", in_name));
+            stop_program(system_error_text("Unable to read", in_name));
         }
         waypoint w;
         route_entry_old_decode(old_entry, w);
@@ -106,9 +93,9 @@ int main(int argc, char** argv) {
     std::fclose(in);
     if (std::fclose(out) != 0) written = false;
     if (!written) {
-        const std::string message = system_error("Unable to write", out_name);
+        const std::string message = system_error_text("Unable to write", out_name);
         std::remove(out_name.c_str());
-        stop(message);
+        stop_program(message);
     }
     return 0;
 }

@@ -39,38 +39,17 @@
 //      114    2 int16   wind_speed     117
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "planner/route/waypoint.h"
+#include "utilities/le_bytes.h"
 
 inline constexpr std::size_t ROUTE_ENTRY_OLD_SIZE = 116;
 
-namespace route_entry_old_detail {
-
-inline uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline uint64_t get64(const uint8_t* p) {
-    return static_cast<uint64_t>(get32(p)) | (static_cast<uint64_t>(get32(p + 4)) << 32);
-}
-inline float get_f32(const uint8_t* p) {
-    return std::bit_cast<float>(get32(p));
-}
-inline double get_f64(const uint8_t* p) {
-    return std::bit_cast<double>(get64(p));
-}
-
-}  // namespace route_entry_old_detail
-
 inline void route_entry_old_decode(const uint8_t in[ROUTE_ENTRY_OLD_SIZE], waypoint& w) {
-    using namespace route_entry_old_detail;
+    using namespace le;
     w = waypoint{};
     std::memcpy(w.ident, in + 0, 5);
     std::memcpy(w.fac, in + 5, 3);

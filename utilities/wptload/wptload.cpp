@@ -12,9 +12,9 @@
 #include "navdb/record.h"
 #include "navdb/textform.h"
 #include "platform/files.h"
-#include "utilities/abnormal_end.h"
 #include "utilities/console_text.h"
 #include "utilities/open_database.h"
+#include "utilities/program_end.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "navdb/navdb.h"
 #include "navdb/record.h"
-#include "utilities/abnormal_end.h"
 #include "utilities/open_database.h"
+#include "utilities/program_end.h"
 #include "utilities/user_records.h"
 
 namespace {

@@ -1,0 +1,93 @@
+// The route display: the planner's main window, one line per waypoint (two in verbose
+// mode), with the columns of the current display page.
+//
+// The window (`route_window`, screen rows 3-22, 18 interior lines) is opened once at
+// start-up by `route_window_open`. Its title holds the column headers of the page. A
+// page is a list of (column type, spacing) pairs ended by type -1; there are 34 column
+// types (`route_columns`), each with a header, a width, a formatter and, for the Route
+// (3) and Var (23) columns, an in-place editor. The five pages are `display_pages[0..4]`;
+// slots 5-9 are null. The page shown is `current_page` (planner/shell/config.h); a
+// value outside 0-4 shows page 0 and never indexes the table.
+//
+// The page interface of the key loop:
+//   - `route_redraw(0)` redraws the display in the current page from the first waypoint,
+//     shows the route distances on the status line and puts the cursor on waypoint 0,
+//     column 0. Every navigation-log computation ends with it.
+//   - `route_page_key(key)` offers a key to the page: Up, Down, PgUp, PgDn, Left, Right
+//     move the cursor (scrolling the window), Ins runs the current column's editor.
+//     Returns 1 when the key was used, 0 otherwise (also Ins on a column without editor).
+//
+// Cursor state lives here (single instances, reset by every header build): the current
+// waypoint is the route table's `route_cursor`; `route_wpt_number` counts the
+// non-computed waypoints up to and including it (1-based), for the insert and delete
+// commands. `route_display_reset` forgets the window and the state (tests).
+//
+// Without a route window (utilities, tests of other modules) every drawing call does
+// nothing; `leg_headings` is pure computation on the route table.
+#pragma once
+
+#include <cstdint>
+
+struct window;
+
+inline constexpr int ROUTE_COLUMN_TYPES = 34;
+inline constexpr int ROUTE_PAGE_COUNT = 5;
+inline constexpr int ROUTE_PAGE_SLOTS = 10;  // digits 0-9
+inline constexpr int ROUTE_LINES = 18;       // waypoints per screen, 9 when verbose
+inline constexpr int ROUTE_LINES_VERBOSE = 9;
+inline constexpr int ROUTE_TITLE_LEN = 79;   // the header is padded with '-' to this
+inline constexpr int ROUTE_CELL_MAX = 34;    // the widest column (weather)
+
+// One column type. `format` writes exactly `width` characters and a NUL into `out`
+// (at least ROUTE_CELL_MAX + 1 bytes) for waypoint a. `edit` is null or the in-place
+// editor of the column, run on the cursor waypoint; it returns 1 (key used).
+struct route_column {
+    const char* header;
+    int16_t width;
+    void (*format)(char* out, int a);
+    int (*edit)();
+};
+extern const route_column route_columns[ROUTE_COLUMN_TYPES];
+
+// One entry of a page: a column type (-1 ends the page) and the blanks after it.
+struct page_column {
+    int16_t type;
+    int16_t spacing;
+};
+// Indexed by digit; slots 0-4 point at the five pages, 5-9 are null.
+extern const page_column* const display_pages[ROUTE_PAGE_SLOTS];
+// The page names of the help screen, "Normal RNAV page" ...
+extern const char* const route_page_names[ROUTE_PAGE_COUNT];
+
+extern window* route_window;
+// Cursor state: screen line of the cursor (0-17, 0-8 verbose), top waypoint shown,
+// 1-based waypoint number of the cursor, current column and the page's column count.
+extern int16_t route_screen_line;
+extern int16_t route_top;
+extern int16_t route_wpt_number;
+extern int16_t route_cur_column;
+extern int16_t route_column_count;
+
+// Opens the route window and builds the header (start-up).
+void route_window_open();
+// Clears the window, rebuilds the header, draws the rows from waypoint 0, shows the
+// route distances and highlights the current column. `first` is always 0.
+void route_redraw(int first);
+// The page's key handler: 1 when the key was used, else 0.
+int route_page_key(int key);
+// Builds the header title of `page` and resets the cursor state.
+void route_build_header(int page);
+// Writes the cells of waypoint a at the window's cursor (and its second line in verbose
+// mode).
+void route_draw_row(int a, int page);
+// Paints column k of the cursor line in the bar attribute, or back in the text one.
+void route_hilite_column(int k, int page);
+void route_lolite_column(int k, int page);
+// Mean true course, true heading and magnetic heading of the leg ending at a, into
+// side entry a. Nothing for a = 0.
+void leg_headings(int a);
+
+// The display page in force: `current_page` when it is 0-4, else 0.
+int route_page();
+// Forgets the window (without closing it) and resets the cursor state. For tests.
+void route_display_reset();
