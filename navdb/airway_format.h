@@ -37,6 +37,7 @@ inline constexpr int AWY_MAX_AIRWAYS = 1200;  // entries of airway.nam
 inline constexpr int AWY_NAM_MAX_BYTES = AWY_MAX_AIRWAYS * 2;
 inline constexpr int AWY_PTS_ENTRIES = 23000;  // one per record pointer
 inline constexpr int AWY_PTS_SIZE = AWY_PTS_ENTRIES * 2;
+static_assert(AWY_NAM_MAX_BYTES == 2400 && AWY_PTS_SIZE == 46000);
 
 inline constexpr uint8_t AWY_FLAG_BIT0 = 0x01;
 inline constexpr uint8_t AWY_FLAG_LAST = 0x02;
