@@ -34,14 +34,13 @@ int ask(window* w, const char* question, int x, int length, char* answer) {
     return n;
 }
 
-// A whole number 0-65535 with nothing but blanks around it; false for anything else.
+// The whole number at the start of the text ("%u"); false when there is none or it
+// does not fit the 16-bit altitude (a sign is no part of an altitude).
 bool parse_altitude(const char* text, uint16_t& value) {
     while (*text == ' ') ++text;
     if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
-    char* end;
-    unsigned long n = std::strtoul(text, &end, 10);
-    while (*end == ' ') ++end;
-    if (*end != '\0' || n > 65535) return false;
+    unsigned long n = std::strtoul(text, nullptr, 10);
+    if (n > 65535) return false;
     value = static_cast<uint16_t>(n);
     return true;
 }
