@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "planner/flight/aircraft.h"
-#include "planner/flight/flightcore_shim.h"
+#include "planner/route/display.h"
 #include "planner/flight/geodesy.h"
 #include "planner/route/route_table.h"
 

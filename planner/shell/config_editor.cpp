@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "planner/flight/flightcore_shim.h"
+#include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/shell/config.h"
