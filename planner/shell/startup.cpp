@@ -12,6 +12,7 @@
 
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
+#include "planner/route/display.h"
 #include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/config.h"
@@ -126,7 +127,7 @@ void startup(const char* argv0) {
   read_environment();
 
   config_load();
-  // CALL SITE: route window and the header of the current display page.
+  route_window_open();
   status_distance(0, 0);
   aircraft_load();
   mem_alloc(0);
