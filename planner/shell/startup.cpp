@@ -37,8 +37,8 @@ int16_t route_capacity = 100;
 
 namespace {
 
-// The maker's notice in the title line.
-constexpr const char MAKER_NOTICE[] = "flight planner for general aviation ";
+// The maker's notice in the title line, kept short so that the aircraft description after it fits the 80-column border.
+constexpr const char MAKER_NOTICE[] = "planner ";
 
 char title_text[TITLE_SIZE];
 std::string home_dir_text;
