@@ -15,6 +15,7 @@
 #include "planner/shell/menu.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/toggles.h"
+#include "tests/screen/test_input_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
@@ -48,17 +49,8 @@ const hot_key test_keys[] = {
     {0, nullptr},
 };
 
-class Menu : public testing::Test {
+class Menu : public HeadlessScreen {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override { reset(); }
-  static void reset() {
-    win_reset();
-    key_script_reset();
-    video_reset();
-    mono_display = 0;
-  }
-
   // Runs a menu at (2, 2) on `keys`; the command it returns.
   static command run(std::initializer_list<uint16_t> keys, const menu_item* items = main_menu,
                      const hot_key* table = hot_keys) {
