@@ -1,11 +1,12 @@
 // Navigation log over a full 100-point route with winds and a climb: the recomputation
 // that follows every change of the route.
+#include "planner/flight/navlog.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "planner/flight/aircraft.h"
-#include "planner/flight/navlog.h"
 #include "planner/route/route_table.h"
 #include "planner/shell/config.h"
 

@@ -514,18 +514,20 @@ void collapse_root(ix_desc* d) {
 // After a split while an internal entry was replaced by its successor, puts the path
 // back on the successor's old copy: the first entry of the leaf at `leaf_pos`.
 void relocate_successor(ix_desc* d, const ix_entry& succ, int32_t leaf_pos) {
+  auto there = [&] { return d->path[d->level].pos == leaf_pos && d->path[d->level].off == 0; };
   if (!d->dups) {
+    // The key is unique but for the two copies: the descent ends on the leaf's.
     descend(d, succ.key, true);
+    if (!there()) ix_report(READ_ERROR, leaf_pos);
     return;
   }
   // Equal keys may stand on either side; step through them to the leaf.
   descend(d, succ.key, false);
   ix_entry e;
-  for (;;) {
+  do {
     if (ix_next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0)
       ix_report(READ_ERROR, leaf_pos);
-    if (d->path[d->level].pos == leaf_pos && d->path[d->level].off == 0) return;
-  }
+  } while (!there());
 }
 
 }  // namespace
@@ -643,6 +645,9 @@ int ix_delete(const ix_entry* in, ix_desc* d) {
   const int leaf_level = level;
   for (;;) {
     b = load_current(d, level);
+    // Only a tree out of key order can leave the path off an entry here.
+    if (d->path[level].off < 0 || d->path[level].off >= ixb_used(b.b))
+      ix_report(READ_ERROR, d->path[level].pos);
     remove_entry(b.b, d->path[level].off);
     mark_changed(d, b);
     int used = ixb_used(b.b);

@@ -63,9 +63,13 @@ uint16_t altitude_of(float feet) {
 
 aircraft_record aircraft = AIRCRAFT_DEFAULT;
 
-aircraft_record aircraft_default() { return AIRCRAFT_DEFAULT; }
+aircraft_record aircraft_default() {
+    return AIRCRAFT_DEFAULT;
+}
 
-void aircraft_reset() { aircraft = AIRCRAFT_DEFAULT; }
+void aircraft_reset() {
+    aircraft = AIRCRAFT_DEFAULT;
+}
 
 float aircraft_read_number(std::FILE* file) {
     char line[NUMBER_LINE + 2];
@@ -78,7 +82,8 @@ float aircraft_read_number(std::FILE* file) {
 
 int16_t aircraft_read_file() {
     const char* nav_files = std::getenv("NAV_FILES");
-    std::string path = build_path(nav_files ? nav_files : "", "", std::string(aircraft_name) + ".dat");
+    std::string path =
+        build_path(nav_files ? nav_files : "", "", std::string(aircraft_name) + ".dat");
     std::FILE* file = file_open(path.c_str(), "r");
     if (!file) return 0;
 
@@ -96,9 +101,9 @@ int16_t aircraft_read_file() {
     aircraft.description[sizeof aircraft.description - 1] = '\0';
 
     float* numbers[] = {
-        &aircraft.runup_fuel,     &aircraft.climb_time,      &aircraft.climb_fuel,
-        &aircraft.climb_distance, &aircraft.climb_altitude,  &aircraft.cruise_altitude,
-        &aircraft.cruise_tas,     &aircraft.fuel_burn,       &aircraft.fuel_on_board,
+        &aircraft.runup_fuel,     &aircraft.climb_time,     &aircraft.climb_fuel,
+        &aircraft.climb_distance, &aircraft.climb_altitude, &aircraft.cruise_altitude,
+        &aircraft.cruise_tas,     &aircraft.fuel_burn,      &aircraft.fuel_on_board,
         &aircraft.cost_per_hour,
     };
     for (float* number : numbers) *number = aircraft_read_number(file);

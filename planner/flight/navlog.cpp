@@ -5,15 +5,17 @@
 #include <cstring>
 
 #include "planner/flight/aircraft.h"
-#include "planner/route/display.h"
 #include "planner/flight/geodesy.h"
+#include "planner/route/display.h"
 #include "planner/route/route_table.h"
 
 namespace {
 
 // The record whose wind stands for an end of a leg: a computed point lies on the leg
 // and has no wind of its own, so the real point beyond it is taken.
-int wind_start(int i) { return i > 0 && wpt_is_computed(route_wpt[i]) ? i - 1 : i; }
+int wind_start(int i) {
+    return i > 0 && wpt_is_computed(route_wpt[i]) ? i - 1 : i;
+}
 int wind_end(int i) {
     return i + 2 < route_count && wpt_is_computed(route_wpt[i + 1]) ? i + 2 : i + 1;
 }
@@ -74,7 +76,9 @@ void store_leg_fuel(int i, double fuel, float wca) {
     route_side[i + 1].wca = wca;
 }
 
-bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
+bool positive(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 // The standard climb gives a climb model only with positive time, distance and gain.
 bool climb_model_usable() {
@@ -105,8 +109,12 @@ void insert_top_of_climb(int i, double d, uint16_t target) {
 
 }  // namespace
 
-int16_t leg_wind_dir(int i) { return leg_wind(i).dir; }
-int16_t leg_wind_speed(int i) { return leg_wind(i).speed; }
+int16_t leg_wind_dir(int i) {
+    return leg_wind(i).dir;
+}
+int16_t leg_wind_speed(int i) {
+    return leg_wind(i).speed;
+}
 
 float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float course, float tas) {
     wca = 0.0f;
@@ -176,8 +184,7 @@ void climb_leg(int i) {
     w.tas = climb_tas;
     w.tas_mark = 'C';
     double seconds = store_leg_time(i, groundspeed);
-    double fuel =
-        seconds >= 0.0 ? aircraft.climb_fuel * seconds / aircraft.climb_time / 60.0 : 0.0;
+    double fuel = seconds >= 0.0 ? aircraft.climb_fuel * seconds / aircraft.climb_time / 60.0 : 0.0;
     store_leg_fuel(i, fuel, wca);
 }
 

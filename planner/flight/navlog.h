@@ -26,7 +26,7 @@
 #include "planner/shell/startup.h"  // operating_altitude, true_airspeed
 #include "planner/shell/status.h"   // cruise_fuel_burn
 
-// A time that is unknown or longer than 16 bits hold (18:12:14 and more).
+// A time that is unknown or does not fit in 16 bits (18:12:15 and more).
 constexpr uint16_t NAVLOG_NO_TIME = 65535;
 // Below this groundspeed (knots) a leg counts as not flyable.
 constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;

@@ -29,7 +29,9 @@ bool is_blank(const char* field, std::size_t width) {
 
 // Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
 // since the altitude field is unsigned.
-uint16_t elevation_altitude(int16_t elev) { return elev > 0 ? uint16_t(elev) : 0; }
+uint16_t elevation_altitude(int16_t elev) {
+    return elev > 0 ? uint16_t(elev) : 0;
+}
 
 }  // namespace
 
@@ -162,7 +164,8 @@ void route_recompute_legs() {
 void route_remove_computed() {
     for (int i = 0; i < route_count;) {
         const waypoint& w = route_wpt[i];
-        bool computed = std::memcmp(w.ident, "**TOC", 5) == 0 || std::memcmp(w.ident, "**TOD", 5) == 0;
+        bool computed =
+            std::memcmp(w.ident, "**TOC", 5) == 0 || std::memcmp(w.ident, "**TOD", 5) == 0;
         if (!computed) {
             ++i;
             continue;

@@ -46,7 +46,8 @@ int16_t route_open_slot(int after);
 void route_delete_waypoint(int i);
 
 // Inserts a database fix as waypoint after + 1 and finishes it. Its side entry gets the
-// record pointer `rec_ptr`, by default that of the record the database read last.
+// record pointer `rec_ptr`, by default that of the record the database read last. A field
+// elevation below sea level gives altitude 0 (the altitude is unsigned).
 // Returns 0, or 1 when the table is full (nothing changes).
 constexpr int16_t ROUTE_PTR_LAST_READ = -2;
 int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr = ROUTE_PTR_LAST_READ);

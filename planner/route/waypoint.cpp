@@ -13,7 +13,9 @@ void put_u16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-uint16_t get_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t get_u16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 void put_u32(uint8_t* p, uint32_t v) {
     for (int k = 0; k < 4; ++k) p[k] = uint8_t(v >> (8 * k));
 }
@@ -28,10 +30,18 @@ uint64_t get_u64(const uint8_t* p) {
     for (int k = 7; k >= 0; --k) v = v << 8 | p[k];
     return v;
 }
-void put_f32(uint8_t* p, float v) { put_u32(p, std::bit_cast<uint32_t>(v)); }
-float get_f32(const uint8_t* p) { return std::bit_cast<float>(get_u32(p)); }
-void put_f64(uint8_t* p, double v) { put_u64(p, std::bit_cast<uint64_t>(v)); }
-double get_f64(const uint8_t* p) { return std::bit_cast<double>(get_u64(p)); }
+void put_f32(uint8_t* p, float v) {
+    put_u32(p, std::bit_cast<uint32_t>(v));
+}
+float get_f32(const uint8_t* p) {
+    return std::bit_cast<float>(get_u32(p));
+}
+void put_f64(uint8_t* p, double v) {
+    put_u64(p, std::bit_cast<uint64_t>(v));
+}
+double get_f64(const uint8_t* p) {
+    return std::bit_cast<double>(get_u64(p));
+}
 
 }  // namespace
 

@@ -117,6 +117,12 @@ void waypoint_blank(waypoint& w);
 void side_entry_blank(side_entry& s);
 
 // Point classes by facility type and identifier.
-inline bool wpt_is_user(const waypoint& w) { return w.fac[0] == 'R' || w.fac[0] == 'U'; }
-inline bool wpt_is_computed(const waypoint& w) { return w.fac[0] == '*'; }
-inline bool wpt_is_toc_tod(const waypoint& w) { return w.ident[0] == '*' && w.ident[1] == '*'; }
+inline bool wpt_is_user(const waypoint& w) {
+    return w.fac[0] == 'R' || w.fac[0] == 'U';
+}
+inline bool wpt_is_computed(const waypoint& w) {
+    return w.fac[0] == '*';
+}
+inline bool wpt_is_toc_tod(const waypoint& w) {
+    return w.ident[0] == '*' && w.ident[1] == '*';
+}

@@ -42,7 +42,6 @@ constexpr config_block CONFIG_DEFAULTS = {
     .n_number = "(none)",
 };
 
-
 // Byte offsets of the file layout (see the table in config.h).
 enum : std::size_t {
     OFF_MARKER = 0,
@@ -66,17 +65,19 @@ void put_i16(uint8_t* p, int16_t v) {
     p[0] = uint8_t(uint16_t(v));
     p[1] = uint8_t(uint16_t(v) >> 8);
 }
-int16_t get_i16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+int16_t get_i16(const uint8_t* p) {
+    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+}
 
 // The 15 consecutive yes/no bytes from offset 6, in file order.
 uint8_t config_block::*const leading_flags[] = {
-    &config_block::show_vertex_count, &config_block::verbose_display,
-    &config_block::slant_range_corr,  &config_block::autoroute_perf_display,
-    &config_block::radar_file,        &config_block::include_ndb,
-    &config_block::include_tvor,      &config_block::include_lvor,
-    &config_block::include_hvor,      &config_block::ils_only_nearest,
+    &config_block::show_vertex_count,  &config_block::verbose_display,
+    &config_block::slant_range_corr,   &config_block::autoroute_perf_display,
+    &config_block::radar_file,         &config_block::include_ndb,
+    &config_block::include_tvor,       &config_block::include_lvor,
+    &config_block::include_hvor,       &config_block::ils_only_nearest,
     &config_block::auto_strip_airways, &config_block::ar_use_airways,
-    &config_block::ar_use_vors,       &config_block::ar_use_ndbs,
+    &config_block::ar_use_vors,        &config_block::ar_use_ndbs,
     &config_block::strict_vor_service,
 };
 static_assert(OFF_FIRST_FLAG + std::size(leading_flags) == OFF_MIN_RUNWAY);
@@ -126,7 +127,9 @@ void config_decode(const uint8_t in[CONFIG_BLOCK_SIZE], config_block& b) {
     std::memcpy(b.n_number, in + OFF_N_NUMBER, 7);
 }
 
-config_block config_defaults() { return CONFIG_DEFAULTS; }
+config_block config_defaults() {
+    return CONFIG_DEFAULTS;
+}
 
 void config_reset() {
     config = config_defaults();

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int LEFT_ROWS = 21;    // parameters 0-20 in the left column
-constexpr int RIGHT_X = 39;      // the right column's x
-constexpr int VALUE_OFFSET = 25;  // value, and a text field, this far right of the name
+constexpr int LEFT_ROWS = 21;      // parameters 0-20 in the left column
+constexpr int RIGHT_X = 39;        // the right column's x
+constexpr int VALUE_OFFSET = 25;   // value, and a text field, this far right of the name
 constexpr int CURSOR_OFFSET = 27;  // where a yes/no answer is awaited
 constexpr int FIELD_OFFSET = 31;   // an integer field
 constexpr int INT_FIELD = 5;
@@ -22,8 +22,12 @@ const char ENTER_PROMPT[] = "ESC-exit, up/dn-next var, or enter";
 
 window* editor_window = nullptr;
 
-int param_x(int i) { return i < LEFT_ROWS ? 1 : RIGHT_X; }
-int param_y(int i) { return i < LEFT_ROWS ? i + 1 : i - LEFT_ROWS + 1; }
+int param_x(int i) {
+    return i < LEFT_ROWS ? 1 : RIGHT_X;
+}
+int param_y(int i) {
+    return i < LEFT_ROWS ? i + 1 : i - LEFT_ROWS + 1;
+}
 
 void prompt(const char* text) {
     win_goto(editor_window, 1, PROMPT_ROW);

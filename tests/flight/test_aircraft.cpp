@@ -17,7 +17,7 @@
 namespace {
 
 class AircraftTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zelm_aircraft_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -89,11 +89,11 @@ TEST_F(AircraftTest, MissingFileFallsBackToTheDefault) {
 TEST_F(AircraftTest, DamagedFilesReadAsZeroWithoutShiftingLines) {
     // A description longer than 58 characters, DOS line ends, a line without a number
     // and a file that ends early.
-    write("LONG.dat",
-          std::string(70, 'D') + "\r\n"
-          "12\r\n"
-          "fast\r\n"
-          "7\r\n");
+    write("LONG.dat", std::string(70, 'D') +
+                          "\r\n"
+                          "12\r\n"
+                          "fast\r\n"
+                          "7\r\n");
     EXPECT_EQ(aircraft_load(), 0);
     EXPECT_EQ(std::string(aircraft.description), std::string(57, 'D'));
     EXPECT_FLOAT_EQ(aircraft.runup_fuel, 12);
@@ -113,7 +113,7 @@ TEST_F(AircraftTest, DamagedFilesReadAsZeroWithoutShiftingLines) {
 namespace {
 
 class ChooseAircraftTest : public AircraftTest {
-protected:
+  protected:
     void SetUp() override {
         AircraftTest::SetUp();
         win_reset();

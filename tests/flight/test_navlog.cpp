@@ -25,7 +25,7 @@ struct point {
 };
 
 class NavlogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         config_reset();
         route_reset();
@@ -112,7 +112,9 @@ TEST_F(NavlogTest, TopOfClimbOfTheStandardClimb) {
 }
 
 TEST_F(NavlogTest, RecomputingGivesTheSameLog) {
-    make_route({{"KAAA", 'A', 0, 500}, {"VOR1", 'V', 60, 0}, {"FIX1", 'I', 130, 0},
+    make_route({{"KAAA", 'A', 0, 500},
+                {"VOR1", 'V', 60, 0},
+                {"FIX1", 'I', 130, 0},
                 {"KBBB", 'A', 220, 300}});
     route_wpt[1].wind_dir = 270;
     route_wpt[1].wind_speed = 30;
@@ -130,8 +132,8 @@ TEST_F(NavlogTest, RecomputingGivesTheSameLog) {
 
 TEST_F(NavlogTest, ShortClimbLegs) {
     // 5 nm reach 1923 ft of the 8000 needed: the next point is left climbing...
-    make_route({{"KAAA", 'A', 0, 500}, {"FIX1", 'I', 5, 0}, {"FIX2", 'I', 6, 0},
-                {"VOR9", 'V', 100, 0}});
+    make_route(
+        {{"KAAA", 'A', 0, 500}, {"FIX1", 'I', 5, 0}, {"FIX2", 'I', 6, 0}, {"VOR9", 'V', 100, 0}});
     navlog_calculate();
     EXPECT_EQ(route_wpt[1].alt_mark, 'C');
     EXPECT_EQ(route_wpt[1].altitude, uint16_t(500 + 5 * 909.0909 * 60 / 141.81818));
@@ -183,8 +185,8 @@ TEST(WindTriangle, Cases) {
         {360, 25, 90, 0, 0, 0},             // no airspeed
     };
     for (const triangle_case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.dir << "/" << c.speed << " crs " << c.course
-                                          << " tas " << c.tas);
+        SCOPED_TRACE(::testing::Message()
+                     << c.dir << "/" << c.speed << " crs " << c.course << " tas " << c.tas);
         float wca = 99;
         float gs = wind_triangle(wca, c.dir, c.speed, c.course, c.tas);
         EXPECT_NEAR(wca, c.wca, 0.05);
@@ -200,13 +202,13 @@ struct leg_wind_case {
 
 TEST_F(NavlogTest, LegWindCases) {
     const leg_wind_case cases[] = {
-        {-1, -1, -1, -1, -1, 0},   // no wind at either end
+        {-1, -1, -1, -1, -1, 0},      // no wind at either end
         {270, 20, 290, 31, 280, 25},  // mean, speed truncated
-        {350, 10, 10, 10, 0, 10},  // across north
+        {350, 10, 10, 10, 0, 10},     // across north
         {10, 10, 350, 20, 0, 15},
         {270, 20, -1, -1, 270, 20},  // one end only: that wind for the whole leg
         {-1, -1, 90, 15, 90, 15},
-        {90, -1, -1, -1, 90, 0},     // a direction without a speed is calm
+        {90, -1, -1, -1, 90, 0},  // a direction without a speed is calm
     };
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}});
     for (const leg_wind_case& c : cases) {

@@ -2,9 +2,11 @@
 // show (exact header, root split, order of duplicates), and damaged files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -440,6 +442,76 @@ TEST_F(IndexFile, DamagedFreeListGetsTheReport) {
   };
   EXPECT_EXIT(fill(), ::testing::ExitedWithCode(1),
               "\n  ERROR WHILE READING FILE - Record Number 50000\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Random damage to a three-level file, then random operations: each run ends normally
+// or with the index report, never on a signal.
+TEST_F(IndexFile, RandomDamageEndsInTheReportOrNothing) {
+  ASSERT_EQ(ix_create(path.c_str(), &d, 0), 1);
+  std::mt19937 rng(99);
+  for (int i = 0; i < 6000; ++i) {
+    ix_entry e = entry(key5(int(rng() % 20000)), i);
+    ix_add(&e, &d);
+  }
+  for (int i = 0; i < 2000; ++i) {
+    ix_entry e = entry(key5(int(rng() % 20000)), 0);
+    ix_delete(&e, &d);
+  }
+  ASSERT_EQ(d.levels, 3);
+  ix_close(&d);
+  const std::vector<uint8_t> good = file_bytes(path);
+  int reported = 0;
+  for (int run = 0; run < 150; ++run) {
+    std::vector<uint8_t> bad = good;
+    int flips = 1 + int(rng() % 40);
+    for (int k = 0; k < flips; ++k) {
+      size_t at = rng() % bad.size();
+      // Mostly the fields that steer the walk: positions, used, p0 and entry heads.
+      if (rng() % 2) {
+        size_t block = rng() % ((bad.size() - IX_HEADER_SIZE) / IX_BLOCK_SIZE + 1);
+        at = (block == 0 ? 0 : IX_HEADER_SIZE + (block - 1) * IX_BLOCK_SIZE) + rng() % 10;
+      }
+      bad[at] = uint8_t(rng());
+    }
+    ixtest::write_bytes(path, bad);
+    uint32_t seed = rng();
+    fflush(stdout);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(20);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      ix_pool_reset();
+      std::mt19937 ops(seed);
+      ix_desc x;
+      if (ix_open(path.c_str(), &x, int(ops() % 2)) != 1) _exit(2);
+      for (int i = 0; i < 400; ++i) {
+        ix_entry e = entry(key5(int(ops() % 20000)), int(ops() % 50));
+        switch (ops() % 5) {
+          case 0: ix_add(&e, &x); break;
+          case 1: ix_delete(&e, &x); break;
+          case 2: ix_find_exact(&e, &x); break;
+          default:
+            ix_find(&e, &x);
+            for (int k = 0; k < 30 && ix_next(&e, &x) == 1; ++k) {
+            }
+        }
+      }
+      ix_close(&x);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1)
+        << "run " << run << " status " << status;
+    reported += WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  }
+  EXPECT_GT(reported, 30);
 }
 
 }  // namespace

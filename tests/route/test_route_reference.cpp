@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int32_t NM = 60000;           // internal units per nm of latitude
-constexpr int32_t BASE_LAT = 37 * 3600000;  // 37N
+constexpr int32_t NM = 60000;                // internal units per nm of latitude
+constexpr int32_t BASE_LAT = 37 * 3600000;   // 37N
 constexpr int32_t BASE_LON = 122 * 3600000;  // 122W
 
 struct fix {
@@ -54,7 +54,7 @@ nav_record make_record(const fix& f) {
 }
 
 class RouteDatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zelm_route_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -103,7 +103,9 @@ protected:
     std::string dir_;
 };
 
-std::string text(const char* field, size_t n) { return std::string(field, n); }
+std::string text(const char* field, size_t n) {
+    return std::string(field, n);
+}
 
 struct reference_case {
     const char* name;

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string text(const char* field, size_t n) { return std::string(field, n); }
+std::string text(const char* field, size_t n) {
+    return std::string(field, n);
+}
 
 // Fills the table with waypoints named by single letters, with vias and distances.
 void make_route(const std::string& names, const std::vector<const char*>& vias = {}) {
@@ -118,8 +120,8 @@ TEST(SideEntry, ByteOffsetsArePinned) {
     side_entry s{0x0102, 1.0f, 2.0f, -2.0f, 0.5f, 4.0f, SIDE_INSERTED | SIDE_STRIP};
     uint8_t b[SIDE_ENTRY_SIZE];
     side_entry_encode(s, b);
-    const uint8_t expected[SIDE_ENTRY_SIZE] = {0x02, 0x01, 0, 0, 0x80, 0x3f, 0, 0,
-                                               0,    0x40, 0, 0, 0,    0xc0, 0, 0,
+    const uint8_t expected[SIDE_ENTRY_SIZE] = {0x02, 0x01, 0, 0, 0x80, 0x3f, 0,   0,
+                                               0,    0x40, 0, 0, 0,    0xc0, 0,   0,
                                                0,    0x3f, 0, 0, 0x80, 0x40, 0x03};
     EXPECT_EQ(0, std::memcmp(b, expected, SIDE_ENTRY_SIZE));
     side_entry back;
@@ -164,11 +166,10 @@ struct open_slot_case {
 
 TEST(RouteTable, OpenSlot) {
     const open_slot_case cases[] = {
-        {"", -1, "_"},          // empty table: count 1, blank record 0
-        {"ABC", -1, "_ABC"},    // before the first
-        {"ABC", 0, "A_BC"},     // in the middle
-        {"ABC", 1, "AB_C"},
-        {"ABC", 2, "ABC_"},     // after the last: nothing moves
+        {"", -1, "_"},                            // empty table: count 1, blank record 0
+        {"ABC", -1, "_ABC"},                      // before the first
+        {"ABC", 0, "A_BC"},                       // in the middle
+        {"ABC", 1, "AB_C"},  {"ABC", 2, "ABC_"},  // after the last: nothing moves
     };
     config_reset();
     for (const open_slot_case& c : cases) {

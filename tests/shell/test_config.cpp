@@ -14,7 +14,7 @@
 namespace {
 
 class ConfigFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zelm_config_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -41,25 +41,26 @@ protected:
 
 TEST(ConfigBlock, DefaultsInFileLayout) {
     const uint8_t expected[CONFIG_BLOCK_SIZE] = {
-        'M', 'A', 'R', 'K', 'E', 'R',     // marker
-        0, 0, 0, 0, 0,                    // vertex count, verbose, slant, perf, radar
-        1, 1, 1, 1,                       // NDB, T, L, H VOR
-        0, 0, 1, 0, 0, 1,                 // ILS, auto-strip, airways, VORs, NDBs, strict
-        1, 0,                             // 21 min_runway 1
-        100, 0,                           // 23 force_wpt_distance 100
-        0,                                // 25 intersections
-        0x58, 0x02,                       // 26 vor_table_size 600
-        0xff, 0xff, 0xff, 0xff,           // 28, 30 default wind -1, -1
-        40, 0,                            // 32 max_to_dest
-        1, 1, 1,                          // MEA in strip, sanity, use MAA
-        0, 0,                             // 37 current_page
-        0,                                // 39 strip boundaries
-        '(', 'n', 'o', 'n', 'e', ')', 0,  // 40 N-number
+        'M',  'A',  'R',  'K',  'E', 'R',     // marker
+        0,    0,    0,    0,    0,            // vertex count, verbose, slant, perf, radar
+        1,    1,    1,    1,                  // NDB, T, L, H VOR
+        0,    0,    1,    0,    0,   1,       // ILS, auto-strip, airways, VORs, NDBs, strict
+        1,    0,                              // 21 min_runway 1
+        100,  0,                              // 23 force_wpt_distance 100
+        0,                                    // 25 intersections
+        0x58, 0x02,                           // 26 vor_table_size 600
+        0xff, 0xff, 0xff, 0xff,               // 28, 30 default wind -1, -1
+        40,   0,                              // 32 max_to_dest
+        1,    1,    1,                        // MEA in strip, sanity, use MAA
+        0,    0,                              // 37 current_page
+        0,                                    // 39 strip boundaries
+        '(',  'n',  'o',  'n',  'e', ')', 0,  // 40 N-number
     };
     config_reset();
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     config_encode(config, bytes);
-    for (size_t k = 0; k < CONFIG_BLOCK_SIZE; ++k) EXPECT_EQ(bytes[k], expected[k]) << "offset " << k;
+    for (size_t k = 0; k < CONFIG_BLOCK_SIZE; ++k)
+        EXPECT_EQ(bytes[k], expected[k]) << "offset " << k;
 
     // Every field has its own bytes: a decode of a pattern encodes back to the pattern.
     uint8_t pattern[CONFIG_BLOCK_SIZE];
@@ -110,8 +111,8 @@ TEST_F(ConfigFileTest, MissingFileKeepsTheDefaults) {
 TEST_F(ConfigFileTest, ShortFileChangesOnlyItsBytes) {
     std::vector<uint8_t> bytes(CONFIG_BLOCK_SIZE);
     config_encode(config_defaults(), bytes.data());
-    bytes[7] = 1;     // verbose
-    bytes[21] = 9;    // min_runway, low byte
+    bytes[7] = 1;   // verbose
+    bytes[21] = 9;  // min_runway, low byte
     bytes.resize(22);
     write_file(bytes);
     force_wpt_distance = 77;

@@ -15,7 +15,7 @@
 namespace {
 
 class ConfigEditorTest : public HeadlessScreen {
-protected:
+  protected:
     void SetUp() override {
         HeadlessScreen::SetUp();
         config_reset();

@@ -1,0 +1,95 @@
+// A route on the bundled sample database flown by the sample aircraft: every waypoint
+// gets its database values and reference VOR, and the log adds up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+#include "planner/flight/aircraft.h"
+#include "planner/flight/navlog.h"
+#include "planner/route/route_table.h"
+#include "planner/shell/config.h"
+#include "planner/shell/startup.h"
+
+namespace {
+
+class SampleRouteTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
+        ap_reset();
+        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        config_reset();
+        route_reset();
+        std::strcpy(aircraft_name, "C172");
+        ASSERT_EQ(aircraft_load(), 0);
+    }
+    void TearDown() override {
+        ap_reset();
+        ix_pool_reset();
+        unsetenv("NAV_FILES");
+        aircraft_name[0] = '\0';
+        aircraft_reset();
+        route_reset();
+    }
+    static void insert(const char* ident) {
+        nav_record rec;
+        ASSERT_EQ(ap_find(rec, ident), AP_FOUND) << ident;
+        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0) << ident;
+    }
+};
+
+std::string text(const char* field, size_t n) {
+    return std::string(field, n);
+}
+
+TEST_F(SampleRouteTest, SanFranciscoToSacramento) {
+    EXPECT_EQ(operating_altitude, 6500);
+    EXPECT_FLOAT_EQ(true_airspeed, 118.0f);
+    for (const char* ident : {"KSFO ", "SFO  ", "OAK  ", "SAC  ", "KSAC "}) insert(ident);
+    ASSERT_EQ(route_count, 5);
+
+    struct expected {
+        const char* ident;
+        const char* ref;
+        char alt_mark;
+    };
+    const expected rows[] = {
+        {"KSFO ", "SFO  ", 'H'}, {"SFO  ", "SFO  ", 'D'}, {"OAK  ", "OAK  ", 'D'},
+        {"SAC  ", "SAC  ", 'D'}, {"KSAC ", "SAC  ", 'H'},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].ident);
+        EXPECT_EQ(text(route_wpt[i].ident, 5), rows[i].ident);
+        EXPECT_EQ(text(route_wpt[i].ref_ident, 5), rows[i].ref);
+        EXPECT_EQ(route_wpt[i].alt_mark, rows[i].alt_mark);
+        EXPECT_GE(route_side[i].rec_ptr, 0);
+        EXPECT_LE(route_wpt[i].ref_dist, ROUTE_REF_MAX_DIST);
+    }
+    EXPECT_EQ(route_wpt[1].ref_dist, 0.0f);  // VORs are their own reference
+
+    navlog_compute();
+    // The climb from the short first legs ends between OAK and SAC; the log adds up.
+    int tocs = 0;
+    uint32_t eta = 0;
+    double fuel = aircraft.runup_fuel;
+    for (int i = 0; i + 1 < route_count; ++i) {
+        if (wpt_is_computed(route_wpt[i])) ++tocs;
+        EXPECT_FALSE(navlog_leg_unflyable(i));
+        eta += route_wpt[i].ete;
+        EXPECT_EQ(route_wpt[i + 1].eta, eta);
+        fuel += route_wpt[i + 1].fuel;
+        EXPECT_NEAR(route_side[i + 1].total_fuel, fuel, 1e-3);
+    }
+    EXPECT_EQ(tocs, 1);
+    EXPECT_EQ(text(route_wpt[4].ident, 5), "SAC  ");  // OAK, **TOC, SAC
+    // About 75 nm at 118 kt and a little slower in the climb: 40 minutes or so.
+    EXPECT_GT(eta, 35u * 60);
+    EXPECT_LT(eta, 45u * 60);
+}
+
+}  // namespace
