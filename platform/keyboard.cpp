@@ -225,3 +225,14 @@ uint16_t key_read() {
     if (code > 0) return uint16_t(code);
   }
 }
+
+void key_wait() {
+  if (!term_active()) {
+    if (script.empty()) throw key_script_exhausted();
+    return;
+  }
+  while (!key_ready()) {
+    term_flush();
+    term_read_bytes(pending, -1);
+  }
+}

@@ -73,8 +73,10 @@ inline constexpr uint16_t KEY_ALT_R = 147;
 inline constexpr uint16_t KEY_ALT_S = 159;
 inline constexpr uint16_t KEY_ALT_T = 148;
 inline constexpr uint16_t KEY_ALT_U = 150;
+inline constexpr uint16_t KEY_ALT_V = 175;
 inline constexpr uint16_t KEY_ALT_W = 145;
 inline constexpr uint16_t KEY_ALT_X = 173;
+inline constexpr uint16_t KEY_ALT_Y = 149;
 
 // Decodes the first key in `len` bytes of terminal input. Returns the key code and sets
 // *used to the bytes it took; returns -1 (with *used 0) when the bytes are the start of
@@ -104,3 +106,7 @@ void key_script_text(std::string_view text);
 size_t key_script_left();
 // Empties the queue.
 void key_script_reset();
+
+// Waits until a key is waiting and leaves it unread (DOS input-status service); the
+// screen is flushed first. Headless, an empty queue throws key_script_exhausted.
+void key_wait();

@@ -1,5 +1,6 @@
 // The planner: brings the terminal and the screen up, opens the database and runs
-// until Alt-X.
+// the key loop, which ends only through shutdown.
+#include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
 #include "platform/terminal.h"
 
@@ -7,6 +8,5 @@ int main(int, char** argv) {
   term_start();
   startup(argv[0]);
   startup_database();
-  // CALL SITE: main_loop() takes over here once the key loop exists.
-  wait_for_exit();
+  main_loop();
 }

@@ -12,6 +12,7 @@
 
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
+#include "planner/route/display.h"
 #include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/config.h"
@@ -36,8 +37,8 @@ int16_t route_capacity = 100;
 
 namespace {
 
-// The maker's notice in the title line.
-constexpr const char MAKER_NOTICE[] = "flight planner for general aviation ";
+// The maker's notice in the title line, kept short so that the aircraft description after it fits the 80-column border.
+constexpr const char MAKER_NOTICE[] = "planner ";
 
 char title_text[TITLE_SIZE];
 std::string home_dir_text;
@@ -126,7 +127,7 @@ void startup(const char* argv0) {
   read_environment();
 
   config_load();
-  // CALL SITE: route window and the header of the current display page.
+  route_window_open();
   status_distance(0, 0);
   aircraft_load();
   mem_alloc(0);

@@ -146,8 +146,8 @@ TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
   EXPECT_NE(shown[22].find("Route functions"), std::string::npos);
   EXPECT_EQ(shown[22].rfind("╔═", 0), 0u);
 
-  // Keys that are not Alt-X change nothing; Ctrl-C only sets the break flag.
-  key("F1");
+  // Keys without a meaning change nothing; Ctrl-C only sets the break flag.
+  key("9");
   key("C-c");
   key("C-z");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -1,0 +1,16 @@
+// The shell's small commands that flip one setting.
+//   toggle_verbose     Alt-V: verbose route display on/off, then the display is redrawn
+//                      (9 waypoints of two lines per screen, or 18 of one)
+//   toggle_slant_range Alt-S: slant-range correction on/off; nothing is redrawn or
+//                      recalculated, the next calculation uses it
+//   toggle_inserted    Alt-M: the inserted flag of the selected waypoint on/off (inserted
+//                      points show "*" and are removed by "Strip route"); nothing is
+//                      redrawn. Does nothing on an empty route.
+// Each returns 0.
+#pragma once
+
+#include <cstdint>
+
+int16_t toggle_verbose(int16_t a = 0, int16_t b = 0);
+int16_t toggle_slant_range(int16_t a = 0, int16_t b = 0);
+int16_t toggle_inserted(int16_t a = 0, int16_t b = 0);

@@ -1,0 +1,200 @@
+// The key loop, the help screen and the shell's toggles, in-process on the start-up
+// screen with scripted keys. The loop runs until the script is used up.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "planner/route/display.h"
+#include "planner/route/route_table.h"
+#include "planner/screen/window.h"
+#include "planner/shell/commands.h"
+#include "planner/shell/config.h"
+#include "planner/shell/help.h"
+#include "planner/shell/main_loop.h"
+#include "planner/shell/startup.h"
+#include "platform/fatal.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+namespace {
+
+using cells = std::vector<uint16_t>;
+
+cells screen() { return cells(std::begin(video_cells), std::end(video_cells)); }
+
+class MainLoop : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/zelm_loop_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    dir_ = dir;
+    // An empty NAV_FILES directory: no configuration file, no aircraft file.
+    ::setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
+    for (const char* name : {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW"}) ::unsetenv(name);
+    win_reset();
+    video_reset();
+    key_script_reset();
+    far_set_free(FAR_MEMORY_BUDGET);
+    config_reset();
+    startup_reset();
+    route_display_reset();
+    exit_throw_on(true);
+    // The start-up screen as the loop finds it: title, key bar and route window.
+    std::fill(std::begin(video_cells), std::end(video_cells), make_cell('#', 0x07));
+    before_startup_ = screen();
+    startup("zelm");
+    if (!route_window) route_window_open();
+    route_redraw(0);
+    start_ = screen();
+    bells_ = video_bell_count();
+  }
+  void TearDown() override {
+    exit_throw_on(false);
+    key_script_reset();
+    route_display_reset();
+    startup_reset();
+    win_reset();
+    config_reset();
+    ::unsetenv("NAV_FILES");
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Runs the loop on `keys` until they are used up.
+  static void loop(std::initializer_list<uint16_t> keys) {
+    key_script(keys);
+    EXPECT_THROW(main_loop(), key_script_exhausted);
+  }
+  unsigned bells() const { return video_bell_count() - bells_; }
+
+  std::string dir_;
+  cells before_startup_;
+  cells start_;
+  unsigned bells_ = 0;
+};
+
+// The header the route window shows for page `page`.
+std::string page_header(int page) {
+  std::string header;
+  for (const page_column* c = display_pages[page]; c->type >= 0; ++c)
+    header += route_columns[c->type].header + std::string(c->spacing, ' ');
+  header.resize(ROUTE_TITLE_LEN, '-');
+  return header;
+}
+
+}  // namespace
+
+TEST_F(MainLoop, DigitsSwitchToTheirPageOrBeep) {
+  for (uint16_t digit : {'5', '6', '7', '8', '9'}) {
+    unsigned before = bells();
+    loop({digit});
+    EXPECT_EQ(bells(), before + 1) << char(digit);
+    EXPECT_EQ(current_page, 0);
+  }
+  EXPECT_EQ(screen(), start_);
+
+  loop({'3'});
+  EXPECT_EQ(current_page, 3);
+  if (route_window) {
+    EXPECT_EQ(route_window->title, page_header(3));
+  }
+  loop({'4', '0'});
+  EXPECT_EQ(current_page, 0);
+  if (route_window) {
+    EXPECT_EQ(route_window->title, page_header(0));
+  }
+  EXPECT_EQ(bells(), 5u);
+}
+
+TEST_F(MainLoop, EscIsIgnoredAndKeysWithoutMeaningBeep) {
+  loop({KEY_ESC, KEY_ESC});
+  EXPECT_EQ(bells(), 0u);
+  loop({'x', KEY_CTRL_Z, KEY_ENTER});
+  EXPECT_EQ(bells(), 3u);
+  EXPECT_EQ(screen(), start_);
+}
+
+TEST_F(MainLoop, HelpScreenShowsBothColumnsUntilAKeyIsWaiting) {
+  key_script({KEY_F1});
+  EXPECT_THROW(main_loop(), key_script_exhausted);
+  // Window at screen column 5, row 4 (from 1): its interior starts at (5, 4) from 0.
+  std::string top = screen_text(4, 3, 75);
+  EXPECT_NE(top.find("Function keys"), std::string::npos) << top;
+  EXPECT_EQ(screen_text(5, 4, 24), "ALT-A Enter new altitude");
+  EXPECT_EQ(screen_text(5, 22, 27), "CTRL-D To DOS (be careful!)");
+  EXPECT_EQ(screen_text(40, 4, 18), "CTRL-Y Delete line");
+  EXPECT_EQ(screen_text(40, 20, 30), "4     Weather information page");
+  EXPECT_EQ(screen_text(40, 21, 30), std::string(30, ' '));
+  EXPECT_EQ(screen_attr(5, 4), 0x71);
+}
+
+// "/" then F1 closes the menus and opens the help screen; the key that closes it is
+// then a command of its own (here Alt-S).
+TEST_F(MainLoop, SlashThenF1OpensHelpAndTheClosingKeyActs) {
+  ASSERT_EQ(slant_range_corr, 0);
+  loop({'/', KEY_F1, KEY_ALT_S});
+  EXPECT_EQ(slant_range_corr, 1);
+  EXPECT_EQ(screen(), start_);
+  EXPECT_EQ(bells(), 0u);
+  loop({KEY_ALT_H, 'q'});  // Alt-H is help too; "q" then beeps in the loop
+  EXPECT_EQ(bells(), 1u);
+  EXPECT_EQ(screen(), start_);
+}
+
+TEST_F(MainLoop, TogglesFlipTheirSetting) {
+  loop({KEY_ALT_S});
+  EXPECT_EQ(slant_range_corr, 1);
+  loop({'/', 'M', 'T'});  // "Toggle slant range correction"
+  EXPECT_EQ(slant_range_corr, 0);
+
+  loop({KEY_ALT_V});
+  EXPECT_EQ(verbose_display, 1);
+  loop({KEY_ALT_V});
+  EXPECT_EQ(verbose_display, 0);
+
+  // Alt-M flips the inserted flag of the selected waypoint only.
+  route_count = 3;
+  route_cursor = 1;
+  route_side[0].flags = route_side[1].flags = route_side[2].flags = SIDE_STRIP;
+  loop({KEY_ALT_M});
+  EXPECT_EQ(route_side[1].flags, SIDE_STRIP | SIDE_INSERTED);
+  EXPECT_EQ(route_side[0].flags, SIDE_STRIP);
+  EXPECT_EQ(route_side[2].flags, SIDE_STRIP);
+  loop({KEY_ALT_M});
+  EXPECT_EQ(route_side[1].flags, SIDE_STRIP);
+  // On an empty route there is no selected waypoint.
+  route_count = 0;
+  route_cursor = 0;
+  loop({KEY_ALT_M});
+  EXPECT_EQ(route_side[0].flags, SIDE_STRIP);
+  EXPECT_EQ(bells(), 0u);
+}
+
+class Exit : public MainLoop, public testing::WithParamInterface<std::vector<uint16_t>> {};
+
+TEST_P(Exit, EndsThroughShutdownWithTheScreenBack) {
+  for (uint16_t key : GetParam()) key_script({key});
+  int status = -1;
+  try {
+    main_loop();
+  } catch (const program_exit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(key_script_left(), 0u);
+  EXPECT_EQ(screen(), before_startup_);
+}
+
+// Alt-X, "Quit", "File menu" / "Exit to DOS".
+INSTANTIATE_TEST_SUITE_P(Keys, Exit,
+                         testing::Values(std::vector<uint16_t>{'1', KEY_ALT_X},
+                                         std::vector<uint16_t>{'/', 'q'},
+                                         std::vector<uint16_t>{'/', 'F', 'E'}));
