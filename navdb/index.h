@@ -12,10 +12,12 @@
 // IX_END the end of a step-through. Every call leaves the descriptor positioned, and
 // ix_next continues from there. An input/output failure, or a damaged file (a block
 // whose `used` exceeds its entry area, an entry running past its block, a child outside
-// the file, more than 8 levels), ends the program with status 1 after the report
-// "\n  ERROR WHILE READING FILE - Record Number <position>\n" (or WRITING); nothing is
-// read or written outside the buffers. A key is taken up to its NUL, at most 99
-// characters. One thread; an index file must not be open twice at the same time.
+// the file or back on its own path, more than 8 levels, a header cut short) ends the
+// program with status 1 after the report "\n  ERROR WHILE READING FILE - Record Number
+// <position>\n" (WRITING for writes and a failed close); nothing is read or written
+// outside the buffers. A tree that would grow past 8 levels gets the writing report with
+// number 0. A key is taken up to its NUL, at most 99 characters. One thread; an index
+// file must not be open twice at the same time.
 #pragma once
 
 #include <cstdint>

@@ -87,6 +87,27 @@ void route_lolite_column(int k, int page);
 // side entry a. Nothing for a = 0.
 void leg_headings(int a);
 
+// Screen position of column k of `page`: window x (from 1), and the window line of the
+// cursor waypoint.
+int route_column_x(int k, int page);
+int route_cursor_line();
+
+// The in-place editors of the Route (3) and Var (23) columns, on the cursor waypoint.
+// Both return 1 (the key was used).
+//   Route: up to 6 characters, upper-cased. Enter stores a typed airway as the via of
+//     the leg leaving the cursor and expands the leg along its via (auto-strip after it
+//     when configured); Alt-D makes the leg direct; Esc changes nothing. On the last
+//     waypoint, which has no leaving leg, the editor only beeps.
+//   Var: two digits and E or W; Enter stores the value (west without a letter) and
+//     redraws, Esc changes nothing.
+int route_edit_via();
+int route_edit_var();
+
+// The weather cell (column 32) of waypoint a: for SA, FT, NO, UA, FD, FDHI and SD the
+// nearest reporting station within 3 degrees of latitude and longitude, "----" where
+// there is none. Needs the pre-filter table (database open in mode 1).
+void route_weather_cell(char* out, int a);
+
 // The display page in force: `current_page` when it is 0-4, else 0.
 int route_page();
 // Forgets the window (without closing it) and resets the cursor state. For tests.

@@ -1,42 +1,152 @@
-// Airway files and lookups (first cut: the interface only; every lookup answers
-// "none" until the files are read).
+// The airway files in memory and the lookups on them: the name index and the
+// fix-to-airway index are loaded whole, airway.nod stays open and is read node by node.
 #include "planner/routing/airway.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "navdb/navdb.h"
+#include "navdb/path.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
 
 int16_t awy_names[AWY_MAX_AIRWAYS];
 int16_t awy_name_count = 0;
 
-void awy_open() {}
-int awy_open_dir(const std::string&, std::string* error) {
+namespace {
+
+// The fix-to-airway index, AWY_PTS_ENTRIES entries while the files are open.
+std::vector<int16_t> pts_table;
+std::FILE* nod_file = nullptr;
+
+// Messages of the three files that cannot be opened, by awy_open_dir's result.
+const char* const open_tags[] = {"", "AIRWAY_NAME_OPEN", "AIRWAY_PTS_OPEN", "AIRWAY_NODES_OPEN"};
+
+int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+// The header node of fix node `index`, 0 when the node is no fix node or its position
+// does not lead to a header.
+int16_t header_of(int16_t index, const awy_node& fix) {
+    if (fix.is_header() || fix.position == 0 || fix.position >= index) return 0;
+    return static_cast<int16_t>(index - fix.position);
+}
+
+}  // namespace
+
+int awy_open_dir(const std::string& dir, std::string* error) {
+    awy_close();
+    auto fail = [&](int which) {
+        if (error) *error = std::string(open_tags[which]) + ": " + std::strerror(errno);
+        awy_close();
+        return which;
+    };
+
+    std::FILE* f = file_open(build_path(dir, "", AWY_NAM_FILE).c_str(), "rb");
+    if (!f) return fail(1);
+    uint8_t names[AWY_NAM_MAX_BYTES];
+    std::size_t got = std::fread(names, 2, AWY_MAX_AIRWAYS, f);
+    std::fclose(f);
+    for (std::size_t k = 0; k < got; ++k) awy_names[k] = get16(names + 2 * k);
+    awy_name_count = static_cast<int16_t>(got);
+
+    f = file_open(build_path(dir, "", AWY_PTS_FILE).c_str(), "rb");
+    if (!f) return fail(2);
+    // A short file leaves the rest of the table "on no airway".
+    std::vector<uint8_t> pts(AWY_PTS_SIZE, 0xFF);
+    got = std::fread(pts.data(), 1, pts.size(), f);
+    std::fclose(f);
+    pts_table.resize(AWY_PTS_ENTRIES);
+    for (int k = 0; k < AWY_PTS_ENTRIES; ++k) pts_table[k] = get16(pts.data() + 2 * k);
+
+    // Opened for update as the planner always has; nothing here writes to it.
+    nod_file = file_open(build_path(dir, "", AWY_NOD_FILE).c_str(), "rb+");
+    if (!nod_file) nod_file = file_open(build_path(dir, "", AWY_NOD_FILE).c_str(), "rb");
+    if (!nod_file) return fail(3);
     if (error) error->clear();
     return 0;
 }
-void awy_close() {}
-bool awy_is_open() { return false; }
-void awy_reset() { awy_name_count = 0; }
 
-int awy_read_node(awy_node& node, int32_t) {
+void awy_open() {
+    const char* env = std::getenv("AIRWAY_FILES");
+    std::string error;
+    if (awy_open_dir(env ? env : "", &error) == 0) return;
+    // The run-time's abort: the reason, then its own notice, on the error output of the
+    // user's own screen, and exit status 3.
+    term_stop();
+    std::fprintf(stderr, "%s\nAbnormal program termination\n", error.c_str());
+    std::fflush(stderr);
+    sys_exit(3);
+}
+
+void awy_close() {
+    if (nod_file) std::fclose(nod_file);
+    nod_file = nullptr;
+    pts_table.clear();
+    pts_table.shrink_to_fit();
+    awy_name_count = 0;
+}
+
+bool awy_is_open() { return nod_file != nullptr; }
+
+void awy_reset() {
+    awy_close();
+    std::memset(awy_names, 0, sizeof awy_names);
+}
+
+int awy_read_node(awy_node& node, int32_t index) {
+    if (nod_file && index > 0 && index <= AWY_MAX_NODES && awy_node_read(nod_file, index, &node))
+        return 1;
     node = awy_node{};
     return 0;
 }
-int16_t awy_pts_entry(int16_t) { return -1; }
-int16_t awy_find(const char*) { return 0; }
-int16_t awy_fix_node(const char*, const char*) { return 0; }
-int16_t awy_insert_node(const awy_node&, int) { return 1; }
-int16_t awy_expand(int) { return AWY_NO_START; }
 
-const char* awy_expand_message(int16_t code) {
-    switch (code) {
-        case AWY_EXPANDED: return "";
-        case AWY_DIRECT: return "Route is direct";
-        case AWY_NO_START: return "Start wpt not on airway";
-        case AWY_NO_END: return "End wpt not on airway";
-        case AWY_GAP: return "Gap in airway";
-        default: return "Unknown error in awy_expand";
-    }
+int16_t awy_pts_entry(int16_t ptr) {
+    if (ptr < 0 || ptr >= static_cast<int>(pts_table.size())) return -1;
+    int16_t first = pts_table[ptr];
+    return first > 0 ? first : -1;
 }
 
-int16_t awy_expand_command(int16_t, int16_t) { return 0; }
-int16_t awy_strip_inserted(int16_t, int16_t) { return 0; }
-int16_t awy_strip_redundant(int16_t, int16_t) { return 0; }
-int16_t awy_list_fixes(int16_t, int16_t) { return 0; }
-int16_t awy_list_airways(int16_t, int16_t) { return 0; }
+int16_t awy_find(const char name[AWY_NAME_LEN]) {
+    int lo = 0;
+    int hi = awy_name_count - 1;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        awy_node header;
+        if (!awy_read_node(header, awy_names[mid]) || !header.is_header()) return 0;
+        int cmp = std::memcmp(name, header.name, AWY_NAME_LEN);
+        if (cmp == 0) return awy_names[mid];
+        if (cmp < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return 0;
+}
+
+int16_t awy_fix_node(const char name[AWY_NAME_LEN], const char ident[5]) {
+    nav_record rec{};
+    int found = ap_find(rec, ident);
+    if (found != AP_FOUND && found != AP_DELETED) return 0;
+    int16_t index = awy_pts_entry(ap_current_ptr());
+    // A chain is at most one node per airway; a longer walk is a loop in a damaged file.
+    for (int steps = 0; index > 0 && steps < AWY_MAX_NODES; ++steps) {
+        awy_node fix;
+        if (!awy_read_node(fix, index)) return 0;
+        awy_node header;
+        int16_t head = header_of(index, fix);
+        if (head == 0 || !awy_read_node(header, head) || !header.is_header()) return 0;
+        if (std::memcmp(header.name, name, 5) == 0) return index;
+        index = fix.next;
+    }
+    return 0;
+}
+
+int16_t awy_header_of(int16_t fix_index) {
+    awy_node fix;
+    if (!awy_read_node(fix, fix_index)) return 0;
+    return header_of(fix_index, fix);
+}

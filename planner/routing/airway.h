@@ -35,6 +35,7 @@ enum : int16_t {
     AWY_NO_END = 3,      // the end fix is not on the airway
     AWY_GAP = 4,         // a gap next to the end fix; the end entry was removed
     AWY_ROUTE_FULL = 5,  // the route table cannot take the fixes; nothing changed
+    AWY_FAILED = 6,      // no such leg, or a node or fix the files do not hold; nothing changed
 };
 
 // The name index: header node indexes sorted by name, `awy_name_count` of them.
@@ -57,6 +58,9 @@ void awy_reset();
 
 // Reads node `index` into `node`: 1, or 0 (and a blank node) when it is not in the file.
 int awy_read_node(awy_node& node, int32_t index);
+
+// The header node of the airway of fix node `fix_index`, 0 when that is no fix node.
+int16_t awy_header_of(int16_t fix_index);
 
 // The first fix node of the fix with record pointer `ptr`, -1 when it lies on no
 // airway (also for pointer -1 and pointers outside the table).
@@ -88,6 +92,9 @@ int16_t awy_expand_command(int16_t a = 0, int16_t b = 0);
 int16_t awy_strip_inserted(int16_t a = 0, int16_t b = 0);
 // Alt-Y: removes inserted fixes that neither turn the track nor change the MEA.
 int16_t awy_strip_redundant(int16_t a = 0, int16_t b = 0);
+// Runs awy_strip_redundant when "Auto-strip airways" is on: after a route is entered,
+// an airway is typed into a leg, or a VOR routing has run.
+void awy_auto_strip();
 // "Display airway": lists the nodes of a named airway.
 int16_t awy_list_fixes(int16_t a = 0, int16_t b = 0);
 // "Fix airway usage": lists the airways through a named fix.

@@ -12,7 +12,9 @@
 
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
+#include "planner/route/display.h"
 #include "planner/route/route_table.h"
+#include "planner/routing/airway.h"
 #include "planner/screen/window.h"
 #include "planner/shell/config.h"
 #include "planner/shell/startup_database.h"
@@ -126,7 +128,7 @@ void startup(const char* argv0) {
   read_environment();
 
   config_load();
-  // CALL SITE: route window and the header of the current display page.
+  route_window_open();
   status_distance(0, 0);
   aircraft_load();
   mem_alloc(0);
@@ -137,12 +139,12 @@ void startup(const char* argv0) {
 
 void startup_database() {
   startup_open_database();
-  // CALL SITE: load the airway name file.
+  awy_open();
   mem_alloc(0);
 }
 
 void shutdown_restore() {
-  // CALL SITE: close the airway files.
+  awy_close();
   ap_close();
   win_close_all();
   title_window = key_bar_window = nullptr;

@@ -35,14 +35,15 @@ TEST_F(Menus, SlashWalksTheMenusF1ShowsHelpAltXEnds) {
   type("/");
   ASSERT_TRUE(wait_for("Airway operations"));
   EXPECT_EQ(row(1).rfind(" ╔═════════════════╗", 0), 0u) << row(1);
-  EXPECT_EQ(row(2).rfind(" ║Airway operations║", 0), 0u) << row(2);
-  EXPECT_EQ(row(10).rfind(" ║Quit             ║", 0), 0u) << row(10);
+  // Column 0 of rows 2 and below is the route window's frame (a 3-byte glyph).
+  EXPECT_EQ(row(2).find("║Airway operations║"), 3u) << row(2);
+  EXPECT_EQ(row(10).find("║Quit             ║"), 3u) << row(10);
 
   // Down and Enter open "Configuration" one row and column further; Esc closes it.
   key("Down");
   key("Enter");
   ASSERT_TRUE(wait_for("Change configuration"));
-  EXPECT_EQ(row(4).rfind(" ║║Save configuration  ║", 0), 0u) << row(4);
+  EXPECT_EQ(row(4).find("║║Save configuration  ║"), 3u) << row(4);
   key("Escape");
   ASSERT_TRUE(wait_gone("Change configuration"));
 

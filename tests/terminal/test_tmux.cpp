@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "navdb/airway_format.h"
 #include "navdb/record.h"
 
 namespace {
@@ -100,6 +101,11 @@ bool make_database(const std::string& dir, const char* version) {
   std::ofstream(dir + "/airfile.dat", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
   std::ofstream(dir + "/intfile.dat", std::ios::binary);
+  // The planner also needs airway files: a structure without airways.
+  awy_files no_airways;
+  no_airways.nodes.resize(1);
+  std::string error;
+  if (!awy_write_files(dir, no_airways, &error)) return false;
   std::string command = "NAV_FILES=" + dir + "/ " + ZELM_BIN_DIR + "/navindex >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }

@@ -1,0 +1,79 @@
+// Stripping fixes out of a route again: every inserted entry ("Strip route"), or only
+// the inserted airway fixes a pilot does not need to be told about (Alt-Y).
+#include <cmath>
+#include <cstring>
+
+#include "planner/flight/geodesy.h"
+#include "planner/flight/navlog.h"
+#include "planner/route/route_table.h"
+#include "planner/routing/airway.h"
+#include "planner/shell/config.h"
+
+// Largest turn (degrees) at a fix that still counts as flying straight on.
+static constexpr double STRIP_MAX_TURN = 1.0;
+
+// Deletes every entry whose side entry has `flag`, moving the cursor up for each one
+// above it, and keeps the cursor on the route.
+static void delete_flagged(uint8_t flag) {
+    for (int i = 0; i < route_count;) {
+        if ((route_side[i].flags & flag) == 0) {
+            ++i;
+            continue;
+        }
+        route_delete_waypoint(i);
+        if (i < route_cursor) --route_cursor;
+    }
+    if (route_cursor >= route_count) route_cursor = static_cast<int16_t>(route_count - 1);
+    if (route_cursor < 0) route_cursor = 0;
+}
+
+int16_t awy_strip_inserted(int16_t, int16_t) {
+    delete_flagged(SIDE_INSERTED);
+    route_recompute_legs();
+    navlog_compute();
+    return 0;
+}
+
+// True when inserted fix i lies on a straight stretch of its airway: the track into it
+// and the track out of it differ by no more than STRIP_MAX_TURN.
+static bool straight_through(int i) {
+    const waypoint& here = route_wpt[i];
+    const waypoint& prev = route_wpt[i - 1];
+    double inbound = gc_course_distance(here.lat, here.lon, prev.lat, prev.lon).course;
+    inbound += inbound < 180.0 ? 180.0 : -180.0;
+    double turn = std::fabs(inbound - here.true_course);
+    if (turn > 180.0) turn = 360.0 - turn;
+    return turn <= STRIP_MAX_TURN;
+}
+
+// Whether inserted airway fix i may go.
+static bool redundant(int i) {
+    switch (route_wpt[i].fac[0]) {
+        case 'X': return true;
+        case 'B': return strip_boundaries != 0;
+        case 'W':
+        case 'I':
+            if (use_mea_in_strip && route_wpt[i + 1].mea != route_wpt[i].mea) return false;
+            return straight_through(i);
+        default: return false;  // navaids, airports, reporting points stay
+    }
+}
+
+int16_t awy_strip_redundant(int16_t, int16_t) {
+    route_remove_computed();
+    for (int i = 0; i < route_count; ++i) route_side[i].flags &= ~SIDE_STRIP;
+    // The first and last entries are the pilot's own ends and are never touched.
+    for (int i = 1; i < route_count - 1; ++i) {
+        if ((route_side[i].flags & SIDE_INSERTED) == 0) continue;
+        if (std::memcmp(route_wpt[i].via, VIA_DIRECT, sizeof route_wpt[i].via) == 0) continue;
+        if (redundant(i)) route_side[i].flags |= SIDE_STRIP;
+    }
+    delete_flagged(SIDE_STRIP);
+    route_recompute_legs();
+    navlog_compute();
+    return 0;
+}
+
+void awy_auto_strip() {
+    if (auto_strip_airways) awy_strip_redundant();
+}
