@@ -64,6 +64,9 @@ class EntryTest : public ::testing::Test {
         key_script_text(text);
         key_script({KEY_ENTER});
     }
+    static void lines(std::initializer_list<const char*> texts) {
+        for (const char* t : texts) line(t);
+    }
 
     // The identifiers of the route without its computed points, blanks removed;
     // inserted points carry a '*'.
@@ -86,13 +89,18 @@ class EntryTest : public ::testing::Test {
 
     // Runs F6 on the keys scripted so far until they run out (they end where an error
     // box waits for Ctrl-Z) and gives the text of that box, or "" when none is open.
-    static std::string error_shown() {
-        EXPECT_THROW(enter_new_route(), key_script_exhausted);
+    static std::string error_shown() { return error_shown_by(enter_new_route); }
+    static std::string error_shown_by(int16_t (*command)(int16_t, int16_t)) {
+        EXPECT_THROW(command(0, 0), key_script_exhausted);
         std::string box = screen_text(1, 23, 78);
         const std::string tail = " <Ctl-Z to continue>";
         size_t at = box.find(tail);
         return at == std::string::npos ? "" : box.substr(0, at);
     }
+
+    // Runs F6 until the scripted keys run out (at a prompt or a box): what the dialogue
+    // wrote stands in the route window, which the final redraw would replace.
+    static void run_out() { EXPECT_THROW(enter_new_route(), key_script_exhausted); }
 
     // After a run that ended in an open box: no windows but a fresh route window, no
     // keys left.

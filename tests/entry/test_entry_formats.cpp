@@ -141,9 +141,7 @@ TEST_F(EntryTest, LatLonDialog) {
     line("n37 12 30");
     key_script({KEY_ESC, KEY_CTRL_Z});  // the longitude has no cancel
     line("W122/25");
-    line("");
-    enter_new_route();
-    EXPECT_EQ(key_script_left(), 0u);
+    run_out();  // at the next prompt
     ASSERT_EQ(route_count, 1);
     EXPECT_EQ(std::string(route_wpt[0].ident, 5), "-LTLN");
     EXPECT_EQ(name(0), "Specified lat/lon   ");
@@ -151,6 +149,7 @@ TEST_F(EntryTest, LatLonDialog) {
     EXPECT_EQ(route_wpt[0].lon, 122 * DEG + 25 * MIN);
     EXPECT_EQ(route_side[0].rec_ptr, -1);
     EXPECT_TRUE(shows("  1 L/L")) << screen();
+    clean_screen();
 
     // The messages, and Esc at the latitude cancels.
     key_script({KEY_F2});
@@ -179,9 +178,7 @@ TEST_F(EntryTest, RnavPointDialog) {
     line("x");                  // no number: refused
     line("90");
     line("25");
-    line("");
-    enter_new_route();
-    EXPECT_EQ(key_script_left(), 0u);
+    run_out();  // at the next prompt
     ASSERT_EQ(route_count, 1);
     const waypoint& w = route_wpt[0];
     EXPECT_EQ(std::string(w.ident, 5), "-RNAV");
@@ -194,6 +191,7 @@ TEST_F(EntryTest, RnavPointDialog) {
     EXPECT_EQ(w.lat, at.lat);
     EXPECT_EQ(w.lon, at.lon);
     EXPECT_TRUE(shows("  1 VOR R/D")) << screen();
+    clean_screen();
 
     key_script({KEY_F3});
     line("zzzzz");
@@ -239,9 +237,7 @@ TEST_F(EntryTest, TwoRadialsDialog) {
     line("90");
     line("oak");
     line("180.4");
-    line("");
-    enter_new_route();
-    EXPECT_EQ(key_script_left(), 0u);
+    run_out();  // at the next prompt
     ASSERT_EQ(route_count, 1);
     const waypoint& w = route_wpt[0];
     EXPECT_EQ(std::string(w.ident, 5), "-RN2 ");
@@ -252,6 +248,7 @@ TEST_F(EntryTest, TwoRadialsDialog) {
     EXPECT_EQ(w.lat, at.lat);
     EXPECT_EQ(w.lon, at.lon);
     EXPECT_TRUE(shows("  1 VOR/VOR")) << screen();
+    clean_screen();
 
     key_script({KEY_F4});
     line("SFO");
