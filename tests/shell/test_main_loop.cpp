@@ -109,6 +109,22 @@ TEST_F(MainLoop, DigitsSwitchToTheirPageOrBeep) {
   EXPECT_EQ(bells(), 5u);
 }
 
+// Keys the page uses never reach the hot keys; a digit redraws from the first waypoint.
+TEST_F(MainLoop, PageKeysGoToTheRouteDisplayFirst) {
+  route_count = 3;
+  route_redraw(0);
+  loop({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT});
+  EXPECT_EQ(route_cursor, 2);
+  EXPECT_EQ(route_cur_column, 1);
+  EXPECT_EQ(bells(), 0u);
+  loop({'3'});
+  EXPECT_EQ(route_cursor, 0);
+  EXPECT_EQ(route_cur_column, 0);
+  // Ins on the identifier column, which has no editor: not used, so it beeps.
+  loop({KEY_INS});
+  EXPECT_EQ(bells(), 1u);
+}
+
 TEST_F(MainLoop, EscIsIgnoredAndKeysWithoutMeaningBeep) {
   loop({KEY_ESC, KEY_ESC});
   EXPECT_EQ(bells(), 0u);
