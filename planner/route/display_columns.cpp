@@ -18,13 +18,18 @@
 
 namespace {
 
+// A character as the cell shows it: control characters (a field that is not
+// blank-padded, bytes of a damaged route file) would move the window's cursor, so they
+// show as blanks.
+char shown(char c) { return static_cast<unsigned char>(c) < ' ' ? ' ' : c; }
+
 // The cell `text` in exactly `width` characters: blank-padded, or '*' when too long.
 void fit(char* out, int width, const char* text) {
     int n = int(std::strlen(text));
     if (n > width) {
         std::memset(out, '*', width);
     } else {
-        std::memcpy(out, text, n);
+        for (int k = 0; k < n; ++k) out[k] = shown(text[k]);
         std::memset(out + n, ' ', width - n);
     }
     out[width] = '\0';
@@ -32,9 +37,9 @@ void fit(char* out, int width, const char* text) {
 
 void blanks(char* out, int width) { fit(out, width, ""); }
 
-// A character field of a record: NULs show as blanks.
+// A character field of a record.
 void chars(char* out, const char* field, int n) {
-    for (int k = 0; k < n; ++k) out[k] = field[k] ? field[k] : ' ';
+    for (int k = 0; k < n; ++k) out[k] = shown(field[k]);
     out[n] = '\0';
 }
 
