@@ -96,6 +96,9 @@ TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
          "N4030/E07330"},
         {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = 264600000; }, 15,
          "N40 30 00.0 W073 30 00.0"},
+        // Control characters of a damaged route file would move the window's cursor.
+        {[](waypoint& w, side_entry&) { std::memcpy(w.name, "A\nB\bC\0D", 7); }, 14,
+         "A B C D             "},
     };
     aircraft.fuel_display_flag = 0;
     for (const auto& c : cases) {

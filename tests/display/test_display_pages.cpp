@@ -145,6 +145,16 @@ TEST_F(DisplayTest, WaypointNumberSkipsTopsOfClimb) {
     route_page_key(KEY_PGDN);
     route_page_key(KEY_PGDN);
     EXPECT_EQ(route_wpt_number, SAMPLE_ROUTE_LEN);
+
+    // A redraw from another first waypoint starts the screen and the cursor there.
+    route_redraw(5);
+    EXPECT_EQ(route_cursor, 5);
+    EXPECT_EQ(route_top, 5);
+    EXPECT_EQ(route_wpt_number, 5);
+    EXPECT_EQ(line(1).substr(0, 6), "KSJC  ");
+    route_page_key(KEY_UP);
+    EXPECT_EQ(route_wpt_number, 4);
+    EXPECT_EQ(line(1).substr(0, 6), "SJC   ");
 }
 
 TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
