@@ -5,10 +5,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "planner/route/display.h"
@@ -48,7 +50,8 @@ class MainLoop : public testing::Test {
     startup_reset();
     route_display_reset();
     exit_throw_on(true);
-    // The start-up screen as the loop finds it: title, key bar and route window.
+    // The user's screen, which shutdown must put back; then the screen as the loop
+    // finds it: title, key bar and route window.
     std::fill(std::begin(video_cells), std::end(video_cells), make_cell('#', 0x07));
     before_startup_ = screen();
     startup("zelm");
@@ -63,7 +66,8 @@ class MainLoop : public testing::Test {
     win_reset();
     config_reset();
     ::unsetenv("NAV_FILES");
-    std::filesystem::remove_all(dir_);
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
   }
 
   // Runs the loop on `keys` until they are used up.
