@@ -103,28 +103,54 @@ TEST_F(DisplayTest, RouteEditorRefusesKeysAndTheLastWaypoint) {
     EXPECT_EQ(video_bell_count() - bells, 1u);
 }
 
-TEST_F(DisplayTest, DISABLED_RouteEditorExpandsTheTypedAirway) {
-    ASSERT_NO_FATAL_FAILURE(awy_open());
-    // Salinas to Paso Robles, direct.
+// Salinas to Paso Robles, direct, with the airway files of the sample.
+void salinas_paso_robles() {
+    awy_open();
     for (const char* id : {"SNS  ", "PRB  "}) {
         nav_record rec;
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
     navlog_calculate();
+}
+
+std::string idents() {
+    std::string s;
+    for (int i = 0; i < route_count; ++i) s += std::string(route_wpt[i].ident, 5) + "|";
+    return s;
+}
+
+TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
+    ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
     go_to(0, ROUTE_COLUMN);
     key_script({'v', '2', '5', KEY_ENTER});
     EXPECT_EQ(route_page_key(KEY_INS), 1);
-    EXPECT_EQ(via(route_count - 1), "V25   ");
-    // The fixes of V25 between the two stand between them, inserted and on V25.
-    ASSERT_GT(route_count, 2);
-    EXPECT_EQ(std::string(route_wpt[0].ident, 5), "SNS  ");
-    EXPECT_EQ(std::string(route_wpt[route_count - 1].ident, 5), "PRB  ");
-    for (int i = 1; i < route_count - 1; ++i) {
-        if (wpt_is_computed(route_wpt[i])) continue;
-        EXPECT_TRUE(route_side[i].flags & SIDE_INSERTED) << i;
+    // The fixes of V25 in flying order, inserted, on V25 with its MEA.
+    EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
+    for (int i = 1; i < route_count; ++i) {
         EXPECT_EQ(via(i), "V25   ") << i;
+        EXPECT_EQ(route_side[i].flags & SIDE_INSERTED, i < route_count - 1 ? SIDE_INSERTED : 0);
     }
+    // The display was redrawn from the top with the new legs.
+    EXPECT_EQ(route_cursor, 0);
+    EXPECT_EQ(line(2), "CASRA*I 124/124 V25      5 SNS124.2/ 5.0 H 117.30 0:03 0:03 110 9900 055    35");
+
+    // Enter with nothing typed expands along the via already there: nothing left to add.
+    key_script({KEY_ENTER});
+    go_to(0, ROUTE_COLUMN);
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
+}
+
+TEST_F(DisplayTest, RouteEditorStripsAfterExpandingWhenConfigured) {
+    ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
+    auto_strip_airways = 1;
+    go_to(0, ROUTE_COLUMN);
+    key_script({'V', '2', '5', KEY_ENTER});
+    route_page_key(KEY_INS);
+    // V25 runs straight from Salinas to Paso Robles: every inserted fix goes again.
+    EXPECT_EQ(idents(), "SNS  |PRB  |");
+    EXPECT_EQ(via(1), "V25   ");
 }
 
 }  // namespace
