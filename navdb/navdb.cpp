@@ -430,6 +430,16 @@ int16_t ap_current_ptr() {
     if (nav_db.last_int) return nav_db.cur_int >= 0 ? ap_int_ptr(nav_db.cur_int) : int16_t(-1);
     return nav_db.cur_nav >= 0 ? ap_nav_ptr(nav_db.cur_nav) : int16_t(-1);
 }
+ap_positions ap_save_positions() {
+    return {nav_db.cur_nav, nav_db.next_nav, nav_db.cur_int, nav_db.next_int, nav_db.last_int};
+}
+void ap_restore_positions(const ap_positions& saved) {
+    nav_db.cur_nav = saved.cur_nav;
+    nav_db.next_nav = saved.next_nav;
+    nav_db.cur_int = saved.cur_int;
+    nav_db.next_int = saved.next_int;
+    nav_db.last_int = saved.last_int;
+}
 const std::string& ap_airfile_path() { return nav_db.airfile_path; }
 const std::string& ap_intfile_path() { return nav_db.intfile_path; }
 const std::string& ap_index_path() { return nav_db.index_path; }

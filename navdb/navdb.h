@@ -124,6 +124,15 @@ bool ap_last_was_int();
 // -1 when there is none.
 int16_t ap_current_ptr();
 
+// The current and next positions of both files, saved and put back by a dialog that
+// looks records up while its caller works on a current record (ap_update).
+struct ap_positions {
+    int32_t cur_nav, next_nav, cur_int, next_int;
+    bool last_int;
+};
+ap_positions ap_save_positions();
+void ap_restore_positions(const ap_positions& saved);
+
 // The composed paths of the open database (also in mode -1).
 const std::string& ap_airfile_path();
 const std::string& ap_intfile_path();

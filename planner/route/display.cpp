@@ -165,6 +165,15 @@ void route_redraw(int first) {
     int page = route_page();
     if (route_window) win_clear(route_window);
     route_build_header(page);
+    // The callers always start at 0; another first waypoint becomes the top line and
+    // the cursor, so that the cursor state keeps matching the screen.
+    if (first > 0 && first < route_count) {
+        route_top = route_cursor = int16_t(first);
+        for (int a = 1; a <= first; ++a)
+            if (!wpt_is_computed(route_wpt[a])) ++route_wpt_number;
+    } else {
+        first = 0;
+    }
     if (route_window) {
         int shown = std::min<int>(route_count - first, screen_lines());
         for (int a = 0; a < shown; ++a) draw_at(first + a, a);

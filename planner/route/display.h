@@ -71,7 +71,8 @@ extern int16_t route_column_count;
 // Opens the route window and builds the header (start-up).
 void route_window_open();
 // Clears the window, rebuilds the header, draws the rows from waypoint 0, shows the
-// route distances and highlights the current column. `first` is always 0.
+// route distances and highlights the current column. The callers pass 0; another
+// waypoint becomes the top line and the cursor.
 void route_redraw(int first);
 // The page's key handler: 1 when the key was used, else 0.
 int route_page_key(int key);

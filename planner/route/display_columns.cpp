@@ -4,6 +4,7 @@
 // width (a leg of ten hours, a corrupt record from a route file) shows as a row of '*'
 // rather than pushing the columns after it out of place.
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -17,13 +18,18 @@
 
 namespace {
 
+// A character as the cell shows it: control characters (a field that is not
+// blank-padded, bytes of a damaged route file) would move the window's cursor, so they
+// show as blanks.
+char shown(char c) { return static_cast<unsigned char>(c) < ' ' ? ' ' : c; }
+
 // The cell `text` in exactly `width` characters: blank-padded, or '*' when too long.
 void fit(char* out, int width, const char* text) {
     int n = int(std::strlen(text));
     if (n > width) {
         std::memset(out, '*', width);
     } else {
-        std::memcpy(out, text, n);
+        for (int k = 0; k < n; ++k) out[k] = shown(text[k]);
         std::memset(out + n, ' ', width - n);
     }
     out[width] = '\0';
@@ -31,9 +37,9 @@ void fit(char* out, int width, const char* text) {
 
 void blanks(char* out, int width) { fit(out, width, ""); }
 
-// A character field of a record: NULs show as blanks.
+// A character field of a record.
 void chars(char* out, const char* field, int n) {
-    for (int k = 0; k < n; ++k) out[k] = field[k] ? field[k] : ' ';
+    for (int k = 0; k < n; ++k) out[k] = shown(field[k]);
     out[n] = '\0';
 }
 
@@ -244,18 +250,12 @@ void col_flight_level(char* out, int a) {
 }
 
 void col_mea(char* out, int a) {
-    if (is_last(a)) {
+    if (is_last(a))
         blanks(out, 3);
-        return;
-    }
-    int16_t mea = route_wpt[a + 1].mea;
-    char text[16];
-    if (mea == 0)
+    else if (route_wpt[a + 1].mea == 0)
         fit(out, 3, "UNK");
-    else if (mea < 0)
-        fit(out, 3, "****");
     else
-        fit(out, 3, (std::snprintf(text, sizeof text, "%03u", unsigned(mea)), text));
+        number(out, 3, "%03.0f", double(uint16_t(route_wpt[a + 1].mea)));  // as "%03u"
 }
 
 // The heading columns: computed for the cell, blank for the first and computed points.
@@ -288,13 +288,17 @@ void col_lat_lon_short(char* out, int a) {
     fit(out, 12, text);
 }
 
-void col_city(char* out, int a) {
+// A character field of the database record with a's identifier; blank when none.
+template <std::size_t N>
+void db_chars(char* out, int a, char (nav_record::*field)[N]) {
     nav_record rec;
     if (db_record(rec, a))
-        chars(out, rec.city, 26);
+        chars(out, rec.*field, int(N));
     else
-        blanks(out, 26);
+        blanks(out, int(N));
 }
+
+void col_city(char* out, int a) { db_chars(out, a, &nav_record::city); }
 
 void col_db_name(char* out, int a) {
     nav_record rec;
@@ -306,21 +310,8 @@ void col_db_name(char* out, int a) {
     }
 }
 
-void col_state(char* out, int a) {
-    nav_record rec;
-    if (db_record(rec, a))
-        chars(out, rec.state, 2);
-    else
-        blanks(out, 2);
-}
-
-void col_country(char* out, int a) {
-    nav_record rec;
-    if (db_record(rec, a))
-        chars(out, rec.country, 2);
-    else
-        blanks(out, 2);
-}
+void col_state(char* out, int a) { db_chars(out, a, &nav_record::state); }
+void col_country(char* out, int a) { db_chars(out, a, &nav_record::country); }
 
 void col_fac(char* out, int a) { chars(out, route_wpt[a].fac, 3); }
 

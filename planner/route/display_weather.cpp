@@ -53,7 +53,7 @@ void route_weather_cell(char* out, int a) {
     char* o = out;
     for (int p = 0; p < PRODUCTS; ++p) {
         if (p > 0) *o++ = ' ';
-        for (int c = 0; c < FIELD; ++c) *o++ = station[p][c] ? station[p][c] : ' ';
+        for (int c = 0; c < FIELD; ++c) *o++ = uint8_t(station[p][c]) < ' ' ? ' ' : station[p][c];
     }
     *o = '\0';
 }

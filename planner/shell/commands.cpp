@@ -8,11 +8,13 @@
 
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/entry.h"
 #include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/shell/config.h"
 #include "planner/shell/help.h"
+#include "planner/shell/questions.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/toggles.h"
 
@@ -36,14 +38,14 @@ constexpr command cmd_toggle_inserted = toggle_inserted;      // Alt-M
 constexpr command cmd_config_load = config_load;              // "Load configuration"
 constexpr command cmd_config_save = config_save;              // "Save configuration"
 constexpr command cmd_config_edit = config_edit;              // "Change configuration"
-constexpr command cmd_flight_parameters = not_available;      // Alt-A: altitude, TAS, fuel burn
-constexpr command cmd_set_tas = not_available;                // Alt-T, "Set TAS"
+constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
+constexpr command cmd_set_tas = ask_tas_command;              // Alt-T, "Set TAS"
 constexpr command cmd_dos_shell = not_available;              // Ctrl-D, "Goto DOS"
 constexpr command cmd_show_options = not_available;           // Alt-O, "Show options"
 // Route
-constexpr command cmd_enter_route = not_available;            // F6, "Enter new route"
-constexpr command cmd_add_waypoint = not_available;           // F10, "Add waypoint"
-constexpr command cmd_remove_waypoint = not_available;        // Ctrl-Y, "Remove waypoint"
+constexpr command cmd_enter_route = enter_new_route;          // F6, "Enter new route"
+constexpr command cmd_add_waypoint = insert_after_current;    // F10, "Add waypoint"
+constexpr command cmd_remove_waypoint = delete_current;        // Ctrl-Y, "Remove waypoint"
 constexpr command cmd_update_route = route_update;            // Alt-U, "Update route"
 constexpr command cmd_save_route = not_available;             // F2, "Save route file"
 constexpr command cmd_load_route = not_available;             // F3, "Load route file"

@@ -378,7 +378,6 @@ const damage damages[] = {
 };
 
 TEST_F(IndexFile, DamagedFilesGetTheReport) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<uint8_t> good = two_level_file(path);
   ASSERT_EQ(good.size(), 3078u);
   EXPECT_EXIT(open_and_walk(path), ::testing::ExitedWithCode(0), "");
@@ -425,7 +424,6 @@ TEST_F(IndexFile, ReportInProcessLeavesThePoolClean) {
 
 // A free list that leads outside the file is reported when a block is taken from it.
 TEST_F(IndexFile, DamagedFreeListGetsTheReport) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<uint8_t> f = two_level_file(path);
   ixb_put32(f.data() + IX_HEADER_FREE_AT, 50000);
   ixtest::write_bytes(path, f);

@@ -5,10 +5,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "planner/route/display.h"
@@ -48,12 +50,11 @@ class MainLoop : public testing::Test {
     startup_reset();
     route_display_reset();
     exit_throw_on(true);
-    // The start-up screen as the loop finds it: title, key bar and route window.
+    // The user's screen, which shutdown must put back; then the screen as the loop
+    // finds it: title, key bar and route window.
     std::fill(std::begin(video_cells), std::end(video_cells), make_cell('#', 0x07));
     before_startup_ = screen();
     startup("zelm");
-    if (!route_window) route_window_open();
-    route_redraw(0);
     start_ = screen();
     bells_ = video_bell_count();
   }
@@ -65,7 +66,8 @@ class MainLoop : public testing::Test {
     win_reset();
     config_reset();
     ::unsetenv("NAV_FILES");
-    std::filesystem::remove_all(dir_);
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
   }
 
   // Runs the loop on `keys` until they are used up.
@@ -93,6 +95,7 @@ std::string page_header(int page) {
 }  // namespace
 
 TEST_F(MainLoop, DigitsSwitchToTheirPageOrBeep) {
+  ASSERT_NE(route_window, nullptr);
   for (uint16_t digit : {'5', '6', '7', '8', '9'}) {
     unsigned before = bells();
     loop({digit});
@@ -103,15 +106,27 @@ TEST_F(MainLoop, DigitsSwitchToTheirPageOrBeep) {
 
   loop({'3'});
   EXPECT_EQ(current_page, 3);
-  if (route_window) {
-    EXPECT_EQ(route_window->title, page_header(3));
-  }
+  EXPECT_EQ(route_window->title, page_header(3));
   loop({'4', '0'});
   EXPECT_EQ(current_page, 0);
-  if (route_window) {
-    EXPECT_EQ(route_window->title, page_header(0));
-  }
+  EXPECT_EQ(route_window->title, page_header(0));
   EXPECT_EQ(bells(), 5u);
+}
+
+// Keys the page uses never reach the hot keys; a digit redraws from the first waypoint.
+TEST_F(MainLoop, PageKeysGoToTheRouteDisplayFirst) {
+  route_count = 3;
+  route_redraw(0);
+  loop({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT});
+  EXPECT_EQ(route_cursor, 2);
+  EXPECT_EQ(route_cur_column, 1);
+  EXPECT_EQ(bells(), 0u);
+  loop({'3'});
+  EXPECT_EQ(route_cursor, 0);
+  EXPECT_EQ(route_cur_column, 0);
+  // Ins on the identifier column, which has no editor: not used, so it beeps.
+  loop({KEY_INS});
+  EXPECT_EQ(bells(), 1u);
 }
 
 TEST_F(MainLoop, EscIsIgnoredAndKeysWithoutMeaningBeep) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,13 @@ class TmuxSession : public testing::Test {
   }
   void TearDown() override {
     if (!socket.empty()) run(tmux() + " kill-server 2>/dev/null");
-    if (!work.empty()) std::filesystem::remove_all(work);
+    // The shell and the planner may still be writing while they end.
+    for (int i = 0; i < 40 && !work.empty(); ++i) {
+      std::error_code error;
+      std::filesystem::remove_all(work, error);
+      if (!std::filesystem::exists(work, error)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   // Output of a shell command.

@@ -1,0 +1,268 @@
+// Route entry: the prompts of F6 and F10, the classification of what was typed, the
+// airway and crossing handling between prompts, and Ctrl-Y.
+#include "planner/route/entry.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "navdb/navdb.h"
+#include "planner/flight/navlog.h"
+#include "planner/route/display.h"
+#include "planner/route/route_table.h"
+#include "planner/routing/airway.h"
+#include "planner/screen/input.h"
+#include "planner/screen/picklist.h"
+#include "planner/screen/window.h"
+#include "planner/shell/commands.h"
+#include "planner/shell/config.h"
+#include "planner/shell/status.h"
+
+namespace {
+
+// The airway named after the last point (ENTRY_AIRWAY_FIX), blank-padded.
+char pending_airway[AWY_NAME_LEN + 1] = "      ";
+
+constexpr char KEY_SUMMARY[] =
+    " F2/LAT-LON F3/RHO-THETA F4/2 RADIALS ALT-S SEARCH F9/FILE MAINT.  ESC/EXIT";
+
+void set_pending(const char* name) {
+    std::memcpy(pending_airway, name, AWY_NAME_LEN);
+    pending_airway[AWY_NAME_LEN] = '\0';
+}
+
+// The text as an entry text: "L/L" and the like, padded to 10 and terminated.
+void set_entry_text(char* text, const char* value) {
+    std::snprintf(text, ENTRY_TEXT_LEN + 1, "%-10s", value);
+}
+
+// True when the fix with this identifier lies on the airway.
+bool on_airway(const char* airway, const char* ident) { return awy_fix_node(airway, ident) != 0; }
+
+void route_full_message() {
+    char text[48];
+    std::snprintf(text, sizeof text, "Route is full: %d waypoints at most", ROUTE_CAPACITY);
+    error_box(text);
+}
+
+// Expands the leg a -> a + 1 along the pending airway; reports what the expansion could
+// not do (a gap removes the end fix again).
+void expand_leg(int a) {
+    std::memcpy(route_wpt[a + 1].via, pending_airway, AWY_NAME_LEN);
+    int16_t result = awy_expand(a);
+    if (result != AWY_EXPANDED) entry_error(awy_expand_message(result));
+}
+
+}  // namespace
+
+void entry_reset() { set_pending("      "); }
+
+void entry_error(const char* text) {
+    if (route_window) win_printf(route_window, "*ERROR->%s", text);
+    error_box(text);
+}
+
+int read_entry(int a, const char* prompt, char* text) {
+    win_goto(nullptr, 1, 1);
+    win_printf(nullptr, " %d.  %s", a + 2, prompt);
+    int n;
+    for (;;) {
+        n = read_field(1, 28, ENTRY_TEXT_LEN, text);
+        if (n >= 0) break;
+        int key = field_key(text);
+        if (key == KEY_ALT_S) {
+            not_available();  // the search menu
+        } else if (key == KEY_F9) {
+            not_available();  // fix file maintenance
+        } else {
+            text[1] = '\0';
+            return 0;
+        }
+    }
+    text[n] = '\0';
+    if (n == 0) return 0;
+    for (int i = 0; i < n; ++i) text[i] = char(std::toupper(static_cast<unsigned char>(text[i])));
+    for (int i = n; i < ENTRY_TEXT_LEN; ++i) text[i] = ' ';
+    text[ENTRY_TEXT_LEN] = '\0';
+    return n;
+}
+
+int16_t classify_entry(int a, char* text, int length) {
+    if (length == 0) {
+        int16_t (*dialog)(int) = nullptr;
+        const char* done = nullptr;
+        switch (static_cast<unsigned char>(text[0])) {
+            case KEY_F2: dialog = enter_lat_lon, done = "L/L"; break;
+            case KEY_F3: dialog = enter_rnav_point, done = "VOR R/D"; break;
+            case KEY_F4: dialog = enter_two_radials, done = "VOR/VOR"; break;
+            default: return ENTRY_NONE;
+        }
+        if (!dialog(a)) return ENTRY_REJECTED;
+        set_entry_text(text, done);
+        return ENTRY_OFF_AIRWAY;
+    }
+    if (length == ENTRY_LAT_LON_LEN && parse_typed_lat_lon(a, text)) return ENTRY_OFF_AIRWAY;
+    if (length == ENTRY_RNAV_LEN && parse_typed_rnav(a, text)) return ENTRY_OFF_AIRWAY;
+    // Airway names have at most 6 characters: a longer text is never one.
+    if (length <= AWY_NAME_LEN && awy_find(text) != 0) return ENTRY_AIRWAY;
+    if (length > int(IDENT_LEN)) {
+        entry_error("Illegal fix entry format");
+        return ENTRY_REJECTED;
+    }
+    nav_record rec;
+    if (pick_record(rec, text, length) != AP_FOUND) {
+        entry_error("Fix not found or known");
+        return ENTRY_REJECTED;
+    }
+    int16_t airways = awy_pts_entry(ap_current_ptr());
+    if (route_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
+    return airways != -1 ? ENTRY_ON_AIRWAY : ENTRY_OFF_AIRWAY;
+}
+
+int16_t airway_crossing(const char* airway1, const char* airway2) {
+    int16_t header = awy_find(airway1);
+    if (header == 0) return 0;
+    awy_node node;
+    // A damaged file (no last-fix mark) ends at the next header or the end of the file.
+    for (int32_t k = header + 1; k <= AWY_MAX_NODES; ++k) {
+        if (!awy_read_node(node, k) || node.is_header()) return 0;
+        nav_record fix;
+        if (ap_read_ptr(fix, node.ptr) == 0 && on_airway(airway2, fix.ident)) return node.ptr;
+        if (node.is_last()) return 0;
+    }
+    return 0;
+}
+
+int16_t route_entry_step(int a, int16_t& state) {
+    if (route_count >= ROUTE_CAPACITY) {
+        route_full_message();
+        return ENTRY_STOP;
+    }
+    window* keys = win_open(1, 23, 3, 80, 1, 1);
+    if (keys) {
+        win_set_title(keys, "Waypoint entry");
+        win_show(keys);
+        win_puts_at(keys, 1, 1, KEY_SUMMARY);
+    }
+    window* entry = win_open(15, 16, 4, 40, 1, 4);
+    if (entry) {
+        win_set_title(entry, "Route entry");
+        win_show(entry);
+    }
+    char text[ENTRY_TEXT_LEN + 1];
+    char message[48];
+    int16_t r = ENTRY_NONE;
+    if (entry) {
+        switch (state) {
+            case ENTRY_FIX:
+            default:
+                r = classify_entry(a, text, read_entry(a, "Fix:  ", text));
+                if (r == ENTRY_AIRWAY) entry_error("Airway not valid here");
+                if (r == ENTRY_ON_AIRWAY) state = ENTRY_FIX_OR_AIRWAY;
+                break;
+            case ENTRY_FIX_OR_AIRWAY:
+                r = classify_entry(a, text, read_entry(a, "Fix or airway:", text));
+                if (r == ENTRY_AIRWAY) {
+                    if (on_airway(text, route_wpt[a].ident)) {
+                        set_pending(text);
+                        state = ENTRY_AIRWAY_FIX;
+                    } else {
+                        std::snprintf(message, sizeof message, "Fix %5.5s not on airway %.6s",
+                                      route_wpt[a].ident, text);
+                        entry_error(message);
+                    }
+                }
+                if (r == ENTRY_OFF_AIRWAY) state = ENTRY_FIX;
+                break;
+            case ENTRY_AIRWAY_FIX:
+                // A refused entry keeps the pending airway: the pilot may try again.
+                r = classify_entry(a, text, read_entry(a, "Airway fix or airway:", text));
+                if (r == ENTRY_AIRWAY) {
+                    int16_t crossing = airway_crossing(pending_airway, text);
+                    nav_record fix;
+                    if (crossing == 0) {
+                        entry_error("Airways do not intersect");
+                    } else if (ap_read_ptr(fix, crossing) == 0 &&
+                               route_insert_fix(fix, a, crossing) == 0) {
+                        expand_leg(a);
+                        set_pending(text);
+                        state = ENTRY_AIRWAY_FIX;
+                    }
+                } else if (r == ENTRY_ON_AIRWAY || r == ENTRY_OFF_AIRWAY) {
+                    // The fix chosen may have a longer identifier than the text typed.
+                    if (!on_airway(pending_airway, route_wpt[a + 1].ident)) {
+                        std::snprintf(message, sizeof message, "Fix %5.5s not on airway %s", text,
+                                      pending_airway);
+                        entry_error(message);
+                        route_delete_waypoint(a + 1);
+                    } else {
+                        expand_leg(a);
+                        state = ENTRY_FIX_OR_AIRWAY;
+                    }
+                }
+                break;
+        }
+    }
+    win_close(entry);
+    win_close(keys);
+    if (r == ENTRY_NONE) return ENTRY_STOP;
+    if (route_window) win_printf(route_window, "%3d %s\n", a + 2, text);
+    return r == ENTRY_AIRWAY ? ENTRY_AIRWAY_HANDLED : ENTRY_GO_ON;
+}
+
+int16_t enter_new_route(int16_t, int16_t) {
+    status_distance(0.0, 0.0);
+    route_reset();
+    status_route();
+    entry_reset();
+    if (route_window) {
+        win_clear(route_window);
+        win_goto(route_window, 1, 1);
+    }
+    int16_t state = ENTRY_FIX;
+    while (route_entry_step(route_count - 1, state) != ENTRY_STOP) {
+    }
+    // TODO preferred route between the two points: comes with the route files.
+    if (auto_strip_airways) awy_strip_redundant();
+    navlog_compute();
+    return 0;
+}
+
+int16_t insert_after_current(int16_t, int16_t) {
+    if (route_count > 0 && wpt_is_computed(route_wpt[route_cursor])) {
+        beep();
+        return 0;
+    }
+    route_remove_computed();
+    // With the computed points gone the cursor index is the waypoint number - 1; an
+    // empty route starts at -1, before the first point.
+    const int first = route_count > 0 ? route_cursor : -1;
+    int b = first;
+    entry_reset();
+    int16_t state = ENTRY_FIX;
+    nav_record rec;
+    if (b >= 0 && ap_find(rec, route_wpt[b].ident) == AP_FOUND &&
+        awy_pts_entry(ap_current_ptr()) != -1)
+        state = ENTRY_FIX_OR_AIRWAY;
+    for (;;) {
+        int before = route_count;
+        int16_t r = route_entry_step(b, state);
+        b += route_count - before;
+        if (r == ENTRY_STOP) break;
+    }
+    if (b != first && b + 1 < route_count) std::memcpy(route_wpt[b + 1].via, VIA_DIRECT, 6);
+    route_recompute_legs();
+    return navlog_compute();
+}
+
+int16_t delete_current(int16_t, int16_t) {
+    if (route_count == 0 || wpt_is_computed(route_wpt[route_cursor])) {
+        beep();
+        return 0;
+    }
+    route_remove_computed();
+    route_delete_waypoint(route_cursor);
+    if (route_cursor >= route_count) route_cursor = int16_t(route_count > 0 ? route_count - 1 : 0);
+    route_recompute_legs();
+    return navlog_compute();
+}

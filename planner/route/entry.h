@@ -1,0 +1,132 @@
+// Waypoint and route entry: what the pilot types at the route prompts becomes waypoints
+// of the route table.
+//
+// One entry is read per prompt. It is a database fix by identifier (the pick list
+// chooses among several), an airway name between two fixes on it, a latitude/longitude
+// typed as DDMM/DDDMM (north and west only), an RNAV point typed as VVVBBBDDD (VOR,
+// magnetic bearing, distance in nm), or one of three dialogs on F2 (latitude/longitude),
+// F3 (radial and distance from a VOR) and F4 (two VOR radials). Alt-S (search) and F9
+// (fix maintenance) run their commands without leaving the prompt.
+//
+// Entry states and their prompts:
+//   ENTRY_FIX           "Fix:  "                 no last point, or it is on no airway
+//   ENTRY_FIX_OR_AIRWAY "Fix or airway:"         the last point is a fix on an airway
+//   ENTRY_AIRWAY_FIX    "Airway fix or airway:"  an airway was named after the last point:
+//                                                a fix on it expands the leg along it, a
+//                                                second airway adds the crossing fix
+//
+// Contract:
+//   - Every accepted entry goes into the table through route_table.h and stays there,
+//     also after a later rejection. Rejected entries are reported with `entry_error`
+//     ("*ERROR->" and the text in the route window, then the error box) and the
+//     dialogue goes on; only an empty entry, Esc or another key that leaves the field
+//     ends it.
+//   - A full table (ROUTE_CAPACITY points) ends the dialogue with the route table's
+//     "Route is full" box; what was entered is kept.
+//   - Esc in any field of the F2, F3 and F4 dialogs cancels the dialog (nothing is
+//     inserted); other function keys there are refused with a beep. The longitude of
+//     the F2 dialog is asked until it is valid.
+//   - The three commands take the two ignored arguments of every command and end with
+//     the navigation log (navlog_compute).
+#pragma once
+
+#include <cstdint>
+
+#include "navdb/record.h"
+
+// Entry states (the prompt shown next).
+enum : int16_t {
+    ENTRY_FIX = 0,
+    ENTRY_FIX_OR_AIRWAY = 1,
+    ENTRY_AIRWAY_FIX = 2,
+};
+
+// Results of classify_entry.
+enum : int16_t {
+    ENTRY_REJECTED = 0,    // refused; a message was shown
+    ENTRY_NONE = 1,        // nothing entered: the dialogue ends
+    ENTRY_ON_AIRWAY = 2,   // a database fix on at least one airway was inserted
+    ENTRY_OFF_AIRWAY = 3,  // a point on no airway was inserted
+    ENTRY_AIRWAY = 4,      // the text names an airway; nothing inserted
+};
+
+// Results of route_entry_step.
+enum : int16_t {
+    ENTRY_STOP = 0,
+    ENTRY_AIRWAY_HANDLED = 1,
+    ENTRY_GO_ON = 2,
+};
+
+// Entry text: 10 characters, upper case, blank-padded, then a NUL.
+inline constexpr int ENTRY_TEXT_LEN = 10;
+
+// The typed entry of a latitude/longitude ("3712/12225") and of an RNAV point
+// ("SFO090025").
+inline constexpr int ENTRY_LAT_LON_LEN = 10;
+inline constexpr int ENTRY_RNAV_LEN = 9;
+
+// F6 "Enter new route": empties the route and reads entries until one ends it.
+int16_t enter_new_route(int16_t a = 0, int16_t b = 0);
+// F10 "Add waypoint": reads entries behind the current waypoint; the leg back into the
+// old route becomes direct.
+int16_t insert_after_current(int16_t a = 0, int16_t b = 0);
+// Ctrl-Y "Remove waypoint": deletes the current waypoint.
+int16_t delete_current(int16_t a = 0, int16_t b = 0);
+
+// One prompt: the next entry goes after point a; `state` is updated. ENTRY_STOP,
+// ENTRY_AIRWAY_HANDLED or ENTRY_GO_ON.
+int16_t route_entry_step(int a, int16_t& state);
+
+// Shows the prompt for point a + 2 and reads the entry into `text` (ENTRY_TEXT_LEN + 1
+// bytes). Returns the length typed; 0 when nothing was typed, with the key that left the
+// field in text[0] (0 for Enter).
+int read_entry(int a, const char* prompt, char* text);
+
+// Classifies and, where it is a point, inserts the entry after point a.
+int16_t classify_entry(int a, char* text, int length);
+
+// The three dialogs: 1 when a point was inserted after a, 0 when cancelled.
+int16_t enter_lat_lon(int a);
+int16_t enter_rnav_point(int a);
+int16_t enter_two_radials(int a);
+
+// What the RNAV parameters dialog gives: the VOR, the true radial (degrees), the
+// distance (nm) and the point there.
+struct rnav_parameters {
+    nav_record vor;
+    double true_radial;
+    double distance;
+    int32_t lat;
+    int32_t lon;
+};
+// The RNAV parameters dialog (also fix maintenance's): 0 with `out` filled, 1 when
+// cancelled. The database's current record is the same afterwards as before.
+int16_t ask_rnav_parameters(rnav_parameters& out);
+
+// The typed formats: 1 when the point was inserted after a, 0 when the text is not of
+// the format (DDMM/DDDMM) or was refused with a message (VVVBBBDDD).
+int16_t parse_typed_lat_lon(int a, const char* text);
+int16_t parse_typed_rnav(int a, const char* text);
+
+// The record pointer of the first fix of airway 1 (in its node order) that is also on
+// airway 2; 0 when there is none. Names are 6 characters, blank-padded.
+int16_t airway_crossing(const char* airway1, const char* airway2);
+
+// "N37 12 30.5", "37/12/30.5", "37.2", "S33 56": 0 with the internal coordinate in
+// `value`, 1 when illegal. Longitudes take 'W' (west, positive) or 'E' (east).
+int parse_latitude(const char* text, int32_t& value);
+int parse_longitude(const char* text, int32_t& value);
+
+// The true radial of a magnetic bearing from a VOR of this variation (west positive),
+// 0 .. 360 whatever the bearing typed.
+double entry_true_radial(double bearing, int8_t variation);
+
+// 1 when the first `count` characters of text are decimal digits.
+int all_digits(const char* text, int count);
+
+// A message of the dialogue: "*ERROR->" and the text in the route window, then the
+// error box.
+void entry_error(const char* text);
+
+// Forgets the pending airway of the dialogue (tests).
+void entry_reset();

@@ -1,0 +1,132 @@
+// The typed point formats of route entry (DDMM/DDDMM and VVVBBBDDD) and the latitude
+// and longitude texts of the F2 dialog.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "navdb/navdb.h"
+#include "navdb/path.h"
+#include "planner/flight/geodesy.h"
+#include "planner/route/entry.h"
+#include "planner/route/route_table.h"
+
+namespace {
+
+// Reads "[skip][negative] degrees [minutes [seconds]]" with '/' as a separator.
+// Degrees lie within 0 .. max_degrees, minutes and seconds within 0 .. 60.
+int parse_angle(const char* text, char skip, char negative, double max_degrees,
+                int32_t& value) {
+    while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (*text == '\0') return 1;
+    if (std::toupper(static_cast<unsigned char>(*text)) == skip) ++text;
+    bool negate = false;
+    if (std::toupper(static_cast<unsigned char>(*text)) == negative) {
+        negate = true;
+        ++text;
+    }
+    std::string rest(text);
+    for (char& c : rest)
+        if (c == '/') c = ' ';
+    double degrees = 0, minutes = 0, seconds = 0;
+    if (std::sscanf(rest.c_str(), "%lf %lf %lf", &degrees, &minutes, &seconds) < 1) return 1;
+    // Written so that NaN and infinities fail too.
+    if (!(degrees >= 0 && degrees <= max_degrees)) return 1;
+    if (!(minutes >= 0 && minutes <= 60) || !(seconds >= 0 && seconds <= 60)) return 1;
+    double v = std::trunc(degrees * COORD_PER_DEGREE + minutes * 60000.0 + seconds * 1000.0);
+    value = static_cast<int32_t>(negate ? -v : v);
+    return 0;
+}
+
+int digits_value(const char* text, int count) {
+    int v = 0;
+    for (int i = 0; i < count; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+}
+
+}  // namespace
+
+double entry_true_radial(double bearing, int8_t variation) {
+    double course = std::fmod(bearing - variation, 360.0);
+    return course < 0 ? course + 360.0 : course;
+}
+
+int all_digits(const char* text, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    return 1;
+}
+
+int parse_latitude(const char* text, int32_t& value) {
+    return parse_angle(text, 'N', 'S', 90.0, value);
+}
+
+int parse_longitude(const char* text, int32_t& value) {
+    return parse_angle(text, 'W', 'E', 180.0, value);
+}
+
+// "3712/12225": 37 deg 12 min north, 122 deg 25 min west.
+int16_t parse_typed_lat_lon(int a, const char* text) {
+    if (text[4] != '/' || !all_digits(text, 4) || !all_digits(text + 5, 5)) return 0;
+    int lat_deg = digits_value(text, 2), lat_min = digits_value(text + 2, 2);
+    int lon_deg = digits_value(text + 5, 3), lon_min = digits_value(text + 8, 2);
+    // Minutes past 59 or a point beyond the pole or the date line is no position.
+    if (lat_min > 59 || lon_min > 59) return 0;
+    int32_t lat = lat_deg * COORD_PER_DEGREE + lat_min * 60000;
+    int32_t lon = lon_deg * COORD_PER_DEGREE + lon_min * 60000;
+    if (lat > 90 * COORD_PER_DEGREE || lon > 180 * COORD_PER_DEGREE) return 0;
+    if (route_open_slot(a) != 0) return 0;
+    waypoint& w = route_wpt[a + 1];
+    std::memcpy(w.ident, "-LTLN", 5);
+    std::memcpy(w.fac, "UW ", 3);
+    field_set(w.name, "Specified lat/lon");
+    w.lat = lat;
+    w.lon = lon;
+    route_finish_waypoint(a + 1);
+    return 1;
+}
+
+// "SFO090025": 25 nm from VOR SFO on its 090 radial (magnetic).
+int16_t parse_typed_rnav(int a, const char* text) {
+    char ident[IDENT_LEN] = {text[0], text[1], text[2], ' ', ' '};
+    nav_record vor;
+    char message[48];
+    if (ap_find(vor, ident) != AP_FOUND) {
+        std::snprintf(message, sizeof message, "Fix %3.3s not found.", text);
+        entry_error(message);
+        return 0;
+    }
+    if (!all_digits(text + 3, 3)) {
+        std::snprintf(message, sizeof message, "Entry %9.9s has non-numeric bearing", text);
+        entry_error(message);
+        return 0;
+    }
+    if (!all_digits(text + 6, 3)) {
+        std::snprintf(message, sizeof message, "Entry %9.9s has non-numeric offset", text);
+        entry_error(message);
+        return 0;
+    }
+    if (route_open_slot(a) != 0) return 0;
+    double radial = entry_true_radial(digits_value(text + 3, 3), vor.var);
+    double distance = digits_value(text + 6, 3);
+    geo_point at = gc_project(vor.lat, vor.lon, radial, distance);
+
+    waypoint& w = route_wpt[a + 1];
+    std::memcpy(w.ident, "-RNAV", 5);
+    std::memcpy(w.fac, "RU", 2);
+    w.freq = vor.freq;
+    // The name is the entry text as typed, padded to 10 and terminated; the rest of
+    // the field stays blank.
+    std::memcpy(w.name, text, ENTRY_TEXT_LEN);
+    w.name[ENTRY_TEXT_LEN] = '\0';
+    std::memcpy(w.ref_ident, vor.ident, 5);
+    std::memcpy(w.ref_fac, vor.fac, 3);
+    w.ref_var = vor.var;
+    w.radial = static_cast<float>(radial);
+    w.ref_dist = static_cast<float>(distance);
+    w.lat = at.lat;
+    w.lon = at.lon;
+    route_finish_waypoint(a + 1);
+    return 1;
+}

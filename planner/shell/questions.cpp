@@ -1,0 +1,122 @@
+// The flight parameter questions of Alt-A and Alt-T.
+#include "planner/shell/questions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "planner/flight/aircraft.h"
+#include "planner/flight/navlog.h"
+#include "planner/route/route_table.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
+#include "planner/shell/startup.h"
+#include "planner/shell/status.h"
+
+namespace {
+
+// The question window over the route display.
+window* open_question() {
+    window* w = win_open(20, 10, 5, 50, 4, 4);
+    if (w) win_show(w);
+    return w;
+}
+
+// Asks `question` at the window's first line and reads `length` characters from
+// column x into `answer` (length + 1 bytes), NUL-terminated. Returns the count typed,
+// 0 for Esc or Enter alone.
+int ask(window* w, const char* question, int x, int length, char* answer) {
+    win_puts_at(w, 1, 1, question);
+    int n = read_field(1, x, length, answer);
+    if (n < 0) n = 0;
+    answer[n] = '\0';
+    return n;
+}
+
+// The whole number at the start of the text ("%u"); false when there is none or it
+// does not fit the 16-bit altitude (a sign is no part of an altitude).
+bool parse_altitude(const char* text, uint16_t& value) {
+    while (*text == ' ') ++text;
+    if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
+    unsigned long n = std::strtoul(text, nullptr, 10);
+    if (n > 65535) return false;
+    value = static_cast<uint16_t>(n);
+    return true;
+}
+
+// A finite number at the start of the text ("%f"); false when there is none.
+bool parse_number(const char* text, float& value) {
+    float v;
+    if (std::sscanf(text, "%f", &v) != 1 || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+void ask_altitude(const uint16_t* preset) {
+    if (preset) {
+        operating_altitude = *preset;
+    } else if (window* w = open_question()) {
+        char question[48];
+        std::snprintf(question, sizeof question, "Operating altitude<%u>?  ",
+                      unsigned(operating_altitude));
+        char answer[8];
+        if (ask(w, question, 28, 6, answer) > 0) parse_altitude(answer, operating_altitude);
+        win_close(w);
+    }
+    for (int i = 0; i < route_count; ++i) {
+        waypoint& p = route_wpt[i];
+        if (p.alt_mark == 'D' || p.alt_mark == 'C') p.altitude = operating_altitude;
+    }
+}
+
+float suggested_tas() {
+    return (float(operating_altitude) - aircraft.cruise_altitude) / 1000.0f * 1.9f +
+           aircraft.cruise_tas;
+}
+
+void ask_tas(int32_t flag) {
+    if (flag == 0) {
+        window* w = open_question();
+        true_airspeed = suggested_tas();
+        if (w) {
+            char question[48];
+            std::snprintf(question, sizeof question, "True airspeed(TAS)<%.0f>? ",
+                          double(true_airspeed));
+            char answer[6];
+            if (ask(w, question, 27, 4, answer) > 0) parse_number(answer, true_airspeed);
+            win_close(w);
+        }
+    }
+    navlog_compute();
+}
+
+void ask_fuel_burn(int32_t flag) {
+    if (flag == 0) {
+        if (window* w = open_question()) {
+            char question[48];
+            std::snprintf(question, sizeof question, "Cruise fuel burn<%.0f>? ",
+                          double(cruise_fuel_burn));
+            char answer[6];
+            if (ask(w, question, 27, 4, answer) > 0) parse_number(answer, cruise_fuel_burn);
+            win_close(w);
+        }
+    }
+    navlog_compute();
+}
+
+int16_t ask_flight_parameters(int16_t, int16_t) {
+    ask_altitude(nullptr);
+    status_altitude();
+    ask_tas(0);
+    ask_fuel_burn(0);
+    navlog_compute();
+    return 0;
+}
+
+int16_t ask_tas_command(int16_t, int16_t) {
+    ask_tas(0);
+    return 0;
+}

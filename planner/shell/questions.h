@@ -1,0 +1,36 @@
+// The flight parameter questions: operating altitude, true airspeed and cruise fuel
+// burn, each asked in a small window over the route display and taken over at once.
+//
+// Contract:
+//   - Every question is one input field; Esc or Enter alone keeps the value, and so does
+//     a text that is no number (an altitude must be a whole number 0-65535, a speed or a
+//     fuel burn a finite number).
+//   - `ask_altitude` also gives every waypoint whose altitude mark is 'D' or 'C' the
+//     operating altitude; with a preset it asks nothing (route loading).
+//   - `ask_tas` first stores the aircraft's suggestion for the operating altitude, then
+//     asks; `ask_tas` and `ask_fuel_burn` always end with the navigation log
+//     (navlog_compute), also with a nonzero flag, which asks nothing.
+//   - The two commands take the two ignored arguments of every command.
+#pragma once
+
+#include <cstdint>
+
+// Sets `operating_altitude` from *preset, or asks for it when preset is null; then the
+// 'D' and 'C' waypoints take it.
+void ask_altitude(const uint16_t* preset);
+
+// Flag 0 suggests and asks the true airspeed; any flag then recalculates the log.
+void ask_tas(int32_t flag);
+
+// Flag 0 asks the cruise fuel burn; any flag then recalculates the log.
+void ask_fuel_burn(int32_t flag);
+
+// The TAS the aircraft gives at the operating altitude: 1.9 knots more for every 1000
+// feet above the aircraft's reference cruise altitude (less below it).
+float suggested_tas();
+
+// Alt-A: altitude, TAS and fuel burn in a row, then the navigation log; returns 0.
+int16_t ask_flight_parameters(int16_t a = 0, int16_t b = 0);
+
+// Alt-T and "Set TAS": the true airspeed alone; returns 0.
+int16_t ask_tas_command(int16_t a = 0, int16_t b = 0);

@@ -1,0 +1,159 @@
+// Single cells of the column types on a small hand-made route: blanks for the first,
+// last and computed points, the number forms and their limits, and the leg headings.
+#include <cmath>
+#include <string>
+
+#include "display_fixture.h"
+
+namespace {
+
+constexpr int32_t DEG = 3600000;
+
+std::string format(int type, int a) {
+    char out[ROUTE_CELL_MAX + 1];
+    route_columns[type].format(out, a);
+    return out;
+}
+
+// Three points on the equator, one degree apart eastwards, and a computed point after
+// the first.
+void small_route() {
+    route_reset();
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(route_open_slot(route_count - 1), 0);
+    const char* idents[] = {"AAA  ", "**TOC", "BBB  ", "CCC  "};
+    const char* facs[] = {"V  ", "*TC", "I  ", "A  "};
+    const int32_t lons[] = {0, -DEG / 2, -DEG, -2 * DEG};
+    for (int i = 0; i < 4; ++i) {
+        waypoint& w = route_wpt[i];
+        std::memcpy(w.ident, idents[i], 5);
+        std::memcpy(w.fac, facs[i], 3);
+        w.lon = lons[i];
+        w.freq = 11290;
+        w.range = 40.0;
+        w.ref_var = -10;
+    }
+    for (int i = 0; i < 3; ++i) route_set_leg(i);
+}
+
+TEST_F(DisplayTest, CellsOfComputedFirstAndLastPoints) {
+    small_route();
+    struct {
+        int type;
+        int a;
+        const char* text;
+    } cases[] = {
+        {7, 1, "      "},                 // Freq of a computed point
+        {7, 2, "112.90"},
+        {23, 1, "   "},                   // Var
+        {23, 2, "10E"},
+        {16, 1, "   "},                   // Rng
+        {16, 2, " 40"},
+        {14, 1, "*** TOP OF CLIMB ***"},  // Name
+        {22, 1, "   "}, {29, 1, "   "}, {30, 1, "   "}, {31, 1, "   "},  // headings
+        {22, 0, "   "}, {29, 0, "   "}, {30, 0, "   "}, {31, 0, "   "},
+        {2, 0, "    080"},  // To/From: nothing arrives at the first point
+        {2, 1, "       "},
+        {2, 3, "080    "},  // nothing leaves the last
+        {2, 2, "080/080"},
+        {3, 3, "      "},   // Route of the last point
+        {21, 3, "   "},     // MEA of the last point
+        {21, 2, "UNK"},
+        {4, 0, "    "}, {8, 0, "    "}, {9, 0, "    "}, {10, 0, "   "}, {12, 0, "    "},
+        {33, 1, "*TC"},
+        {1, 2, "I"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format(c.type, c.a), c.text) << c.type << "/" << c.a;
+}
+
+TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
+    small_route();
+    waypoint& b = route_wpt[2];
+    struct {
+        void (*set)(waypoint& w, side_entry& s);
+        int type;
+        const char* text;
+    } cases[] = {
+        {[](waypoint& w, side_entry&) { w.mea = 45; }, 21, "045"},  // MEA of leg 2->3
+        {[](waypoint& w, side_entry&) { w.mea = -5; }, 21, "***"},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 0.0f; }, 5, "REF          "},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 12.34f; }, 5, "REF 80.0/12.3"},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 99.94f; }, 5, "REF 80.0/99.9"},
+        // 99.97 nm would read "100.0" in the one-decimal form: it takes the other.
+        {[](waypoint& w, side_entry&) { w.ref_dist = 99.97f; }, 5, "REF 80.0/100 "},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 150.0f; }, 5, "REF 80.0/150 "},
+        {[](waypoint& w, side_entry&) { w.eta = 3569; }, 9, "0:59"},
+        {[](waypoint& w, side_entry&) { w.eta = NAVLOG_NO_TIME; }, 9, "----"},
+        {[](waypoint& w, side_entry&) { w.eta = 36000; }, 9, "****"},  // ten hours
+        {[](waypoint& w, side_entry&) { w.fuel = 12.34f; }, 12, "12.3"},
+        {[](waypoint& w, side_entry&) { w.fuel = 123.4f; }, 12, " 123"},
+        {[](waypoint& w, side_entry&) { w.fuel = 123456.0f; }, 12, "****"},
+        {[](waypoint&, side_entry& s) { s.total_fuel = 123.44f; }, 13, "123.4"},
+        {[](waypoint&, side_entry& s) { s.total_fuel = 1234.6f; }, 13, " 1235"},
+        {[](waypoint& w, side_entry&) { w.wind_dir = 275, w.wind_speed = 125; }, 11, "7825"},
+        {[](waypoint& w, side_entry&) { w.altitude = 6500, w.alt_mark = 'D'; }, 17, "D 6500"},
+        {[](waypoint& w, side_entry&) { w.altitude = 6450, w.alt_mark = 'C'; }, 20, "C065"},
+        {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = -264600000; }, 24,
+         "N4030/E07330"},
+        {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = 264600000; }, 15,
+         "N40 30 00.0 W073 30 00.0"},
+        // Control characters of a damaged route file would move the window's cursor.
+        {[](waypoint& w, side_entry&) { std::memcpy(w.name, "A\nB\bC\0D", 7); }, 14,
+         "A B C D             "},
+    };
+    aircraft.fuel_display_flag = 0;
+    for (const auto& c : cases) {
+        small_route();
+        std::memcpy(b.ref_ident, "REF  ", 5);
+        b.radial = 90.0f;
+        c.set(c.type == 21 ? route_wpt[3] : b, route_side[2]);
+        EXPECT_EQ(format(c.type, 2), c.text) << "type " << c.type;
+    }
+    // Whole units when the aircraft says so.
+    aircraft.fuel_display_flag = 1;
+    b.fuel = 1234.4f;
+    EXPECT_EQ(format(12, 2), "1234");
+    route_side[2].total_fuel = 35.0f;
+    EXPECT_EQ(format(13, 2), "   35");
+}
+
+TEST_F(DisplayTest, LegHeadingsTakeTheLegFromTheLastRealPoint) {
+    small_route();
+    // Move the top of climb off the line: the heading at BBB still comes from AAA.
+    route_wpt[1].lat = DEG / 4;
+    route_side[2].wca = 5.0f;
+    leg_headings(2);
+    EXPECT_NEAR(route_side[2].mean_course, 90.0, 1e-6);
+    EXPECT_NEAR(route_side[2].true_heading, 95.0, 1e-6);
+    EXPECT_NEAR(route_side[2].mag_heading, 85.0, 1e-6);  // 10 degrees east
+
+    // Due north along a meridian: a left correction wraps the heading below 360.
+    route_wpt[0].ref_var = route_wpt[2].ref_var = 0;
+    route_wpt[0].lon = route_wpt[2].lon = 0;
+    route_wpt[2].lat = 10 * DEG;
+    route_side[2].wca = 10.0f;
+    leg_headings(2);
+    EXPECT_NEAR(route_side[2].mean_course, 0.0, 1e-6);
+    EXPECT_NEAR(route_side[2].true_heading, 10.0, 1e-6);
+    route_side[2].wca = -10.0f;
+    leg_headings(2);
+    EXPECT_NEAR(route_side[2].true_heading, 350.0, 1e-6);
+    EXPECT_EQ(format(29, 2), "350");
+    EXPECT_EQ(format(30, 2), "-10");
+}
+
+TEST_F(DisplayTest, DestinationRnavFromTheReferenceVor) {
+    build_route();
+    // MZB to KSAN, 3.4 nm; LAX to KSAN is 95 nm; farther than 200 nm shows blank.
+    struct {
+        const char* ref;
+        const char* text;
+    } cases[] = {{"MZB  ", "133.3/ 3.4"}, {"LAX  ", "123.8/95.2"}, {"SFO  ", "          "},
+                 {"     ", "          "}, {"NONE ", "          "}};
+    for (const auto& c : cases) {
+        std::memcpy(route_wpt[5].ref_ident, c.ref, 5);
+        EXPECT_EQ(format(18, 5), c.text) << c.ref;
+    }
+    EXPECT_EQ(format(18, route_count - 1), "          ");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The in-place editors of the Var and Route columns, driven by scripted keys.
+#include <string>
+
+#include "display_fixture.h"
+
+namespace {
+
+constexpr int DR_PAGE = 1;        // dead reckoning page
+constexpr int DR_VAR_COLUMN = 5;  // "Var" on it
+constexpr int ROUTE_COLUMN = 3;   // "Route " on page 0
+
+// Puts the cursor on waypoint a and column k of the current page.
+void go_to(int a, int k) {
+    route_redraw(0);
+    for (int i = 0; i < a; ++i) route_page_key(KEY_DOWN);
+    for (int i = 0; i < k; ++i) route_page_key(KEY_RIGHT);
+}
+
+std::string via(int i) { return std::string(route_wpt[i].via, 6); }
+
+TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
+    build_route();
+    current_page = DR_PAGE;
+    struct {
+        std::vector<uint16_t> keys;
+        int8_t stored;     // reference variation of SFO afterwards (was 17E, -17)
+        unsigned beeps;
+    } cases[] = {
+        {{'1', '5', 'E', KEY_ENTER}, -15, 0},
+        {{'1', '5', 'e', KEY_ENTER}, -15, 0},
+        {{'0', '9', 'W', KEY_ENTER}, 9, 0},
+        {{'7', KEY_ENTER}, 7, 0},                    // no letter: west
+        {{KEY_ENTER}, -17, 0},                       // nothing typed: unchanged
+        {{'1', '5', 'E', KEY_ESC}, -17, 0},          // Esc: unchanged
+        {{'E', 'x', '2', 'W', '0', 'W', '3', KEY_ENTER}, 20, 4},  // refused keys beep
+        {{'7', KEY_UP, KEY_ENTER}, 7, 1},
+    };
+    for (const auto& c : cases) {
+        route_wpt[1].ref_var = -17;
+        go_to(1, DR_VAR_COLUMN);
+        unsigned bells = video_bell_count();
+        key_script_reset();
+        for (uint16_t k : c.keys) key_script({k});
+        EXPECT_EQ(route_page_key(KEY_INS), 1);
+        EXPECT_EQ(key_script_left(), 0u);
+        EXPECT_EQ(route_wpt[1].ref_var, c.stored) << int(c.keys[0]);
+        EXPECT_EQ(video_bell_count() - bells, c.beeps) << int(c.keys[0]);
+    }
+}
+
+TEST_F(DisplayTest, VarEditorRedrawsTheDisplayAfterEnterOnlyTheCellAfterEsc) {
+    build_route();
+    current_page = DR_PAGE;
+    go_to(2, DR_VAR_COLUMN);
+    key_script({'1', '5', KEY_ESC});
+    route_page_key(KEY_INS);
+    EXPECT_EQ(route_cursor, 2);  // the cursor stays
+    EXPECT_EQ(cell(DR_VAR_COLUMN, 3), "17E");
+
+    key_script({'1', '2', 'W', KEY_ENTER});
+    route_page_key(KEY_INS);
+    EXPECT_EQ(route_cursor, 0);  // redrawn from the top
+    EXPECT_EQ(cell(DR_VAR_COLUMN, 3), "12W");
+    // The magnetic heading of OSI follows the new variation: 162 true + 12 west.
+    EXPECT_EQ(cell(DR_VAR_COLUMN + 1, 3), "174");
+}
+
+TEST_F(DisplayTest, RouteEditorMakesLegDirectOrKeepsIt) {
+    build_route();
+    std::memcpy(route_wpt[2].via, "V25   ", 6);  // the leg SFO -> OSI
+
+    go_to(1, ROUTE_COLUMN);
+    EXPECT_EQ(cell(ROUTE_COLUMN, 2), "V25   ");
+    key_script({'V', '2', '7', KEY_ESC});
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(via(2), "V25   ");
+    EXPECT_EQ(cell(ROUTE_COLUMN, 2), "V25   ");
+
+    key_script({'x', KEY_ALT_D});
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(via(2), "D->   ");
+    EXPECT_EQ(cell(ROUTE_COLUMN, 2), "D->   ");
+    EXPECT_EQ(route_count, 31);  // no expansion, no recomputation
+}
+
+TEST_F(DisplayTest, RouteEditorRefusesKeysAndTheLastWaypoint) {
+    build_route();
+    go_to(1, ROUTE_COLUMN);
+    unsigned bells = video_bell_count();
+    // Seven characters: the seventh beeps; so do keys without a character.
+    key_script({'a', 'b', 'c', KEY_F1, 'd', 'e', 'f', 'g', KEY_BACKSPACE, KEY_ESC});
+    route_page_key(KEY_INS);
+    EXPECT_EQ(video_bell_count() - bells, 3u);
+    EXPECT_EQ(via(2), "D->   ");
+
+    // The destination has no leaving leg: Ins only beeps and reads no key.
+    route_page_key(KEY_PGDN);
+    route_page_key(KEY_PGDN);
+    ASSERT_EQ(route_cursor, route_count - 1);
+    bells = video_bell_count();
+    key_script_reset();
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(video_bell_count() - bells, 1u);
+}
+
+// Salinas to Paso Robles, direct, with the airway files of the sample.
+void salinas_paso_robles() {
+    awy_open();
+    for (const char* id : {"SNS  ", "PRB  "}) {
+        nav_record rec;
+        ASSERT_EQ(ap_find(rec, id), AP_FOUND);
+        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
+    }
+    navlog_calculate();
+}
+
+std::string idents() {
+    std::string s;
+    for (int i = 0; i < route_count; ++i) s += std::string(route_wpt[i].ident, 5) + "|";
+    return s;
+}
+
+TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
+    ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
+    go_to(0, ROUTE_COLUMN);
+    key_script({'v', '2', '5', KEY_ENTER});
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    // The fixes of V25 in flying order, inserted, on V25 with its MEA.
+    EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
+    for (int i = 1; i < route_count; ++i) {
+        EXPECT_EQ(via(i), "V25   ") << i;
+        EXPECT_EQ(route_side[i].flags & SIDE_INSERTED, i < route_count - 1 ? SIDE_INSERTED : 0);
+    }
+    // The display was redrawn from the top with the new legs.
+    EXPECT_EQ(route_cursor, 0);
+    EXPECT_EQ(line(2), "CASRA*I 124/124 V25      5 SNS124.2/ 5.0 H 117.30 0:03 0:03 110 9900 055    35");
+
+    // Enter with nothing typed expands along the via already there: nothing left to add.
+    key_script({KEY_ENTER});
+    go_to(0, ROUTE_COLUMN);
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
+}
+
+TEST_F(DisplayTest, RouteEditorStripsAfterExpandingWhenConfigured) {
+    ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
+    auto_strip_airways = 1;
+    go_to(0, ROUTE_COLUMN);
+    key_script({'V', '2', '5', KEY_ENTER});
+    route_page_key(KEY_INS);
+    // V25 runs straight from Salinas to Paso Robles: every inserted fix goes again.
+    EXPECT_EQ(idents(), "SNS  |PRB  |");
+    EXPECT_EQ(via(1), "V25   ");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The flight parameter questions of Alt-A and Alt-T, driven by scripted keys.
+#include <gtest/gtest.h>
+
+#include "planner/flight/aircraft.h"
+#include "planner/route/route_table.h"
+#include "planner/screen/window.h"
+#include "planner/shell/config.h"
+#include "planner/shell/questions.h"
+#include "planner/shell/startup.h"
+#include "planner/shell/status.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+namespace {
+
+class QuestionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clean();
+        // Reference altitude 6000 ft, cruise TAS 180 kt, flown at 8000 ft.
+        aircraft.cruise_altitude = 6000;
+        aircraft.cruise_tas = 180;
+        operating_altitude = 8000;
+        cruise_fuel_burn = 10;
+    }
+    void TearDown() override { clean(); }
+    static void clean() {
+        win_reset();
+        key_script_reset();
+        video_reset();
+        config_reset();
+        startup_reset();
+        aircraft_reset();
+        route_reset();
+    }
+    static std::string row(int r) { return screen_text(0, r, SCREEN_COLS); }
+    // Runs `question` until the script runs out while its window is open.
+    template <class F>
+    static void run_open(F question) {
+        EXPECT_THROW(question(), key_script_exhausted);
+    }
+};
+
+TEST_F(QuestionsTest, TasSuggestionIsStoredAndEnterKeepsIt) {
+    run_open([] { ask_tas(0); });
+    EXPECT_NEAR(true_airspeed, 183.8f, 1e-4);
+    // The window at screen column 20, row 10; the question on its first line.
+    EXPECT_EQ(row(10).substr(20, 25), "True airspeed(TAS)<184>? ");
+    win_reset();
+
+    key_script({KEY_ENTER});
+    ask_tas(0);
+    EXPECT_NEAR(true_airspeed, 183.8f, 1e-4);
+    EXPECT_EQ(win_top(), nullptr);
+}
+
+TEST_F(QuestionsTest, AnswersTakenOverOrIgnored) {
+    struct {
+        const char* typed;
+        float tas;
+    } cases[] = {
+        {"150", 150.0f}, {"97.5", 97.5f}, {"abc", 183.8f}, {"nan", 183.8f}, {"", 183.8f},
+    };
+    for (const auto& c : cases) {
+        key_script_text(c.typed);
+        key_script({KEY_ENTER});
+        ask_tas(0);
+        EXPECT_NEAR(true_airspeed, c.tas, 1e-4) << c.typed;
+    }
+    key_script({KEY_ESC});
+    ask_tas(0);
+    EXPECT_NEAR(true_airspeed, 183.8f, 1e-4);
+    EXPECT_EQ(key_script_left(), 0u);
+}
+
+TEST_F(QuestionsTest, AltitudeGoesToCruiseAndClimbWaypointsOnly) {
+    const char marks[] = {'H', 'D', 'C', 'D', 'H'};
+    for (int i = 0; i < 5; ++i) {
+        route_open_slot(i - 1);
+        route_wpt[i].alt_mark = marks[i];
+        route_wpt[i].altitude = 13;
+    }
+    run_open([] { ask_altitude(nullptr); });
+    EXPECT_EQ(row(10).substr(20, 27), "Operating altitude<8000>?  ");
+    win_reset();
+
+    key_script_text("9500");
+    key_script({KEY_ENTER});
+    ask_altitude(nullptr);
+    EXPECT_EQ(operating_altitude, 9500);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(route_wpt[i].altitude, marks[i] == 'H' ? 13 : 9500) << i;
+
+    // A preset asks nothing.
+    const uint16_t preset = 4500;
+    ask_altitude(&preset);
+    EXPECT_EQ(operating_altitude, 4500);
+    EXPECT_EQ(route_wpt[2].altitude, 4500);
+    EXPECT_EQ(route_wpt[4].altitude, 13);
+    EXPECT_EQ(win_top(), nullptr);
+}
+
+TEST_F(QuestionsTest, AltitudeIsTheLeadingWholeNumberThatFits) {
+    struct {
+        const char* typed;
+        uint16_t altitude;
+    } cases[] = {
+        {"70000", 8000}, {"-500", 8000}, {"abc", 8000}, {"65535", 65535}, {"12x4", 12}, {" 4.5", 4},
+    };
+    for (const auto& c : cases) {
+        operating_altitude = 8000;
+        key_script_text(c.typed);
+        key_script({KEY_ENTER});
+        ask_altitude(nullptr);
+        EXPECT_EQ(operating_altitude, c.altitude) << c.typed;
+    }
+}
+
+TEST_F(QuestionsTest, AltAAsksAllThreeInARow) {
+    key_script_text("9500");
+    key_script({KEY_ENTER, KEY_ENTER});
+    key_script_text("12");
+    key_script({KEY_ENTER});
+    EXPECT_EQ(ask_flight_parameters(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(operating_altitude, 9500);
+    EXPECT_NEAR(true_airspeed, 180.0f + 3.5f * 1.9f, 1e-4);  // the suggestion at 9500 ft
+    EXPECT_FLOAT_EQ(cruise_fuel_burn, 12.0f);
+
+    // Alt-T alone asks only the TAS.
+    key_script_text("140");
+    key_script({KEY_ENTER});
+    EXPECT_EQ(ask_tas_command(), 0);
+    EXPECT_FLOAT_EQ(true_airspeed, 140.0f);
+    EXPECT_FLOAT_EQ(cruise_fuel_burn, 12.0f);
+}
+
+}  // namespace

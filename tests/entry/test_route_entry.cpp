@@ -1,0 +1,183 @@
+// Route entry driven by scripted keys on the sample database: prompts and states,
+// airways, crossings, the airway messages, F10 and Ctrl-Y.
+#include <gtest/gtest.h>
+
+#include "entry_fixture.h"
+
+namespace {
+
+// The prompt line of the "Route entry" window (screen column 15, row 16, 1-based).
+std::string prompt() {
+    std::string p = screen_text(15, 16, 27);
+    return p.erase(p.find_last_not_of(" .") + 1);
+}
+
+// San Francisco to Salinas: V25 from SFO to SAPID, on along V25 to where V230 crosses
+// it (SNS), V230 to BASEC, direct to the airport.
+TEST_F(EntryTest, AirwaysAndACrossing) {
+    lines({"KSFO", "SFO", "V25", "SAPID", "V25", "V230", "basec", "KSNS", ""});
+    EXPECT_EQ(enter_new_route(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "SANTY*", "MOVER*",
+                                                 "SNS", "BASEC", "KSNS"}));
+    // Vias and MEAs of the legs that end at each point (the TOC inherits its leg's).
+    struct {
+        const char* ident;
+        const char* via;
+    } legs[] = {{"KSFO", "D->"}, {"SFO", "D->"},  {"OSI", "V25"},   {"SAPID", "V25"}, {"SANTY", "V25"},
+                {"MOVER", "V25"}, {"SNS", "V25"}, {"BASEC", "V230"}, {"KSNS", "D->"}};
+    int k = 0;
+    for (int i = 0; i < route_count; ++i) {
+        if (wpt_is_computed(route_wpt[i])) continue;
+        ASSERT_EQ(std::string(route_wpt[i].ident, 5).substr(0, std::strlen(legs[k].ident)),
+                  legs[k].ident);
+        EXPECT_EQ(via(i), legs[k].via) << legs[k].ident;
+        if (std::string(legs[k].via) != "D->") {
+            EXPECT_GT(route_wpt[i].mea, 0) << legs[k].ident;
+        }
+        ++k;
+    }
+    // Legs are set: the distances add up to more than the direct distance.
+    double total = 0;
+    for (int i = 0; i + 1 < route_count; ++i) total += route_wpt[i].distance;
+    EXPECT_GT(total, 60.0);
+    EXPECT_LT(total, 120.0);
+}
+
+TEST_F(EntryTest, PromptsFollowTheState) {
+    struct {
+        std::vector<const char*> typed;
+        const char* shown;
+    } cases[] = {
+        {{}, " 1.  Fix:"},
+        {{"KSFO"}, " 2.  Fix:"},                           // an airport is on no airway
+        {{"KSFO", "SFO"}, " 3.  Fix or airway:"},
+        {{"KSFO", "SFO", "V25"}, " 3.  Airway fix or airway:"},
+        {{"KSFO", "SFO", "V25", "SAPID"}, " 5.  Fix or airway:"},  // OSI was put in between
+        {{"KSFO", "SFO", "3712/12225"}, " 4.  Fix:"},
+        {{"SFO", "ZZZZZ"}, " 2.  Fix or airway:"},
+    };
+    for (const auto& c : cases) {
+        clean_screen();
+        for (const char* t : c.typed) line(t);
+        // Past every box: each of these entries is accepted or refused at most once.
+        run_out();
+        EXPECT_EQ(prompt(), c.shown) << (c.typed.empty() ? "" : c.typed.back());
+    }
+}
+
+TEST_F(EntryTest, AirwayMessages) {
+    struct {
+        std::vector<const char*> typed;
+        const char* message;
+    } cases[] = {
+        {{"V25"}, "Airway not valid here"},
+        {{"KSFO", "V25"}, "Airway not valid here"},
+        {{"SFO", "V230"}, "Fix SFO   not on airway V230  "},
+        {{"SFO", "V25", "OAK"}, "Fix OAK   not on airway V25   "},
+        {{"SFO", "V25", "V28"}, "Airways do not intersect"},
+    };
+    for (const auto& c : cases) {
+        clean_screen();
+        for (const char* t : c.typed) line(t);
+        EXPECT_EQ(error_shown(), c.message) << c.typed.back();
+        EXPECT_TRUE(shows("*ERROR->" + std::string(c.message))) << c.message << screen();
+    }
+}
+
+// Refused airway entries insert nothing and keep the state: the pilot types on.
+TEST_F(EntryTest, RefusedAirwayEntriesKeepTheRoute) {
+    lines({"V25"});
+    key_script({KEY_CTRL_Z});
+    lines({"SFO", "V230"});
+    key_script({KEY_CTRL_Z});
+    lines({"V25", "OAK"});  // not on V25: inserted and removed again
+    key_script({KEY_CTRL_Z});
+    lines({"V28"});
+    key_script({KEY_CTRL_Z});
+    lines({"SAPID", ""});
+    enter_new_route();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"SFO", "OSI*", "SAPID"}));
+}
+
+TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
+    lines({"KSFO", "SFO", "KSNS", ""});
+    enter_new_route();
+    int sfo = 0;
+    while (std::string(route_wpt[sfo].ident, 3) != "SFO") ++sfo;
+    route_cursor = int16_t(sfo);
+    // SFO lies on airways: the first prompt takes an airway.
+    lines({"V25"});
+    EXPECT_THROW(insert_after_current(), key_script_exhausted);
+    EXPECT_EQ(prompt(), " 3.  Airway fix or airway:");
+    clean_screen();
+    route_cursor = int16_t(sfo);
+
+    lines({"V25", "SAPID", ""});
+    insert_after_current();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
+    int last = route_count - 1;
+    EXPECT_EQ(via(last), "D->");  // back into the old route direct
+    EXPECT_EQ(via(last - 1), "V25");
+
+    // Nothing entered changes nothing.
+    route_cursor = 0;
+    lines({""});
+    insert_after_current();
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
+
+    // An empty route takes its first point.
+    route_reset();
+    lines({"KSFO", ""});
+    insert_after_current();
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
+}
+
+TEST_F(EntryTest, RemoveWaypoint) {
+    lines({"KSFO", "SFO", "V25", "SAPID", "KSNS", ""});
+    enter_new_route();
+    ASSERT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
+    int toc = 0;
+    while (toc < route_count && !wpt_is_computed(route_wpt[toc])) ++toc;
+    ASSERT_LT(toc, route_count) << "the climb ends in a top-of-climb point";
+
+    // On a computed point both commands only beep.
+    const unsigned bells = video_bell_count();
+    route_cursor = int16_t(toc);
+    delete_current();
+    insert_after_current();
+    EXPECT_EQ(video_bell_count(), bells + 2);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
+
+    route_cursor = int16_t(route_count - 2);  // SAPID
+    ASSERT_EQ(std::string(route_wpt[route_cursor].ident, 5), "SAPID");
+    delete_current();
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "KSNS"}));
+    route_cursor = int16_t(route_count - 1);
+    delete_current();
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*"}));
+    EXPECT_LT(route_cursor, route_count);
+}
+
+// A full table ends the dialogue with a message; what was entered stays.
+TEST_F(EntryTest, FullRouteEndsTheDialogue) {
+    nav_record sfo;
+    ASSERT_EQ(ap_find(sfo, "SFO  "), AP_FOUND);
+    for (int i = 0; i < ROUTE_CAPACITY - 1; ++i) ASSERT_EQ(route_insert_fix(sfo, i - 1), 0);
+    route_cursor = int16_t(route_count - 1);
+    lines({"OAK"});
+    EXPECT_EQ(error_shown_by(insert_after_current), "Route is full: 100 waypoints at most");
+    EXPECT_EQ(route_count, ROUTE_CAPACITY);
+    EXPECT_EQ(std::string(route_wpt[ROUTE_CAPACITY - 1].ident, 3), "OAK");
+    // Past the box the command ends and computes the log of the full table.
+    clean_screen();
+    key_script({KEY_CTRL_Z});
+    route_cursor = int16_t(route_count - 1);
+    insert_after_current();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route_count, ROUTE_CAPACITY);
+}
+
+}  // namespace
