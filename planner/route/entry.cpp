@@ -97,9 +97,10 @@ int16_t classify_entry(int a, char* text, int length) {
             case KEY_F4: dialog = enter_two_radials, done = "VOR/VOR"; break;
             default: return ENTRY_NONE;
         }
-        if (!dialog(a)) return ENTRY_REJECTED;
-        set_entry_text(text, done);
-        return ENTRY_OFF_AIRWAY;
+        // A cancelled dialog leaves no key code behind for the route window's line.
+        const bool inserted = dialog(a) != 0;
+        set_entry_text(text, inserted ? done : "");
+        return inserted ? ENTRY_OFF_AIRWAY : ENTRY_REJECTED;
     }
     if (length == ENTRY_LAT_LON_LEN && parse_typed_lat_lon(a, text)) return ENTRY_OFF_AIRWAY;
     if (length == ENTRY_RNAV_LEN && parse_typed_rnav(a, text)) return ENTRY_OFF_AIRWAY;

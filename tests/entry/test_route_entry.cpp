@@ -66,6 +66,18 @@ TEST_F(EntryTest, PromptsFollowTheState) {
     }
 }
 
+// Search and fix maintenance run from the prompt, which then reads the entry again.
+TEST_F(EntryTest, AltSAndF9KeepThePrompt) {
+    key_script({KEY_ALT_S});
+    EXPECT_EQ(error_shown(), "Not available yet");
+    clean_screen();
+    key_script({KEY_ALT_S, KEY_CTRL_Z, KEY_F9, KEY_CTRL_Z});
+    lines({"KSFO", ""});
+    enter_new_route();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
+}
+
 TEST_F(EntryTest, AirwayMessages) {
     struct {
         std::vector<const char*> typed;
