@@ -204,8 +204,9 @@ int16_t route_entry_step(int a, int16_t& state) {
                 break;
         }
     }
-    win_close(entry);
-    win_close(keys);
+    // A null handle would name the top window: close only what was opened.
+    if (entry) win_close(entry);
+    if (keys) win_close(keys);
     if (r == ENTRY_NONE) return ENTRY_STOP;
     if (route_window) win_printf(route_window, "%3d %s\n", a + 2, text);
     return r == ENTRY_AIRWAY ? ENTRY_AIRWAY_HANDLED : ENTRY_GO_ON;
