@@ -73,7 +73,3 @@ int16_t awy_strip_redundant(int16_t, int16_t) {
     navlog_compute();
     return 0;
 }
-
-void awy_auto_strip() {
-    if (auto_strip_airways) awy_strip_redundant();
-}
