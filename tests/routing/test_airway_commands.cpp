@@ -1,5 +1,6 @@
 // The airway commands on the headless screen with scripted keys: Alt-E and its
 // messages, and the two listings of the "Airway operations" menu.
+#include "planner/shell/commands.h"
 #include "test_airway_fixture.h"
 
 namespace {
@@ -126,6 +127,37 @@ TEST_F(AirwayTest, FixAirwayUsageListsTenNamesALine) {
     key_script({'x', KEY_ESC});
     EXPECT_EQ(awy_list_airways(), 0);
     EXPECT_EQ(win_top(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+command hot_key_command(uint16_t key) {
+    for (const hot_key* h = hot_keys; h->key != 0; ++h)
+        if (h->key == key) return h->cmd;
+    return nullptr;
+}
+
+// The command of the menu entry `text` anywhere in the menu tree, null when none.
+command menu_command(const menu_item* menu, const std::string& text) {
+    for (const menu_item* m = menu; m->text[0] != '\0'; ++m) {
+        if (m->submenu) {
+            if (command c = menu_command(m->submenu, text)) return c;
+        } else if (text == m->text) {
+            return m->cmd;
+        }
+    }
+    return nullptr;
+}
+
+TEST(AirwayBindings, KeysAndMenuEntriesRunTheAirwayCommands) {
+    EXPECT_EQ(hot_key_command(KEY_ALT_E), &awy_expand_command);
+    EXPECT_EQ(hot_key_command(KEY_F7), &awy_strip_inserted);
+    EXPECT_EQ(hot_key_command(KEY_ALT_Y), &awy_strip_redundant);
+    EXPECT_EQ(menu_command(main_menu, "Strip route"), &awy_strip_inserted);
+    EXPECT_EQ(menu_command(main_menu, "Display airway"), &awy_list_fixes);
+    EXPECT_EQ(menu_command(main_menu, "Fix airway usage"), &awy_list_airways);
 }
 
 }  // namespace
