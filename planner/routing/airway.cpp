@@ -26,7 +26,9 @@ std::FILE* nod_file = nullptr;
 // Messages of the three files that cannot be opened, by awy_open_dir's result.
 const char* const open_tags[] = {"", "AIRWAY_NAME_OPEN", "AIRWAY_PTS_OPEN", "AIRWAY_NODES_OPEN"};
 
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t get16(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 // The header node of fix node `index`, 0 when the node is no fix node or its position
 // does not lead to a header.
@@ -90,7 +92,9 @@ void awy_close() {
     awy_name_count = 0;
 }
 
-bool awy_is_open() { return nod_file != nullptr; }
+bool awy_is_open() {
+    return nod_file != nullptr;
+}
 
 void awy_reset() {
     awy_close();

@@ -69,18 +69,26 @@ int16_t awy_expand(int a) {
 
 const char* awy_expand_message(int16_t code) {
     switch (code) {
-        case AWY_EXPANDED: return "";
-        case AWY_DIRECT: return "Route is direct";
-        case AWY_NO_START: return "Start wpt not on airway";
-        case AWY_NO_END: return "End wpt not on airway";
-        case AWY_GAP: return "Gap in airway";
-        case AWY_ROUTE_FULL: return "Route is full: 100 waypoints at most";
-        default: return "Unknown error in awy_expand";
+        case AWY_EXPANDED:
+            return "";
+        case AWY_DIRECT:
+            return "Route is direct";
+        case AWY_NO_START:
+            return "Start wpt not on airway";
+        case AWY_NO_END:
+            return "End wpt not on airway";
+        case AWY_GAP:
+            return "Gap in airway";
+        case AWY_ROUTE_FULL:
+            return "Route is full: 100 waypoints at most";
+        default:
+            return "Unknown error in awy_expand";
     }
 }
 
 int16_t awy_expand_command(int16_t, int16_t) {
-    if (route_cursor >= 0 && route_cursor < route_count && wpt_is_computed(route_wpt[route_cursor])) {
+    if (route_cursor >= 0 && route_cursor < route_count &&
+        wpt_is_computed(route_wpt[route_cursor])) {
         beep();
         return 0;
     }

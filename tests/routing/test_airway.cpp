@@ -53,11 +53,13 @@ TEST_F(AirwayTest, ExpandsARealAirwayInBothDirections) {
         std::vector<int> mea;
     };
     const expansion cases[] = {
-        {"SFO", "PRB",
+        {"SFO",
+         "PRB",
          {"SFO", "OSI*", "SAPID*", "SANTY*", "MOVER*", "SNS*", "CASRA*", "HAGRO*", "WIGGL*",
           "LUCAB*", "PRB"},
          {0, 45, 50, 50, 50, 50, 55, 55, 55, 55, 55}},
-        {"PRB", "SFO",
+        {"PRB",
+         "SFO",
          {"PRB", "LUCAB*", "WIGGL*", "HAGRO*", "CASRA*", "SNS*", "MOVER*", "SANTY*", "SAPID*",
           "OSI*", "SFO"},
          {0, 55, 55, 55, 55, 55, 50, 50, 50, 50, 45}},

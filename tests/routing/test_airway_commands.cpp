@@ -117,7 +117,8 @@ TEST_F(AirwayTest, FixAirwayUsageListsTenNamesALine) {
     const auto shown = rows(3, 20);
     EXPECT_TRUE(shows(shown, "List airways of the which fix is a member"));
     EXPECT_TRUE(shows(shown, "Unknown fix"));
-    EXPECT_TRUE(shows(shown, " C1173O J1     J110   J3     J32    J58    J80    J84    J94    V107"));
+    EXPECT_TRUE(
+        shows(shown, " C1173O J1     J110   J3     J32    J58    J80    J84    J94    V107"));
     EXPECT_TRUE(shows(shown, " V109   V195   V244   V28    V301   V392   V6"));
     EXPECT_TRUE(shows(shown, "---END OF LIST---"));
 

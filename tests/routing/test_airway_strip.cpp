@@ -39,11 +39,11 @@ struct strip_case {
     const char* fac;
     bool inserted;
     const char* via;
-    double east;        // nm the middle point lies off the straight line
-    int16_t mea_in;     // MEA of the leg into the middle point
-    int16_t mea_out;    // MEA of the leg out of it
-    bool use_mea;       // "Use MEA in strip"
-    bool boundaries;    // "Strip boundaries"
+    double east;      // nm the middle point lies off the straight line
+    int16_t mea_in;   // MEA of the leg into the middle point
+    int16_t mea_out;  // MEA of the leg out of it
+    bool use_mea;     // "Use MEA in strip"
+    bool boundaries;  // "Strip boundaries"
     bool removed;
 };
 
@@ -121,10 +121,9 @@ TEST_F(AirwayTest, StripRouteRemovesInsertedEntriesOnly) {
     awy_strip_inserted();
     EXPECT_EQ(idents(), (std::vector<std::string>{"SFO", "PRB", "KSBP"}));
     EXPECT_EQ(via(1), "V25   ");  // the leg keeps its airway
-    EXPECT_EQ(route_wpt[0].distance,
-              gc_course_distance(route_wpt[0].lat, route_wpt[0].lon, route_wpt[1].lat,
-                                 route_wpt[1].lon)
-                  .distance);
+    EXPECT_EQ(route_wpt[0].distance, gc_course_distance(route_wpt[0].lat, route_wpt[0].lon,
+                                                        route_wpt[1].lat, route_wpt[1].lon)
+                                         .distance);
     EXPECT_GE(route_cursor, 0);
     EXPECT_LT(route_cursor, route_count);
 }
