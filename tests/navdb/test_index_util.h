@@ -114,8 +114,8 @@ inline disk_index read_disk(const std::string& path) {
   EXPECT_GE(file.size(), size_t(IX_HEADER_SIZE));
   if (file.size() < size_t(IX_HEADER_SIZE)) return out;
   EXPECT_EQ((file.size() - IX_HEADER_SIZE) % IX_BLOCK_SIZE, 0u);
-  out.free_head = ixb_get32(file.data() + IX_HEADER_FREE_AT);
-  out.levels = ixb_get16(file.data() + IX_HEADER_LEVELS_AT);
+  out.free_head = le::get_i32(file.data() + IX_HEADER_FREE_AT);
+  out.levels = le::get_i16(file.data() + IX_HEADER_LEVELS_AT);
   walk(file, file.data(), 0, 0, out);
   std::set<int32_t> seen;
   for (int32_t h = out.free_head; h != -1; h = ixb_position(file.data() + h)) {
