@@ -15,6 +15,7 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
+#include "tests/common/temp_dir.h"
 
 namespace navdb_test {
 
@@ -42,26 +43,17 @@ inline nav_record version_record(const std::string& version = AP_DATA_VERSION) {
     return r;
 }
 
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_common::read_file;
+using test_common::write_file;
 
 class NavDbTest : public ::testing::Test {
 protected:
-    std::string dir;  // ends in '/'
+    test_common::temp_dir tmp{"navdb"};
+    std::string dir = tmp.path() + "/";
 
     void SetUp() override {
         ap_reset();
         ix_pool_reset();
-        char tmpl[] = "/tmp/zelm_navdb_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = std::string(tmpl) + "/";
         setenv("NAV_FILES", dir.c_str(), 1);
     }
 
@@ -69,8 +61,6 @@ protected:
         ap_reset();
         ix_pool_reset();
         unsetenv("NAV_FILES");
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
 
     std::string path(const std::string& name) const { return dir + name; }

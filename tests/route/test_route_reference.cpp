@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -56,9 +57,6 @@ nav_record make_record(const fix& f) {
 class RouteDatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelm_route_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         config_reset();
         route_reset();
@@ -71,7 +69,6 @@ class RouteDatabaseTest : public ::testing::Test {
         ap_reset();
         ix_pool_reset();
         unsetenv("NAV_FILES");
-        std::filesystem::remove_all(dir_);
         win_reset();
         key_script_reset();
         route_reset();
@@ -100,7 +97,8 @@ class RouteDatabaseTest : public ::testing::Test {
         w.lon = BASE_LON;
     }
 
-    std::string dir_;
+    test_common::temp_dir tmp_{"route"};
+    const std::string dir_ = tmp_.path();
 };
 
 std::string text(const char* field, size_t n) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/temp_dir.h"
 
 inline const std::string SAMPLE_DIR = std::string(ZELM_SAMPLE_DB) + "/";
 
@@ -41,7 +43,6 @@ class AirwayTest : public ::testing::Test {
     void TearDown() override {
         reset();
         unsetenv("NAV_FILES");
-        if (!temp_dir.empty()) std::filesystem::remove_all(temp_dir);
     }
     static void reset() {
         awy_reset();
@@ -88,13 +89,11 @@ class AirwayTest : public ::testing::Test {
 
     // A fresh directory for fixture files.
     std::string make_temp_dir() {
-        char pattern[] = "/tmp/zelm_airway_XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        temp_dir = pattern;
-        return temp_dir + "/";
+        tmp_.emplace("airway");
+        return tmp_->path() + "/";
     }
 
-    std::string temp_dir;
+    std::optional<test_common::temp_dir> tmp_;
 };
 
 // One fix of a fixture airway: the segment fields describe the segment to the next fix.

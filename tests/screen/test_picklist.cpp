@@ -18,6 +18,7 @@
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "test_input_fixture.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -47,16 +48,11 @@ class PickList : public HeadlessScreen {
     void SetUp() override {
         HeadlessScreen::SetUp();
         ap_reset();
-        char tmpl[] = "/tmp/zelm_picklist_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
     }
 
     void TearDown() override {
         ap_reset();
         unsetenv("NAV_FILES");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         HeadlessScreen::TearDown();
     }
 
@@ -118,7 +114,8 @@ class PickList : public HeadlessScreen {
     // The identifier on listed line `line` (1-10), as "n. IDENT".
     static std::string listed(int line) { return text(PICK_COL, PICK_ROW + line - 1, 9); }
 
-    std::string dir_;
+    test_common::temp_dir tmp_{"picklist"};
+    const std::string dir_ = tmp_.path();
 };
 
 // Each page of the 25 "PG" matches, reached with as many Enters and read while
