@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -77,11 +78,7 @@ class RouteDatabaseTest : public ::testing::Test {
     // A database holding exactly these fixes, open in mode 1.
     void make_database(const std::vector<fix>& fixes) {
         ap_reset();
-        for (const char* name : {"airfile.dat", "intfile.dat", "airfile.id1"})
-            std::ofstream(dir_ + "/" + name, std::ios::binary);
-        ix_desc index;
-        ASSERT_EQ(ix_create((dir_ + "/airfile.ixx").c_str(), &index, 0), 1);
-        ix_close(&index);
+        ASSERT_NO_FATAL_FAILURE(test_common::write_empty_database(dir_));
         ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
         for (const fix& f : fixes) ASSERT_EQ(ap_add(make_record(f), true), AP_ADD_OK);
     }
