@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/route_idents.h"
 #include "tests/common/temp_dir.h"
 
 inline const std::string SAMPLE_DIR = std::string(ZELM_SAMPLE_DB) + "/";
@@ -68,17 +69,7 @@ class AirwayTest : public ::testing::Test {
     }
 
     // The route as identifiers, "*" after an inserted one, computed points left out.
-    static std::vector<std::string> idents() {
-        std::vector<std::string> out;
-        for (int i = 0; i < route_count; ++i) {
-            if (wpt_is_computed(route_wpt[i])) continue;
-            std::string id(route_wpt[i].ident, 5);
-            id.erase(id.find_last_not_of(' ') + 1);
-            if (route_side[i].flags & SIDE_INSERTED) id += "*";
-            out.push_back(id);
-        }
-        return out;
-    }
+    static std::vector<std::string> idents() { return test_common::route_idents(); }
     static std::vector<int> meas() {
         std::vector<int> out;
         for (int i = 0; i < route_count; ++i)
