@@ -18,21 +18,11 @@
 
 #include "navdb/index.h"
 #include "navdb/index_block.h"
+#include "tests/common/temp_dir.h"
 
 namespace ixtest {
 
-// A directory of its own for each test, removed afterwards.
-struct temp_dir {
-  std::string path;
-  temp_dir() {
-    char tmpl[] = "/tmp/zelm_index_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (p == nullptr) std::abort();
-    path = p;
-  }
-  ~temp_dir() { std::filesystem::remove_all(path); }
-  std::string file(const char* name) const { return path + "/" + name; }
-};
+using test_common::temp_dir;
 
 inline ix_entry entry(const std::string& key, int32_t recno) {
   ix_entry e{};

@@ -231,7 +231,7 @@ TEST_F(AirwayFixtureTest, DamagedFilesEndLookupsAsNotFoundAndLeaveTheRoute) {
 
     // A name index entry beyond the node file.
     awy_reset();
-    const std::string dir = temp_dir + "/";
+    const std::string dir = tmp_->path() + "/";
     std::ofstream(dir + AWY_NAM_FILE, std::ios::binary).write("\x10\x27", 2);  // node 10000
     std::string error;
     ASSERT_EQ(awy_open_dir(dir, &error), 0) << error;
