@@ -183,6 +183,11 @@ int16_t route_entry_step(int a, int16_t& state) {
                     nav_record fix;
                     if (crossing == 0) {
                         entry_error("Airways do not intersect");
+                    } else if (crossing == route_side[a].rec_ptr) {
+                        // The airways cross at the last point itself: go on along the
+                        // new one from there rather than put the point in twice.
+                        set_pending(text);
+                        state = ENTRY_AIRWAY_FIX;
                     } else if (ap_read_ptr(fix, crossing) == 0 &&
                                route_insert_fix(fix, a, crossing) == 0) {
                         expand_leg(a);

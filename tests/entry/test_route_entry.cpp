@@ -44,6 +44,18 @@ TEST_F(EntryTest, AirwaysAndACrossing) {
     EXPECT_LT(total, 120.0);
 }
 
+// V25 and V87 cross first (in V25's order) at RBL, the point the route is at: the route
+// goes on along V87 from RBL without a second RBL and a leg of no length.
+TEST_F(EntryTest, ACrossingAtTheLastPointIsNotPutInTwice) {
+    lines({"RBL", "V25", "V87", "MXW", ""});
+    EXPECT_EQ(enter_new_route(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"RBL", "MXW"}));
+    int mxw = route_count - 1;
+    EXPECT_EQ(via(mxw), "V87");
+    EXPECT_GT(route_wpt[mxw].mea, 0);
+}
+
 TEST_F(EntryTest, PromptsFollowTheState) {
     struct {
         std::vector<const char*> typed;
