@@ -65,10 +65,10 @@ bool computed(int a) {
     return wpt_is_computed(route_wpt[a]);
 }
 
-// The database record with waypoint a's identifier; false when there is none (a record
+// The database record waypoint a came from (route_db_record); false when there is none (a record
 // marked deleted counts as none).
 bool db_record(nav_record& rec, int a) {
-    return ap_find(rec, route_wpt[a].ident) == AP_FOUND;
+    return route_db_record(rec, a) == AP_FOUND;
 }
 
 // Fuel as the aircraft shows it: whole units when its display flag is set, else one

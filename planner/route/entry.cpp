@@ -248,7 +248,7 @@ int16_t insert_after_current(int16_t, int16_t) {
     entry_reset();
     int16_t state = ENTRY_FIX;
     nav_record rec;
-    if (b >= 0 && ap_find(rec, route_wpt[b].ident) == AP_FOUND &&
+    if (b >= 0 && route_db_record(rec, b) == AP_FOUND &&
         awy_pts_entry(ap_current_ptr()) != -1)
         state = ENTRY_FIX_OR_AIRWAY;
     for (;;) {
