@@ -1,8 +1,6 @@
 // Redrawing the route display over a full screen of the sample database, page by page.
 // The weather page scans the pre-filter table once per row and reads every reporting
 // station within three degrees; the name page looks every row up in the index.
-#include "planner/route/display.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/display.h"
 #include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/config.h"
@@ -20,8 +19,8 @@
 namespace {
 
 // VORs along the California coast, San Francisco to San Diego.
-constexpr const char* ROUTE[] = {"SFO", "OSI", "SJC", "SNS", "BSR", "PRB", "MQO", "GVO", "RZS",
-                                 "VTU", "FIM", "VNY", "LAX", "SLI", "OCN", "MZB"};
+constexpr const char* ROUTE[] = {"SFO", "OSI", "SJC", "SNS", "BSR", "PRB", "MQO", "GVO",
+                                 "RZS", "VTU", "FIM", "VNY", "LAX", "SLI", "OCN", "MZB"};
 
 bool open_route() {
     std::string dir = std::string(ZELM_SAMPLE_DB) + "/";

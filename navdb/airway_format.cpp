@@ -7,18 +7,10 @@
 #include <memory>
 #include <set>
 
+#include "navdb/le_bytes.h"
 #include "navdb/record.h"
 
 namespace {
-
-void put16(uint8_t* p, int16_t v) {
-    p[0] = static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF);
-    p[1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-}
-
-int16_t get16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
 
 // Bit offsets and widths of the 48-bit segment field of a fix node.
 struct bit_field {
@@ -91,14 +83,14 @@ bool spill(const std::string& path, const std::vector<uint8_t>& bytes, std::stri
 
 std::vector<uint8_t> encode16(const std::vector<int16_t>& values) {
     std::vector<uint8_t> out(values.size() * 2);
-    for (size_t i = 0; i < values.size(); ++i) put16(&out[2 * i], values[i]);
+    for (size_t i = 0; i < values.size(); ++i) le::put_i16(&out[2 * i], values[i]);
     return out;
 }
 
 std::vector<int16_t> decode16(const std::vector<uint8_t>& bytes, size_t max_entries) {
     size_t n = std::min(bytes.size() / 2, max_entries);
     std::vector<int16_t> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = get16(&bytes[2 * i]);
+    for (size_t i = 0; i < n; ++i) out[i] = le::get_i16(&bytes[2 * i]);
     return out;
 }
 
@@ -111,8 +103,8 @@ void awy_node_encode(const awy_node& node, uint8_t out[AWY_NODE_SIZE]) {
         std::memcpy(out + 7, node.spare, 4);
         return;
     }
-    put16(out + 1, node.next);
-    put16(out + 3, node.ptr);
+    le::put_i16(out + 1, node.next);
+    le::put_i16(out + 3, node.ptr);
     uint64_t w = 0;
     w = put_bits(w, F_POSITION, node.position);
     w = put_bits(w, F_MEA_FWD, node.mea_fwd);
@@ -132,8 +124,8 @@ awy_node awy_node_decode(const uint8_t in[AWY_NODE_SIZE]) {
         std::memcpy(node.spare, in + 7, 4);
         return node;
     }
-    node.next = get16(in + 1);
-    node.ptr = get16(in + 3);
+    node.next = le::get_i16(in + 1);
+    node.ptr = le::get_i16(in + 3);
     uint64_t w = 0;
     for (int i = 0; i < 6; ++i) w |= uint64_t{in[5 + i]} << (8 * i);
     node.position = get_bits(w, F_POSITION);

@@ -171,7 +171,7 @@ int32_t take_position(ix_desc* d) {
   if (pos < IX_HEADER_SIZE || slot_find(d->handle, pos) >= 0) ix_report(READ_ERROR, pos);
   uint8_t link[4];
   read_at(d->handle, pos, link, sizeof link);
-  d->free_head = ixb_get32(link);
+  d->free_head = le::get_i32(link);
   d->root_changed = 1;
   return pos;
 }
@@ -221,8 +221,8 @@ void insert_entry(uint8_t* b, int off, const ix_entry& e) {
   int size = entry_size(e);
   uint8_t* area = ixb_area(b);
   std::memmove(area + off + size, area + off, static_cast<size_t>(used - off));
-  ixb_put32(area + off, e.child);
-  ixb_put32(area + off + 4, e.recno);
+  le::put_i32(area + off, e.child);
+  le::put_i32(area + off + 4, e.recno);
   std::memcpy(area + off + 8, e.key, static_cast<size_t>(size - 8));
   ixb_set_used(b, used + size);
 }

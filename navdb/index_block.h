@@ -29,6 +29,7 @@
 #include <cstring>
 
 #include "navdb/index.h"
+#include "navdb/le_bytes.h"
 
 inline constexpr int IX_AREA_SIZE = 1014;
 inline constexpr int IX_AREA_AT = 10;
@@ -40,40 +41,20 @@ static_assert(IX_AREA_AT + IX_AREA_SIZE == IX_BLOCK_SIZE);
 static_assert(IX_HEADER_LEVELS_AT + 2 == IX_HEADER_SIZE);
 static_assert(IX_UNDERFLOW * 2 == IX_AREA_SIZE);
 
-inline int32_t ixb_get32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                              uint32_t(p[3]) << 24);
-}
-inline void ixb_put32(uint8_t* p, int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  p[0] = uint8_t(u);
-  p[1] = uint8_t(u >> 8);
-  p[2] = uint8_t(u >> 16);
-  p[3] = uint8_t(u >> 24);
-}
-inline int16_t ixb_get16(const uint8_t* p) {
-  return static_cast<int16_t>(uint16_t(p[0] | p[1] << 8));
-}
-inline void ixb_put16(uint8_t* p, int16_t v) {
-  auto u = static_cast<uint16_t>(v);
-  p[0] = uint8_t(u);
-  p[1] = uint8_t(u >> 8);
-}
-
 // Block fields.
-inline int32_t ixb_position(const uint8_t* b) { return ixb_get32(b); }
-inline void ixb_set_position(uint8_t* b, int32_t v) { ixb_put32(b, v); }
-inline int ixb_used(const uint8_t* b) { return ixb_get16(b + 4); }
-inline void ixb_set_used(uint8_t* b, int v) { ixb_put16(b + 4, static_cast<int16_t>(v)); }
-inline int32_t ixb_p0(const uint8_t* b) { return ixb_get32(b + 6); }
-inline void ixb_set_p0(uint8_t* b, int32_t v) { ixb_put32(b + 6, v); }
+inline int32_t ixb_position(const uint8_t* b) { return le::get_i32(b); }
+inline void ixb_set_position(uint8_t* b, int32_t v) { le::put_i32(b, v); }
+inline int ixb_used(const uint8_t* b) { return le::get_i16(b + 4); }
+inline void ixb_set_used(uint8_t* b, int v) { le::put_i16(b + 4, static_cast<int16_t>(v)); }
+inline int32_t ixb_p0(const uint8_t* b) { return le::get_i32(b + 6); }
+inline void ixb_set_p0(uint8_t* b, int32_t v) { le::put_i32(b + 6, v); }
 inline uint8_t* ixb_area(uint8_t* b) { return b + IX_AREA_AT; }
 inline const uint8_t* ixb_area(const uint8_t* b) { return b + IX_AREA_AT; }
 
 // Entry fields, by offset in the entry area.
-inline int32_t ixb_child(const uint8_t* b, int off) { return ixb_get32(ixb_area(b) + off); }
-inline void ixb_set_child(uint8_t* b, int off, int32_t v) { ixb_put32(ixb_area(b) + off, v); }
-inline int32_t ixb_recno(const uint8_t* b, int off) { return ixb_get32(ixb_area(b) + off + 4); }
+inline int32_t ixb_child(const uint8_t* b, int off) { return le::get_i32(ixb_area(b) + off); }
+inline void ixb_set_child(uint8_t* b, int off, int32_t v) { le::put_i32(ixb_area(b) + off, v); }
+inline int32_t ixb_recno(const uint8_t* b, int off) { return le::get_i32(ixb_area(b) + off + 4); }
 inline const char* ixb_key(const uint8_t* b, int off) {
   return reinterpret_cast<const char*>(ixb_area(b) + off + 8);
 }
@@ -101,11 +82,11 @@ inline bool ixb_valid(const uint8_t* b) {
 // The header image of a descriptor, as the 1030 bytes of the file.
 inline void ixb_encode_header(const ix_desc& d, uint8_t* out) {
   std::memcpy(out, d.root, IX_BLOCK_SIZE);
-  ixb_put32(out + IX_HEADER_FREE_AT, d.free_head);
-  ixb_put16(out + IX_HEADER_LEVELS_AT, d.levels);
+  le::put_i32(out + IX_HEADER_FREE_AT, d.free_head);
+  le::put_i16(out + IX_HEADER_LEVELS_AT, d.levels);
 }
 inline void ixb_decode_header(const uint8_t* in, ix_desc& d) {
   std::memcpy(d.root, in, IX_BLOCK_SIZE);
-  d.free_head = ixb_get32(in + IX_HEADER_FREE_AT);
-  d.levels = ixb_get16(in + IX_HEADER_LEVELS_AT);
+  d.free_head = le::get_i32(in + IX_HEADER_FREE_AT);
+  d.levels = le::get_i16(in + IX_HEADER_LEVELS_AT);
 }

@@ -4,21 +4,9 @@
 
 #include <cstring>
 
-namespace {
+#include "navdb/le_bytes.h"
 
-// Little-endian field helpers over a byte buffer.
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+namespace {
 
 template <std::size_t N>
 void put_chars(uint8_t* p, const char (&field)[N]) {
@@ -59,21 +47,21 @@ void nav_record_encode(const nav_record& r, uint8_t out[NAV_RECORD_SIZE]) {
     out[NAV_STATUS] = static_cast<uint8_t>(r.status);
     put_chars(out + NAV_IDENT, r.ident);
     put_chars(out + NAV_FAC, r.fac);
-    put16(out + NAV_FREQ, static_cast<uint16_t>(r.freq));
+    le::put_u16(out + NAV_FREQ, static_cast<uint16_t>(r.freq));
     put_chars(out + NAV_NAME, r.name);
     put_chars(out + NAV_CITY, r.city);
     put_chars(out + NAV_STATE, r.state);
     put_chars(out + NAV_COUNTRY, r.country);
     put_chars(out + NAV_NOTAM, r.notam);
-    put16(out + NAV_RUNWAY, r.runway);
+    le::put_u16(out + NAV_RUNWAY, r.runway);
     out[NAV_FLAGS] = r.flags;
     out[NAV_WX] = r.wx;
     out[NAV_SOURCE] = r.source;
-    put32(out + NAV_LAT, static_cast<uint32_t>(r.lat));
-    put32(out + NAV_LON, static_cast<uint32_t>(r.lon));
+    le::put_u32(out + NAV_LAT, static_cast<uint32_t>(r.lat));
+    le::put_u32(out + NAV_LON, static_cast<uint32_t>(r.lon));
     out[NAV_VAR] = static_cast<uint8_t>(r.var);
-    put16(out + NAV_ELEV, static_cast<uint16_t>(r.elev));
-    put32(out + NAV_MTIME, static_cast<uint32_t>(r.mtime));
+    le::put_u16(out + NAV_ELEV, static_cast<uint16_t>(r.elev));
+    le::put_u32(out + NAV_MTIME, static_cast<uint32_t>(r.mtime));
 }
 
 nav_record nav_record_decode(const uint8_t in[NAV_RECORD_SIZE]) {
@@ -81,21 +69,21 @@ nav_record nav_record_decode(const uint8_t in[NAV_RECORD_SIZE]) {
     r.status = static_cast<char>(in[NAV_STATUS]);
     get_chars(r.ident, in + NAV_IDENT);
     get_chars(r.fac, in + NAV_FAC);
-    r.freq = static_cast<int16_t>(get16(in + NAV_FREQ));
+    r.freq = static_cast<int16_t>(le::get_u16(in + NAV_FREQ));
     get_chars(r.name, in + NAV_NAME);
     get_chars(r.city, in + NAV_CITY);
     get_chars(r.state, in + NAV_STATE);
     get_chars(r.country, in + NAV_COUNTRY);
     get_chars(r.notam, in + NAV_NOTAM);
-    r.runway = get16(in + NAV_RUNWAY);
+    r.runway = le::get_u16(in + NAV_RUNWAY);
     r.flags = in[NAV_FLAGS];
     r.wx = in[NAV_WX];
     r.source = in[NAV_SOURCE];
-    r.lat = static_cast<int32_t>(get32(in + NAV_LAT));
-    r.lon = static_cast<int32_t>(get32(in + NAV_LON));
+    r.lat = static_cast<int32_t>(le::get_u32(in + NAV_LAT));
+    r.lon = static_cast<int32_t>(le::get_u32(in + NAV_LON));
     r.var = static_cast<int8_t>(in[NAV_VAR]);
-    r.elev = static_cast<int16_t>(get16(in + NAV_ELEV));
-    r.mtime = static_cast<int32_t>(get32(in + NAV_MTIME));
+    r.elev = static_cast<int16_t>(le::get_u16(in + NAV_ELEV));
+    r.mtime = static_cast<int32_t>(le::get_u32(in + NAV_MTIME));
     return r;
 }
 
@@ -107,9 +95,9 @@ void int_record_encode(const int_record& r, uint8_t out[INT_RECORD_SIZE]) {
     put_chars(out + INT_COUNTRY, r.country);
     out[INT_FLAGS] = r.flags;
     out[INT_SOURCE] = r.source;
-    put32(out + INT_LAT, static_cast<uint32_t>(r.lat));
-    put32(out + INT_LON, static_cast<uint32_t>(r.lon));
-    put32(out + INT_MTIME, static_cast<uint32_t>(r.mtime));
+    le::put_u32(out + INT_LAT, static_cast<uint32_t>(r.lat));
+    le::put_u32(out + INT_LON, static_cast<uint32_t>(r.lon));
+    le::put_u32(out + INT_MTIME, static_cast<uint32_t>(r.mtime));
 }
 
 int_record int_record_decode(const uint8_t in[INT_RECORD_SIZE]) {
@@ -121,24 +109,24 @@ int_record int_record_decode(const uint8_t in[INT_RECORD_SIZE]) {
     get_chars(r.country, in + INT_COUNTRY);
     r.flags = in[INT_FLAGS];
     r.source = in[INT_SOURCE];
-    r.lat = static_cast<int32_t>(get32(in + INT_LAT));
-    r.lon = static_cast<int32_t>(get32(in + INT_LON));
-    r.mtime = static_cast<int32_t>(get32(in + INT_MTIME));
+    r.lat = static_cast<int32_t>(le::get_u32(in + INT_LAT));
+    r.lon = static_cast<int32_t>(le::get_u32(in + INT_LON));
+    r.mtime = static_cast<int32_t>(le::get_u32(in + INT_MTIME));
     return r;
 }
 
 void id1_entry_encode(const id1_entry& e, uint8_t out[ID1_ENTRY_SIZE]) {
     put_chars(out + ID1_FAC, e.fac);
-    put16(out + ID1_LAT, static_cast<uint16_t>(e.lat));
-    put16(out + ID1_LON, static_cast<uint16_t>(e.lon));
+    le::put_u16(out + ID1_LAT, static_cast<uint16_t>(e.lat));
+    le::put_u16(out + ID1_LON, static_cast<uint16_t>(e.lon));
     out[ID1_WX] = e.wx;
 }
 
 id1_entry id1_entry_decode(const uint8_t in[ID1_ENTRY_SIZE]) {
     id1_entry e{};
     get_chars(e.fac, in + ID1_FAC);
-    e.lat = static_cast<int16_t>(get16(in + ID1_LAT));
-    e.lon = static_cast<int16_t>(get16(in + ID1_LON));
+    e.lat = static_cast<int16_t>(le::get_u16(in + ID1_LAT));
+    e.lon = static_cast<int16_t>(le::get_u16(in + ID1_LON));
     e.wx = in[ID1_WX];
     return e;
 }

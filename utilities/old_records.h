@@ -46,7 +46,7 @@
 #include <cstring>
 
 #include "navdb/record.h"
-#include "utilities/le_bytes.h"
+#include "navdb/le_bytes.h"
 
 inline constexpr std::size_t NAV_RECORD_V30_SIZE = 105;
 inline constexpr std::size_t NAV_RECORD_V31_SIZE = 106;
@@ -78,13 +78,13 @@ inline void head_decode(const uint8_t* in, nav_record& r) {
     r.status = static_cast<char>(in[STATUS]);
     std::memcpy(r.ident, in + IDENT, sizeof r.ident);
     std::memcpy(r.fac, in + FAC, sizeof r.fac);
-    r.freq = static_cast<int16_t>(le::get16(in + FREQ));
+    r.freq = static_cast<int16_t>(le::get_u16(in + FREQ));
     std::memcpy(r.name, in + NAME, sizeof r.name);
     std::memcpy(r.city, in + CITY, sizeof r.city);
     std::memcpy(r.state, in + STATE, sizeof r.state);
     std::memcpy(r.country, in + COUNTRY, sizeof r.country);
     std::memcpy(r.notam, in + NOTAM, sizeof r.notam);
-    r.runway = le::get16(in + RUNWAY);
+    r.runway = le::get_u16(in + RUNWAY);
     r.flags = in[FLAGS];
 }
 
@@ -92,31 +92,31 @@ inline void head_encode(const nav_record& r, uint8_t* out) {
     out[STATUS] = static_cast<uint8_t>(r.status);
     std::memcpy(out + IDENT, r.ident, sizeof r.ident);
     std::memcpy(out + FAC, r.fac, sizeof r.fac);
-    le::put16(out + FREQ, static_cast<uint16_t>(r.freq));
+    le::put_u16(out + FREQ, static_cast<uint16_t>(r.freq));
     std::memcpy(out + NAME, r.name, sizeof r.name);
     std::memcpy(out + CITY, r.city, sizeof r.city);
     std::memcpy(out + STATE, r.state, sizeof r.state);
     std::memcpy(out + COUNTRY, r.country, sizeof r.country);
     std::memcpy(out + NOTAM, r.notam, sizeof r.notam);
-    le::put16(out + RUNWAY, r.runway);
+    le::put_u16(out + RUNWAY, r.runway);
     out[FLAGS] = r.flags;
 }
 
 // lat, lon, var, elev and mtime, which follow one another in every version from `at`.
 inline void tail_decode(const uint8_t* at, nav_record& r) {
-    r.lat = static_cast<int32_t>(le::get32(at + 0));
-    r.lon = static_cast<int32_t>(le::get32(at + 4));
+    r.lat = static_cast<int32_t>(le::get_u32(at + 0));
+    r.lon = static_cast<int32_t>(le::get_u32(at + 4));
     r.var = static_cast<int8_t>(at[8]);
-    r.elev = static_cast<int16_t>(le::get16(at + 9));
-    r.mtime = static_cast<int32_t>(le::get32(at + 11));
+    r.elev = static_cast<int16_t>(le::get_u16(at + 9));
+    r.mtime = static_cast<int32_t>(le::get_u32(at + 11));
 }
 
 inline void tail_encode(const nav_record& r, uint8_t* at) {
-    le::put32(at + 0, static_cast<uint32_t>(r.lat));
-    le::put32(at + 4, static_cast<uint32_t>(r.lon));
+    le::put_u32(at + 0, static_cast<uint32_t>(r.lat));
+    le::put_u32(at + 4, static_cast<uint32_t>(r.lon));
     at[8] = static_cast<uint8_t>(r.var);
-    le::put16(at + 9, static_cast<uint16_t>(r.elev));
-    le::put32(at + 11, static_cast<uint32_t>(r.mtime));
+    le::put_u16(at + 9, static_cast<uint16_t>(r.elev));
+    le::put_u32(at + 11, static_cast<uint32_t>(r.mtime));
 }
 inline constexpr std::size_t TAIL_SIZE = 15;
 
@@ -162,9 +162,9 @@ inline int_record int_record_v30_decode(const uint8_t in[INT_RECORD_V30_SIZE]) {
     std::memcpy(r.state, in + 7, sizeof r.state);
     std::memcpy(r.country, in + 9, sizeof r.country);
     r.flags = in[11];
-    r.lat = static_cast<int32_t>(le::get32(in + 12));
-    r.lon = static_cast<int32_t>(le::get32(in + 16));
-    r.mtime = static_cast<int32_t>(le::get32(in + 20));
+    r.lat = static_cast<int32_t>(le::get_u32(in + 12));
+    r.lon = static_cast<int32_t>(le::get_u32(in + 16));
+    r.mtime = static_cast<int32_t>(le::get_u32(in + 20));
     return r;
 }
 

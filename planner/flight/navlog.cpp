@@ -129,7 +129,9 @@ float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float cour
     if (!(x > -1.0 && x < 1.0)) return 0.0f;
     double beta = std::asin(x);
     double groundspeed = tas * std::cos(beta) - wind_speed * std::cos(a);
-    wca = float(beta * RAD_TO_DEG);
+    // Adding +0 turns the -0 that asin gives for a calm "on the left" into 0: the display
+    // would show it as "-0".
+    wca = float(beta * RAD_TO_DEG) + 0.0f;
     return groundspeed > 0.0 ? float(groundspeed) : 0.0f;
 }
 

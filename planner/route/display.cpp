@@ -30,15 +30,21 @@ namespace {
 // The title is kept as a pointer by the window, so it lives here.
 char route_title[ROUTE_TITLE_LEN + 1];
 
-bool verbose() { return verbose_display != 0; }
-int screen_lines() { return verbose() ? ROUTE_LINES_VERBOSE : ROUTE_LINES; }
+bool verbose() {
+    return verbose_display != 0;
+}
+int screen_lines() {
+    return verbose() ? ROUTE_LINES_VERBOSE : ROUTE_LINES;
+}
 
 const page_column* page_table(int page) {
     return display_pages[page >= 0 && page < ROUTE_PAGE_COUNT ? page : 0];
 }
 
 // Window line of screen line n (the first of its two in verbose mode).
-int window_line(int n) { return verbose() ? 2 * n + 1 : n + 1; }
+int window_line(int n) {
+    return verbose() ? 2 * n + 1 : n + 1;
+}
 
 // Writes cell `type` of waypoint a at the window cursor.
 void put_cell(int type, int a) {
@@ -64,8 +70,12 @@ void paint_column(int k, int page, int slot) {
     }
 }
 
-void hilite() { route_hilite_column(route_cur_column, route_page()); }
-void lolite() { route_lolite_column(route_cur_column, route_page()); }
+void hilite() {
+    route_hilite_column(route_cur_column, route_page());
+}
+void lolite() {
+    route_lolite_column(route_cur_column, route_page());
+}
 
 // Draws waypoint a on screen line n.
 void draw_at(int a, int n) {
@@ -133,11 +143,14 @@ void route_window_open() {
 int route_column_x(int k, int page) {
     const page_column* cols = page_table(page);
     int x = 1;
-    for (int i = 0; i < k && cols[i].type >= 0; ++i) x += route_columns[cols[i].type].width + cols[i].spacing;
+    for (int i = 0; i < k && cols[i].type >= 0; ++i)
+        x += route_columns[cols[i].type].width + cols[i].spacing;
     return x;
 }
 
-int route_cursor_line() { return window_line(route_screen_line); }
+int route_cursor_line() {
+    return window_line(route_screen_line);
+}
 
 void route_build_header(int page) {
     const page_column* cols = page_table(page);
@@ -207,8 +220,12 @@ void route_draw_row(int a, int page) {
     }
 }
 
-void route_hilite_column(int k, int page) { paint_column(k, page, WIN_ATTR_BAR); }
-void route_lolite_column(int k, int page) { paint_column(k, page, WIN_ATTR_TEXT); }
+void route_hilite_column(int k, int page) {
+    paint_column(k, page, WIN_ATTR_BAR);
+}
+void route_lolite_column(int k, int page) {
+    paint_column(k, page, WIN_ATTR_TEXT);
+}
 
 int route_page_key(int key) {
     int step = screen_lines();
@@ -241,7 +258,8 @@ int route_page_key(int key) {
             return 1;
         case KEY_INS: {
             if (route_count == 0 || route_cur_column >= route_column_count) return 0;
-            const route_column& col = route_columns[page_table(route_page())[route_cur_column].type];
+            const route_column& col =
+                route_columns[page_table(route_page())[route_cur_column].type];
             return col.edit ? col.edit() : 0;
         }
         default:

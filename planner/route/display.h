@@ -35,8 +35,8 @@ inline constexpr int ROUTE_PAGE_COUNT = 5;
 inline constexpr int ROUTE_PAGE_SLOTS = 10;  // digits 0-9
 inline constexpr int ROUTE_LINES = 18;       // waypoints per screen, 9 when verbose
 inline constexpr int ROUTE_LINES_VERBOSE = 9;
-inline constexpr int ROUTE_TITLE_LEN = 79;   // the header is padded with '-' to this
-inline constexpr int ROUTE_CELL_MAX = 34;    // the widest column (weather)
+inline constexpr int ROUTE_TITLE_LEN = 79;  // the header is padded with '-' to this
+inline constexpr int ROUTE_CELL_MAX = 34;   // the widest column (weather)
 
 // One column type. `format` writes exactly `width` characters and a NUL into `out`
 // (at least ROUTE_CELL_MAX + 1 bytes) for waypoint a. `edit` is null or the in-place
@@ -56,8 +56,6 @@ struct page_column {
 };
 // Indexed by digit; slots 0-4 point at the five pages, 5-9 are null.
 extern const page_column* const display_pages[ROUTE_PAGE_SLOTS];
-// The page names of the help screen, "Normal RNAV page" ...
-extern const char* const route_page_names[ROUTE_PAGE_COUNT];
 
 extern window* route_window;
 // Cursor state: screen line of the cursor (0-17, 0-8 verbose), top waypoint shown,

@@ -21,7 +21,9 @@ namespace {
 // A character as the cell shows it: control characters (a field that is not
 // blank-padded, bytes of a damaged route file) would move the window's cursor, so they
 // show as blanks.
-char shown(char c) { return static_cast<unsigned char>(c) < ' ' ? ' ' : c; }
+char shown(char c) {
+    return static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+}
 
 // The cell `text` in exactly `width` characters: blank-padded, or '*' when too long.
 void fit(char* out, int width, const char* text) {
@@ -35,7 +37,9 @@ void fit(char* out, int width, const char* text) {
     out[width] = '\0';
 }
 
-void blanks(char* out, int width) { fit(out, width, ""); }
+void blanks(char* out, int width) {
+    fit(out, width, "");
+}
 
 // A character field of a record.
 void chars(char* out, const char* field, int n) {
@@ -50,15 +54,21 @@ void number(char* out, int width, const char* format, double value) {
     fit(out, width, text);
 }
 
-double reciprocal(double course) { return course < 180.0 ? course + 180.0 : course - 180.0; }
+double reciprocal(double course) {
+    return course < 180.0 ? course + 180.0 : course - 180.0;
+}
 
-bool is_last(int a) { return a == route_count - 1; }
-bool computed(int a) { return wpt_is_computed(route_wpt[a]); }
+bool is_last(int a) {
+    return a == route_count - 1;
+}
+bool computed(int a) {
+    return wpt_is_computed(route_wpt[a]);
+}
 
-// The database record with waypoint a's identifier; false when there is none (a record
+// The database record waypoint a came from (route_db_record); false when there is none (a record
 // marked deleted counts as none).
 bool db_record(nav_record& rec, int a) {
-    return ap_find(rec, route_wpt[a].ident) == AP_FOUND;
+    return route_db_record(rec, a) == AP_FOUND;
 }
 
 // Fuel as the aircraft shows it: whole units when its display flag is set, else one
@@ -103,7 +113,9 @@ void col_wpt(char* out, int a) {
     out[6] = '\0';
 }
 
-void col_class(char* out, int a) { chars(out, route_wpt[a].fac, 1); }
+void col_class(char* out, int a) {
+    chars(out, route_wpt[a].fac, 1);
+}
 
 void col_to_from(char* out, int a) {
     const waypoint& w = route_wpt[a];
@@ -146,7 +158,9 @@ void col_rnav(char* out, int a) {
         course_distance(out + 3, add_variation(w.radial, w.ref_var), w.ref_dist);
 }
 
-void col_ref_class(char* out, int a) { chars(out, route_wpt[a].ref_fac + 2, 1); }
+void col_ref_class(char* out, int a) {
+    chars(out, route_wpt[a].ref_fac + 2, 1);
+}
 
 void col_freq(char* out, int a) {
     char text[TEXT_FORM_SIZE];
@@ -189,7 +203,9 @@ void col_fuel(char* out, int a) {
         fuel(out, 4, route_wpt[a].fuel);
 }
 
-void col_total_fuel(char* out, int a) { fuel(out, 5, route_side[a].total_fuel); }
+void col_total_fuel(char* out, int a) {
+    fuel(out, 5, route_side[a].total_fuel);
+}
 
 void col_name(char* out, int a) {
     if (computed(a))
@@ -268,10 +284,18 @@ void heading(char* out, int a, const float side_entry::*field) {
     number(out, 3, "%3.0f", route_side[a].*field);
 }
 
-void col_tc(char* out, int a) { heading(out, a, &side_entry::mean_course); }
-void col_th(char* out, int a) { heading(out, a, &side_entry::true_heading); }
-void col_wc(char* out, int a) { heading(out, a, &side_entry::wca); }
-void col_mh(char* out, int a) { heading(out, a, &side_entry::mag_heading); }
+void col_tc(char* out, int a) {
+    heading(out, a, &side_entry::mean_course);
+}
+void col_th(char* out, int a) {
+    heading(out, a, &side_entry::true_heading);
+}
+void col_wc(char* out, int a) {
+    heading(out, a, &side_entry::wca);
+}
+void col_mh(char* out, int a) {
+    heading(out, a, &side_entry::mag_heading);
+}
 
 void col_var(char* out, int a) {
     char text[TEXT_FORM_SIZE];
@@ -298,7 +322,9 @@ void db_chars(char* out, int a, char (nav_record::*field)[N]) {
         blanks(out, int(N));
 }
 
-void col_city(char* out, int a) { db_chars(out, a, &nav_record::city); }
+void col_city(char* out, int a) {
+    db_chars(out, a, &nav_record::city);
+}
 
 void col_db_name(char* out, int a) {
     nav_record rec;
@@ -310,10 +336,16 @@ void col_db_name(char* out, int a) {
     }
 }
 
-void col_state(char* out, int a) { db_chars(out, a, &nav_record::state); }
-void col_country(char* out, int a) { db_chars(out, a, &nav_record::country); }
+void col_state(char* out, int a) {
+    db_chars(out, a, &nav_record::state);
+}
+void col_country(char* out, int a) {
+    db_chars(out, a, &nav_record::country);
+}
 
-void col_fac(char* out, int a) { chars(out, route_wpt[a].fac, 3); }
+void col_fac(char* out, int a) {
+    chars(out, route_wpt[a].fac, 3);
+}
 
 const page_column page_normal[] = {{0, 0},  {1, 1},  {2, 1},  {3, 0},  {4, 1},
                                    {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},
@@ -322,9 +354,8 @@ const page_column page_dead_reckoning[] = {{0, 0},  {24, 1}, {3, 1},  {22, 1}, {
                                            {23, 1}, {31, 1}, {4, 1},  {8, 1},  {9, 1},
                                            {10, 1}, {11, 1}, {12, 1}, {17, 1}, {-1, 0}};
 const page_column page_name_info[] = {{0, 0}, {26, 1}, {25, 1}, {27, 1}, {28, 0}, {-1, 0}};
-const page_column page_rnav_wind[] = {{0, 0},  {5, 1},  {7, 1},  {3, 1},  {2, 1},
-                                      {30, 1}, {31, 1}, {4, 1},  {8, 1},  {9, 1},
-                                      {10, 1}, {11, 1}, {12, 1}, {-1, 0}};
+const page_column page_rnav_wind[] = {{0, 0}, {5, 1}, {7, 1}, {3, 1},  {2, 1},  {30, 1}, {31, 1},
+                                      {4, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {-1, 0}};
 const page_column page_weather[] = {{0, 0}, {5, 1}, {32, 1}, {-1, 0}};
 
 }  // namespace
@@ -368,13 +399,11 @@ const route_column route_columns[ROUTE_COLUMN_TYPES] = {
     {"FAC", 3, col_fac, nullptr},
 };
 
-const page_column* const display_pages[ROUTE_PAGE_SLOTS] = {
-    page_normal, page_dead_reckoning, page_name_info, page_rnav_wind, page_weather,
-    nullptr,     nullptr,             nullptr,        nullptr,        nullptr};
-
-const char* const route_page_names[ROUTE_PAGE_COUNT] = {
-    "Normal RNAV page", "Dead reckoning page", "Name info page", "RNAV wind correction page",
-    "Weather information page"};
+const page_column* const display_pages[ROUTE_PAGE_SLOTS] = {page_normal,    page_dead_reckoning,
+                                                            page_name_info, page_rnav_wind,
+                                                            page_weather,   nullptr,
+                                                            nullptr,        nullptr,
+                                                            nullptr,        nullptr};
 
 void leg_headings(int a) {
     if (a <= 0 || a >= route_count) return;

@@ -18,7 +18,9 @@ constexpr int VIA_LEN = 6;
 constexpr int VAR_LEN = 3;
 
 // Window x of the current column on the cursor line.
-int cell_x() { return route_column_x(route_cur_column, route_page()); }
+int cell_x() {
+    return route_column_x(route_cur_column, route_page());
+}
 
 // Blanks `width` cells at the current column and leaves the cursor on the first.
 void blank_cell(int width) {

@@ -9,11 +9,11 @@
 namespace {
 
 // The products in the order of the column header (SA FT NO UA FD FDH SD).
-constexpr uint8_t weather_products[] = {NAV_WX_SA, NAV_WX_FT, NAV_WX_NO, NAV_WX_UA,
+constexpr uint8_t weather_products[] = {NAV_WX_SA, NAV_WX_FT,   NAV_WX_NO, NAV_WX_UA,
                                         NAV_WX_FD, NAV_WX_FDHI, NAV_WX_SD};
 constexpr int PRODUCTS = sizeof weather_products;
-constexpr int FIELD = 4;               // characters of a station field
-constexpr int WEATHER_BOX = 300;       // hundredths of a degree around the waypoint
+constexpr int FIELD = 4;                // characters of a station field
+constexpr int WEATHER_BOX = 300;        // hundredths of a degree around the waypoint
 constexpr float NO_STATION = 99999.0f;  // nm, farther than any station
 
 }  // namespace

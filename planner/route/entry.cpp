@@ -97,9 +97,10 @@ int16_t classify_entry(int a, char* text, int length) {
             case KEY_F4: dialog = enter_two_radials, done = "VOR/VOR"; break;
             default: return ENTRY_NONE;
         }
-        if (!dialog(a)) return ENTRY_REJECTED;
-        set_entry_text(text, done);
-        return ENTRY_OFF_AIRWAY;
+        // A cancelled dialog leaves no key code behind for the route window's line.
+        const bool inserted = dialog(a) != 0;
+        set_entry_text(text, inserted ? done : "");
+        return inserted ? ENTRY_OFF_AIRWAY : ENTRY_REJECTED;
     }
     if (length == ENTRY_LAT_LON_LEN && parse_typed_lat_lon(a, text)) return ENTRY_OFF_AIRWAY;
     if (length == ENTRY_RNAV_LEN && parse_typed_rnav(a, text)) return ENTRY_OFF_AIRWAY;
@@ -182,6 +183,11 @@ int16_t route_entry_step(int a, int16_t& state) {
                     nav_record fix;
                     if (crossing == 0) {
                         entry_error("Airways do not intersect");
+                    } else if (crossing == route_side[a].rec_ptr) {
+                        // The airways cross at the last point itself: go on along the
+                        // new one from there rather than put the point in twice.
+                        set_pending(text);
+                        state = ENTRY_AIRWAY_FIX;
                     } else if (ap_read_ptr(fix, crossing) == 0 &&
                                route_insert_fix(fix, a, crossing) == 0) {
                         expand_leg(a);
@@ -203,8 +209,9 @@ int16_t route_entry_step(int a, int16_t& state) {
                 break;
         }
     }
-    win_close(entry);
-    win_close(keys);
+    // A null handle would name the top window: close only what was opened.
+    if (entry) win_close(entry);
+    if (keys) win_close(keys);
     if (r == ENTRY_NONE) return ENTRY_STOP;
     if (route_window) win_printf(route_window, "%3d %s\n", a + 2, text);
     return r == ENTRY_AIRWAY ? ENTRY_AIRWAY_HANDLED : ENTRY_GO_ON;
@@ -241,7 +248,7 @@ int16_t insert_after_current(int16_t, int16_t) {
     entry_reset();
     int16_t state = ENTRY_FIX;
     nav_record rec;
-    if (b >= 0 && ap_find(rec, route_wpt[b].ident) == AP_FOUND &&
+    if (b >= 0 && route_db_record(rec, b) == AP_FOUND &&
         awy_pts_entry(ap_current_ptr()) != -1)
         state = ENTRY_FIX_OR_AIRWAY;
     for (;;) {

@@ -24,8 +24,10 @@
 //   - A full table (ROUTE_CAPACITY points) ends the dialogue with the route table's
 //     "Route is full" box; what was entered is kept.
 //   - Esc in any field of the F2, F3 and F4 dialogs cancels the dialog (nothing is
-//     inserted); other function keys there are refused with a beep. The longitude of
-//     the F2 dialog is asked until it is valid.
+//     inserted), and so does Enter in an empty field; other keys that leave a field, a
+//     bearing or distance that is no number and a negative distance are refused with a
+//     beep. The longitude of the F2 dialog has no cancel: it is asked until it is valid.
+//   - At the "Airway fix or airway:" prompt a refused entry keeps the pending airway.
 //   - The three commands take the two ignored arguments of every command and end with
 //     the navigation log (navlog_compute).
 #pragma once

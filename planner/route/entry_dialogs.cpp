@@ -52,6 +52,7 @@ int ask_fix(window* w, int y, nav_record& rec) {
     char text[IDENT_LEN + 1];
     if (dialog_field(y, 12, IDENT_LEN, text) <= 0) return 0;
     if (norm_field(text, IDENT_LEN) != 0) return 0;  // blanks only
+    text[IDENT_LEN] = '\0';
     win_write_at(w, 12, y, IDENT_LEN, text);
     int length = 0;
     while (length < int(IDENT_LEN) && text[length] != ' ') ++length;
@@ -136,26 +137,25 @@ int16_t enter_lat_lon(int a) {
 int16_t ask_rnav_parameters(rnav_parameters& out) {
     window* w = open_dialog("Enter RNAV parameters");
     if (!w) return 1;
+    // The caller's current record is put back also when the dialog is cancelled.
     const ap_positions saved = ap_save_positions();
+    int16_t result = 1;
     int found;
     while ((found = ask_fix(w, 1, out.vor)) < 0) {
     }
-    if (found == 0) {
-        win_close(w);
-        return 1;
-    }
-    win_write_at(w, 20, 1, 20, out.vor.name);
     double bearing;
-    if (!ask_bearing(w, 2, out.vor, bearing, out.true_radial) || !ask_distance(w, out.distance)) {
-        win_close(w);
-        return 1;
+    if (found > 0) {
+        win_write_at(w, 20, 1, 20, out.vor.name);
+        if (ask_bearing(w, 2, out.vor, bearing, out.true_radial) && ask_distance(w, out.distance)) {
+            geo_point at = gc_project(out.vor.lat, out.vor.lon, out.true_radial, out.distance);
+            out.lat = at.lat;
+            out.lon = at.lon;
+            result = 0;
+        }
     }
-    geo_point at = gc_project(out.vor.lat, out.vor.lon, out.true_radial, out.distance);
-    out.lat = at.lat;
-    out.lon = at.lon;
     ap_restore_positions(saved);
     win_close(w);
-    return 0;
+    return result;
 }
 
 int16_t enter_rnav_point(int a) {

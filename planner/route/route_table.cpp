@@ -176,6 +176,14 @@ void route_remove_computed() {
     }
 }
 
+int route_db_record(nav_record& rec, int i) {
+    const waypoint& w = route_wpt[i];
+    const int16_t ptr = route_side[i].rec_ptr;
+    if (ptr >= 0 && ap_read_ptr(rec, ptr) == 0 && std::memcmp(rec.ident, w.ident, 5) == 0)
+        return rec.status == 'd' ? AP_DELETED : AP_FOUND;
+    return ap_find(rec, w.ident);
+}
+
 int16_t route_update(int16_t, int16_t) {
     if (route_count == 0) return 0;
     route_remove_computed();
@@ -184,7 +192,7 @@ int16_t route_update(int16_t, int16_t) {
         bool airport = false;
         if (!wpt_is_user(w)) {
             nav_record rec;
-            if (ap_find(rec, w.ident) != AP_FOUND) {
+            if (route_db_record(rec, i) != AP_FOUND) {
                 win_printf(win_top(), "\nOh HELL #%d ID bad!", i + 1);
                 beep();
                 get_key();

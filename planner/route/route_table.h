@@ -65,6 +65,12 @@ void route_recompute_legs();
 // Removes every "**TOC"/"**TOD" point, giving its leg's distance back to the leg before.
 void route_remove_computed();
 
+// The database record waypoint i came from: the record its side entry points at while
+// that record still has the waypoint's identifier, else the first record with the
+// identifier (several records may share one, and the first need not be the one the
+// pilot chose). AP_FOUND, AP_NOT_FOUND, or AP_DELETED for a record marked deleted.
+int route_db_record(nav_record& rec, int i);
+
 // Refreshes every waypoint from the database ("Update route" command); returns 0.
 int16_t route_update(int16_t a = 0, int16_t b = 0);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "navdb/le_bytes.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "platform/fatal.h"
@@ -25,8 +26,6 @@ std::FILE* nod_file = nullptr;
 
 // Messages of the three files that cannot be opened, by awy_open_dir's result.
 const char* const open_tags[] = {"", "AIRWAY_NAME_OPEN", "AIRWAY_PTS_OPEN", "AIRWAY_NODES_OPEN"};
-
-int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 // The header node of fix node `index`, 0 when the node is no fix node or its position
 // does not lead to a header.
@@ -50,7 +49,7 @@ int awy_open_dir(const std::string& dir, std::string* error) {
     uint8_t names[AWY_NAM_MAX_BYTES];
     std::size_t got = std::fread(names, 2, AWY_MAX_AIRWAYS, f);
     std::fclose(f);
-    for (std::size_t k = 0; k < got; ++k) awy_names[k] = get16(names + 2 * k);
+    for (std::size_t k = 0; k < got; ++k) awy_names[k] = le::get_i16(names + 2 * k);
     awy_name_count = static_cast<int16_t>(got);
 
     f = file_open(build_path(dir, "", AWY_PTS_FILE).c_str(), "rb");
@@ -60,7 +59,7 @@ int awy_open_dir(const std::string& dir, std::string* error) {
     got = std::fread(pts.data(), 1, pts.size(), f);
     std::fclose(f);
     pts_table.resize(AWY_PTS_ENTRIES);
-    for (int k = 0; k < AWY_PTS_ENTRIES; ++k) pts_table[k] = get16(pts.data() + 2 * k);
+    for (int k = 0; k < AWY_PTS_ENTRIES; ++k) pts_table[k] = le::get_i16(pts.data() + 2 * k);
 
     // Opened for update as the planner always has; nothing here writes to it.
     nod_file = file_open(build_path(dir, "", AWY_NOD_FILE).c_str(), "rb+");
@@ -90,7 +89,9 @@ void awy_close() {
     awy_name_count = 0;
 }
 
-bool awy_is_open() { return nod_file != nullptr; }
+bool awy_is_open() {
+    return nod_file != nullptr;
+}
 
 void awy_reset() {
     awy_close();

@@ -17,9 +17,11 @@
 //   - `awy_expand` inserts the fixes between two route entries in flying order (via
 //     `route_insert_fix`, inserted flag set) and sets the MEA of each leg it makes; it
 //     does not recompute courses or the log: the caller does (the commands below do).
+//     A leg that needs more room than the route table has is refused whole.
 //   - The commands (Alt-E, F7, Alt-Y, "Display airway", "Fix airway usage") take the two
 //     ignored arguments of every command and return 0. Those that change the route end
-//     with `route_recompute_legs` and `navlog_compute`.
+//     with `route_recompute_legs` and `navlog_compute`; Alt-E then shows the message of
+//     a failed expansion in the error box, over the recomputed route.
 #pragma once
 
 #include <cstdint>
@@ -92,9 +94,6 @@ int16_t awy_expand_command(int16_t a = 0, int16_t b = 0);
 int16_t awy_strip_inserted(int16_t a = 0, int16_t b = 0);
 // Alt-Y: removes inserted fixes that neither turn the track nor change the MEA.
 int16_t awy_strip_redundant(int16_t a = 0, int16_t b = 0);
-// Runs awy_strip_redundant when "Auto-strip airways" is on: after a route is entered,
-// an airway is typed into a leg, or a VOR routing has run.
-void awy_auto_strip();
 // "Display airway": lists the nodes of a named airway.
 int16_t awy_list_fixes(int16_t a = 0, int16_t b = 0);
 // "Fix airway usage": lists the airways through a named fix.

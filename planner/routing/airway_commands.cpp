@@ -33,7 +33,9 @@ bool ask_name(window* w, const char* prompt, char text[AWY_NAME_LEN]) {
     return true;
 }
 
-int attribute(const awy_node& node) { return (node.flags & AWY_FLAG_ATTR) ? -1 : 0; }
+int attribute(const awy_node& node) {
+    return (node.flags & AWY_FLAG_ATTR) ? -1 : 0;
+}
 
 // Lists the nodes of the airway with header `head`, one line per key; false when the
 // pilot left with Esc.

@@ -69,24 +69,32 @@ int16_t awy_expand(int a) {
 
 const char* awy_expand_message(int16_t code) {
     switch (code) {
-        case AWY_EXPANDED: return "";
-        case AWY_DIRECT: return "Route is direct";
-        case AWY_NO_START: return "Start wpt not on airway";
-        case AWY_NO_END: return "End wpt not on airway";
-        case AWY_GAP: return "Gap in airway";
-        case AWY_ROUTE_FULL: return "Route is full: 100 waypoints at most";
-        default: return "Unknown error in awy_expand";
+        case AWY_EXPANDED:
+            return "";
+        case AWY_DIRECT:
+            return "Route is direct";
+        case AWY_NO_START:
+            return "Start wpt not on airway";
+        case AWY_NO_END:
+            return "End wpt not on airway";
+        case AWY_GAP:
+            return "Gap in airway";
+        case AWY_ROUTE_FULL:
+            return "Route is full: 100 waypoints at most";
+        default:
+            return "Unknown error in awy_expand";
     }
 }
 
 int16_t awy_expand_command(int16_t, int16_t) {
-    if (route_count > 0 && wpt_is_computed(route_wpt[route_cursor])) {
+    if (route_cursor >= 0 && route_cursor < route_count &&
+        wpt_is_computed(route_wpt[route_cursor])) {
         beep();
         return 0;
     }
     route_remove_computed();
     int16_t code = AWY_EXPANDED;
-    if (route_cursor + 1 < route_count) code = awy_expand(route_cursor);
+    if (route_cursor >= 0 && route_cursor + 1 < route_count) code = awy_expand(route_cursor);
     route_recompute_legs();
     navlog_compute();
     // Shown over the recomputed route, so that the pilot sees what became of the leg.

@@ -49,13 +49,16 @@ static bool straight_through(int i) {
 // Whether inserted airway fix i may go.
 static bool redundant(int i) {
     switch (route_wpt[i].fac[0]) {
-        case 'X': return true;
-        case 'B': return strip_boundaries != 0;
+        case 'X':
+            return true;
+        case 'B':
+            return strip_boundaries != 0;
         case 'W':
         case 'I':
             if (use_mea_in_strip && route_wpt[i + 1].mea != route_wpt[i].mea) return false;
             return straight_through(i);
-        default: return false;  // navaids, airports, reporting points stay
+        default:
+            return false;  // navaids, airports, reporting points stay
     }
 }
 
@@ -72,8 +75,4 @@ int16_t awy_strip_redundant(int16_t, int16_t) {
     route_recompute_legs();
     navlog_compute();
     return 0;
-}
-
-void awy_auto_strip() {
-    if (auto_strip_airways) awy_strip_redundant();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "navdb/le_bytes.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
 #include "platform/video.h"
@@ -74,13 +75,6 @@ void destroy(window* w) {
   far_free(w->buffer);
   far_free(w);
 }
-
-void put_u16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-uint16_t get_u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
 
@@ -425,15 +419,16 @@ uint16_t win_get_cell(window* h, int x, int y) {
 uint8_t* screen_save() {
   auto* buffer = static_cast<uint8_t*>(far_alloc(SCREEN_SAVE_SIZE));
   if (!buffer) sys_exit(3, "\n\nUnable to allocate for screen save.\n\n");
-  for (int i = 0; i < SCREEN_CELLS; ++i) put_u16(buffer + 2 * i, video_cells[i]);
-  put_u16(buffer + 4000, uint16_t(video_cursor_col() + 1));
-  put_u16(buffer + 4002, uint16_t(video_cursor_row() + 1));
+  for (int i = 0; i < SCREEN_CELLS; ++i) le::put_u16(buffer + 2 * i, video_cells[i]);
+  le::put_u16(buffer + 4000, uint16_t(video_cursor_col() + 1));
+  le::put_u16(buffer + 4002, uint16_t(video_cursor_row() + 1));
   return buffer;
 }
 
 void screen_restore(uint8_t* buffer) {
   if (!buffer) return;
-  for (int i = 0; i < SCREEN_CELLS; ++i) video_cells[i] = get_u16(buffer + 2 * i);
-  video_set_cursor(int16_t(get_u16(buffer + 4002)) - 1, int16_t(get_u16(buffer + 4000)) - 1);
+  for (int i = 0; i < SCREEN_CELLS; ++i) video_cells[i] = le::get_u16(buffer + 2 * i);
+  video_set_cursor(int16_t(le::get_u16(buffer + 4002)) - 1,
+                   int16_t(le::get_u16(buffer + 4000)) - 1);
   far_free(buffer);
 }

@@ -10,6 +10,7 @@
 #include "planner/flight/navlog.h"
 #include "planner/route/entry.h"
 #include "planner/route/route_table.h"
+#include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/shell/config.h"
 #include "planner/shell/help.h"
@@ -54,11 +55,11 @@ constexpr command cmd_winds = not_available;                  // Alt-W, "Enter w
 constexpr command cmd_aircraft_file = choose_aircraft;        // "Aircraft file"
 constexpr command cmd_rnav_reference = not_available;         // Alt-R, "Calculate an RNAV reference"
 // Airways and routing
-constexpr command cmd_expand_airway = not_available;          // Alt-E
-constexpr command cmd_strip_route = not_available;            // F7, "Strip route"
-constexpr command cmd_strip_redundant = not_available;        // Alt-Y
-constexpr command cmd_display_airway = not_available;         // "Display airway"
-constexpr command cmd_fix_airway_usage = not_available;       // "Fix airway usage"
+constexpr command cmd_expand_airway = awy_expand_command;      // Alt-E
+constexpr command cmd_strip_route = awy_strip_inserted;        // F7, "Strip route"
+constexpr command cmd_strip_redundant = awy_strip_redundant;    // Alt-Y
+constexpr command cmd_display_airway = awy_list_fixes;         // "Display airway"
+constexpr command cmd_fix_airway_usage = awy_list_airways;     // "Fix airway usage"
 constexpr command cmd_vor_routing = not_available;            // F4, "VOR routing calculation"
 constexpr command cmd_vor_routing_no_maa = not_available;     // F8, "VOR routing/no MAA"
 constexpr command cmd_rnav_routing = not_available;           // F5, "RNAV waypoint calculation"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "navdb/le_bytes.h"
 #include "navdb/path.h"
 #include "platform/files.h"
 
@@ -61,14 +62,6 @@ enum : std::size_t {
     OFF_N_NUMBER = 40,
 };
 
-void put_i16(uint8_t* p, int16_t v) {
-    p[0] = uint8_t(uint16_t(v));
-    p[1] = uint8_t(uint16_t(v) >> 8);
-}
-int16_t get_i16(const uint8_t* p) {
-    return int16_t(uint16_t(p[0] | (p[1] << 8)));
-}
-
 // The 15 consecutive yes/no bytes from offset 6, in file order.
 uint8_t config_block::*const leading_flags[] = {
     &config_block::show_vertex_count,  &config_block::verbose_display,
@@ -93,17 +86,17 @@ void config_encode(const config_block& b, uint8_t out[CONFIG_BLOCK_SIZE]) {
     std::memcpy(out + OFF_MARKER, b.marker, 6);
     for (std::size_t k = 0; k < std::size(leading_flags); ++k)
         out[OFF_FIRST_FLAG + k] = b.*leading_flags[k];
-    put_i16(out + OFF_MIN_RUNWAY, b.min_runway);
-    put_i16(out + OFF_FORCE_WPT, b.force_wpt_distance);
+    le::put_i16(out + OFF_MIN_RUNWAY, b.min_runway);
+    le::put_i16(out + OFF_FORCE_WPT, b.force_wpt_distance);
     out[OFF_INCL_INT] = b.include_intersections;
-    put_i16(out + OFF_VOR_TABLE, b.vor_table_size);
-    put_i16(out + OFF_WIND_DIR, b.default_wind_dir);
-    put_i16(out + OFF_WIND_SPEED, b.default_wind_speed);
-    put_i16(out + OFF_MAX_TO_DEST, b.max_to_dest);
+    le::put_i16(out + OFF_VOR_TABLE, b.vor_table_size);
+    le::put_i16(out + OFF_WIND_DIR, b.default_wind_dir);
+    le::put_i16(out + OFF_WIND_SPEED, b.default_wind_speed);
+    le::put_i16(out + OFF_MAX_TO_DEST, b.max_to_dest);
     out[OFF_MEA_STRIP] = b.use_mea_in_strip;
     out[OFF_SANITY] = b.autoroute_sanity;
     out[OFF_USE_MAA] = b.autoroute_use_maa;
-    put_i16(out + OFF_PAGE, b.current_page);
+    le::put_i16(out + OFF_PAGE, b.current_page);
     out[OFF_STRIP_BOUND] = b.strip_boundaries;
     std::memcpy(out + OFF_N_NUMBER, b.n_number, 7);
 }
@@ -112,17 +105,17 @@ void config_decode(const uint8_t in[CONFIG_BLOCK_SIZE], config_block& b) {
     std::memcpy(b.marker, in + OFF_MARKER, 6);
     for (std::size_t k = 0; k < std::size(leading_flags); ++k)
         b.*leading_flags[k] = in[OFF_FIRST_FLAG + k];
-    b.min_runway = get_i16(in + OFF_MIN_RUNWAY);
-    b.force_wpt_distance = get_i16(in + OFF_FORCE_WPT);
+    b.min_runway = le::get_i16(in + OFF_MIN_RUNWAY);
+    b.force_wpt_distance = le::get_i16(in + OFF_FORCE_WPT);
     b.include_intersections = in[OFF_INCL_INT];
-    b.vor_table_size = get_i16(in + OFF_VOR_TABLE);
-    b.default_wind_dir = get_i16(in + OFF_WIND_DIR);
-    b.default_wind_speed = get_i16(in + OFF_WIND_SPEED);
-    b.max_to_dest = get_i16(in + OFF_MAX_TO_DEST);
+    b.vor_table_size = le::get_i16(in + OFF_VOR_TABLE);
+    b.default_wind_dir = le::get_i16(in + OFF_WIND_DIR);
+    b.default_wind_speed = le::get_i16(in + OFF_WIND_SPEED);
+    b.max_to_dest = le::get_i16(in + OFF_MAX_TO_DEST);
     b.use_mea_in_strip = in[OFF_MEA_STRIP];
     b.autoroute_sanity = in[OFF_SANITY];
     b.autoroute_use_maa = in[OFF_USE_MAA];
-    b.current_page = get_i16(in + OFF_PAGE);
+    b.current_page = le::get_i16(in + OFF_PAGE);
     b.strip_boundaries = in[OFF_STRIP_BOUND];
     std::memcpy(b.n_number, in + OFF_N_NUMBER, 7);
 }

@@ -53,6 +53,18 @@ bool parse_number(const char* text, float& value) {
     return true;
 }
 
+// Asks `question` (a format with the current value) and reads 4 characters from column
+// 27 into `value`.
+void ask_speed_or_burn(const char* question, float& value) {
+    window* w = open_question();
+    if (!w) return;
+    char text[48];
+    std::snprintf(text, sizeof text, question, double(value));
+    char answer[6];
+    if (ask(w, text, 27, 4, answer) > 0) parse_number(answer, value);
+    win_close(w);
+}
+
 }  // namespace
 
 void ask_altitude(const uint16_t* preset) {
@@ -79,31 +91,14 @@ float suggested_tas() {
 
 void ask_tas(int32_t flag) {
     if (flag == 0) {
-        window* w = open_question();
         true_airspeed = suggested_tas();
-        if (w) {
-            char question[48];
-            std::snprintf(question, sizeof question, "True airspeed(TAS)<%.0f>? ",
-                          double(true_airspeed));
-            char answer[6];
-            if (ask(w, question, 27, 4, answer) > 0) parse_number(answer, true_airspeed);
-            win_close(w);
-        }
+        ask_speed_or_burn("True airspeed(TAS)<%.0f>? ", true_airspeed);
     }
     navlog_compute();
 }
 
 void ask_fuel_burn(int32_t flag) {
-    if (flag == 0) {
-        if (window* w = open_question()) {
-            char question[48];
-            std::snprintf(question, sizeof question, "Cruise fuel burn<%.0f>? ",
-                          double(cruise_fuel_burn));
-            char answer[6];
-            if (ask(w, question, 27, 4, answer) > 0) parse_number(answer, cruise_fuel_burn);
-            win_close(w);
-        }
-    }
+    if (flag == 0) ask_speed_or_burn("Cruise fuel burn<%.0f>? ", cruise_fuel_burn);
     navlog_compute();
 }
 

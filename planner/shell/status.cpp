@@ -2,6 +2,7 @@
 #include "planner/shell/status.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "planner/route/route_table.h"
@@ -77,10 +78,18 @@ void status_distance(double direct, double total) {
   window* w = status_window();
   if (!w) return;
   win_goto(w, 51, 1);
-  if (direct == 0.0)
-    win_puts(w, "             ");
-  else
-    win_printf(w, "%6.1f/%6.1f", direct, total);
+  // The field is 13 columns wide whatever the values: a longer text would run into the
+  // navaid field, and a shorter one written later would leave its last digits behind.
+  // 10000 nm and more (a mistyped lat/lon) show in whole miles; a direct distance is at
+  // most half the earth (10800 nm), so a total of up to 99 such legs fits the last form.
+  char text[64] = "";
+  if (direct != 0.0) {
+    for (const char* form : {"%6.1f/%6.1f", "%6.0f/%6.0f", "%5.0f/%7.0f"}) {
+      std::snprintf(text, sizeof text, form, direct, total);
+      if (std::strlen(text) <= 13) break;
+    }
+  }
+  win_printf(w, "%-13.13s", text);
   win_sync_cursor();
 }
 

@@ -23,9 +23,9 @@
 
 // The route: database identifiers, and one latitude/longitude point ("-LTLN").
 inline constexpr const char* SAMPLE_ROUTE[] = {
-    "KSFO", "SFO", "OSI", "SJC", "KSJC", "GILRO", "SNS", "KMRY", "BSR",
-    "PRB",  "KPRB", "MQO", "KSBP", "GVO", "RZS", "KSBA", "VTU", "FIM",
-    "VNY",  "LAX", "SLI", "OCN", "MZB", "-LTLN", "KSAN"};
+    "KSFO", "SFO",  "OSI", "SJC",  "KSJC", "GILRO", "SNS",  "KMRY", "BSR",
+    "PRB",  "KPRB", "MQO", "KSBP", "GVO",  "RZS",   "KSBA", "VTU",  "FIM",
+    "VNY",  "LAX",  "SLI", "OCN",  "MZB",  "-LTLN", "KSAN"};
 inline constexpr int SAMPLE_ROUTE_LEN = sizeof SAMPLE_ROUTE / sizeof SAMPLE_ROUTE[0];
 // N32 50 00.0 W117 10 00.0, between Mission Bay and San Diego.
 inline constexpr int32_t LTLN_LAT = 32 * 3600000 + 50 * 60000;

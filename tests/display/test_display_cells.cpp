@@ -42,25 +42,22 @@ TEST_F(DisplayTest, CellsOfComputedFirstAndLastPoints) {
         int a;
         const char* text;
     } cases[] = {
-        {7, 1, "      "},                 // Freq of a computed point
-        {7, 2, "112.90"},
-        {23, 1, "   "},                   // Var
-        {23, 2, "10E"},
-        {16, 1, "   "},                   // Rng
-        {16, 2, " 40"},
-        {14, 1, "*** TOP OF CLIMB ***"},  // Name
-        {22, 1, "   "}, {29, 1, "   "}, {30, 1, "   "}, {31, 1, "   "},  // headings
-        {22, 0, "   "}, {29, 0, "   "}, {30, 0, "   "}, {31, 0, "   "},
-        {2, 0, "    080"},  // To/From: nothing arrives at the first point
-        {2, 1, "       "},
-        {2, 3, "080    "},  // nothing leaves the last
-        {2, 2, "080/080"},
-        {3, 3, "      "},   // Route of the last point
-        {21, 3, "   "},     // MEA of the last point
-        {21, 2, "UNK"},
-        {4, 0, "    "}, {8, 0, "    "}, {9, 0, "    "}, {10, 0, "   "}, {12, 0, "    "},
-        {33, 1, "*TC"},
-        {1, 2, "I"},
+        {7, 1, "      "},                                    // Freq of a computed point
+        {7, 2, "112.90"},  {23, 1, "   "},                   // Var
+        {23, 2, "10E"},    {16, 1, "   "},                   // Rng
+        {16, 2, " 40"},    {14, 1, "*** TOP OF CLIMB ***"},  // Name
+        {22, 1, "   "},    {29, 1, "   "},
+        {30, 1, "   "},    {31, 1, "   "},  // headings
+        {22, 0, "   "},    {29, 0, "   "},
+        {30, 0, "   "},    {31, 0, "   "},
+        {2, 0, "    080"},                     // To/From: nothing arrives at the first point
+        {2, 1, "       "}, {2, 3, "080    "},  // nothing leaves the last
+        {2, 2, "080/080"}, {3, 3, "      "},   // Route of the last point
+        {21, 3, "   "},                        // MEA of the last point
+        {21, 2, "UNK"},    {4, 0, "    "},
+        {8, 0, "    "},    {9, 0, "    "},
+        {10, 0, "   "},    {12, 0, "    "},
+        {33, 1, "*TC"},    {1, 2, "I"},
     };
     for (const auto& c : cases) EXPECT_EQ(format(c.type, c.a), c.text) << c.type << "/" << c.a;
 }
@@ -147,8 +144,11 @@ TEST_F(DisplayTest, DestinationRnavFromTheReferenceVor) {
     struct {
         const char* ref;
         const char* text;
-    } cases[] = {{"MZB  ", "133.3/ 3.4"}, {"LAX  ", "123.8/95.2"}, {"SFO  ", "          "},
-                 {"     ", "          "}, {"NONE ", "          "}};
+    } cases[] = {{"MZB  ", "133.3/ 3.4"},
+                 {"LAX  ", "123.8/95.2"},
+                 {"SFO  ", "          "},
+                 {"     ", "          "},
+                 {"NONE ", "          "}};
     for (const auto& c : cases) {
         std::memcpy(route_wpt[5].ref_ident, c.ref, 5);
         EXPECT_EQ(format(18, 5), c.text) << c.ref;

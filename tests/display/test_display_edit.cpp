@@ -16,22 +16,24 @@ void go_to(int a, int k) {
     for (int i = 0; i < k; ++i) route_page_key(KEY_RIGHT);
 }
 
-std::string via(int i) { return std::string(route_wpt[i].via, 6); }
+std::string via(int i) {
+    return std::string(route_wpt[i].via, 6);
+}
 
 TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
     build_route();
     current_page = DR_PAGE;
     struct {
         std::vector<uint16_t> keys;
-        int8_t stored;     // reference variation of SFO afterwards (was 17E, -17)
+        int8_t stored;  // reference variation of SFO afterwards (was 17E, -17)
         unsigned beeps;
     } cases[] = {
         {{'1', '5', 'E', KEY_ENTER}, -15, 0},
         {{'1', '5', 'e', KEY_ENTER}, -15, 0},
         {{'0', '9', 'W', KEY_ENTER}, 9, 0},
-        {{'7', KEY_ENTER}, 7, 0},                    // no letter: west
-        {{KEY_ENTER}, -17, 0},                       // nothing typed: unchanged
-        {{'1', '5', 'E', KEY_ESC}, -17, 0},          // Esc: unchanged
+        {{'7', KEY_ENTER}, 7, 0},                                 // no letter: west
+        {{KEY_ENTER}, -17, 0},                                    // nothing typed: unchanged
+        {{'1', '5', 'E', KEY_ESC}, -17, 0},                       // Esc: unchanged
         {{'E', 'x', '2', 'W', '0', 'W', '3', KEY_ENTER}, 20, 4},  // refused keys beep
         {{'7', KEY_UP, KEY_ENTER}, 7, 1},
     };
@@ -133,7 +135,8 @@ TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
     }
     // The display was redrawn from the top with the new legs.
     EXPECT_EQ(route_cursor, 0);
-    EXPECT_EQ(line(2), "CASRA*I 124/124 V25      5 SNS124.2/ 5.0 H 117.30 0:03 0:03 110 9900 055    35");
+    EXPECT_EQ(line(2),
+              "CASRA*I 124/124 V25      5 SNS124.2/ 5.0 H 117.30 0:03 0:03 110 9900 055    35");
 
     // Enter with nothing typed expands along the via already there: nothing left to add.
     key_script({KEY_ENTER});

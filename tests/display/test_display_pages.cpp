@@ -47,12 +47,12 @@ TEST_F(DisplayTest, RowsOfEveryPage) {
         {0, 4, "**TOC**         D->      2 **T                    0:01 0:07 142 9900 UNK    64"},
         {0, 8, "GILRO I 121/167 D->      9 SNS347.1/23.0 H 117.30 0:05 0:27 110 9900 UNK    94"},
         {1, 1, "KSFO  N3737/W12223 D->            17E                        9900      H   13 "},
-        {1, 3, "OSI   N3724/W12217 D->    162  -0 17E 145   14 0:06 0:06 142 9900   24 C 5545 "},
+        {1, 3, "OSI   N3724/W12217 D->    162   0 17E 145   14 0:06 0:06 142 9900   24 C 5545 "},
         {1, 4, "**TOC*N3723/W12214 D->                       2 0:01 0:07 142 9900    4 D 6500 "},
         {2, 6, "KSJC  San Jose Norman Y Mineta Intl                                           "},
         {2, 8, "GILRO                                                                         "},
-        {3, 6, "KSJC  SJC119.8/ 1.0 114.10 D->    120/122  -0 120    1 0:01 0:15 110 9900    0"},
-        {3, 14, "KPRB  PRB 36.8/ 0.0 114.30 D->    037/178  -0  37    0 0:00 1:30 110 9900    0"},
+        {3, 6, "KSJC  SJC119.8/ 1.0 114.10 D->    120/122   0 120    1 0:01 0:15 110 9900    0"},
+        {3, 14, "KPRB  PRB 36.8/ 0.0 114.30 D->    037/178   0  37    0 0:00 1:30 110 9900    0"},
         {4, 1, "KSFO  SFO211.0/ 0.1 SFO  SFO  SFO  SFO  SFO  ---- ----                        "},
         {4, 3, "OSI   OSI           SQL  NUQ  SQL  SQL  SFO  ---- ----                        "},
         {4, 13, "PRB   PRB           PRB  PRB  PRB  PRB  FAT  ---- LAX                         "},
@@ -161,12 +161,17 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
     build_route();
     verbose_display = 1;
     route_redraw(0);
-    EXPECT_EQ(line(1), "KSFO  A     031 D->        SFO211.0/ 0.1 L 115.80               9900 UNK    35");
-    EXPECT_EQ(line(2), "San Francisco Intl   <NONE> N37 37 07.2 W122 22 30.0   0 H   13 UNK           ");
-    EXPECT_EQ(line(7), "**TOC**         D->      2 **T                    0:01 0:07 142 9900 UNK    64");
-    EXPECT_EQ(line(8), "*** TOP OF CLIMB ***        N37 23 23.3 W122 13 45.6     D 6500 UNK           ");
+    EXPECT_EQ(line(1),
+              "KSFO  A     031 D->        SFO211.0/ 0.1 L 115.80               9900 UNK    35");
+    EXPECT_EQ(line(2),
+              "San Francisco Intl   <NONE> N37 37 07.2 W122 22 30.0   0 H   13 UNK           ");
+    EXPECT_EQ(line(7),
+              "**TOC**         D->      2 **T                    0:01 0:07 142 9900 UNK    64");
+    EXPECT_EQ(line(8),
+              "*** TOP OF CLIMB ***        N37 23 23.3 W122 13 45.6     D 6500 UNK           ");
     EXPECT_EQ(line(17).substr(0, 6), "SNS   ");
-    EXPECT_EQ(line(18), "SALINAS VORTAC       117.30 N36 39 49.8 W121 36 11.5  62 D 6500 UNK           ");
+    EXPECT_EQ(line(18),
+              "SALINAS VORTAC       117.30 N36 39 49.8 W121 36 11.5  62 D 6500 UNK           ");
 
     // Down on the ninth waypoint scrolls by two lines.
     for (int k = 0; k < 9; ++k) route_page_key(KEY_DOWN);
@@ -185,9 +190,12 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
     route_page_key(KEY_PGDN);
     EXPECT_EQ(route_cursor, route_count - 1);
     EXPECT_EQ(route_screen_line, 8);
-    EXPECT_EQ(line(14), "MISSION BAY VORTAC   117.80 N32 46 55.9 W117 13 31.5  62 D 6500 UNK 133.3/ 3.4");
-    EXPECT_EQ(line(4), "FILLMORE VORTAC      112.50 N34 21 24.1 W118 52 52.6  62 D 6500 UNK 123.6/129 ");
-    EXPECT_EQ(line(18), "San Diego Intl       <NONE> N32 44 00.8 W117 11 22.8   0 H   17               ");
+    EXPECT_EQ(line(14),
+              "MISSION BAY VORTAC   117.80 N32 46 55.9 W117 13 31.5  62 D 6500 UNK 133.3/ 3.4");
+    EXPECT_EQ(line(4),
+              "FILLMORE VORTAC      112.50 N34 21 24.1 W118 52 52.6  62 D 6500 UNK 123.6/129 ");
+    EXPECT_EQ(line(18),
+              "San Diego Intl       <NONE> N32 44 00.8 W117 11 22.8   0 H   17               ");
 }
 
 TEST_F(DisplayTest, HighlightFollowsTheCursorAndColumn) {

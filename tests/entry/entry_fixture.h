@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/route_idents.h"
 
 class EntryTest : public ::testing::Test {
   protected:
@@ -70,17 +71,7 @@ class EntryTest : public ::testing::Test {
 
     // The identifiers of the route without its computed points, blanks removed;
     // inserted points carry a '*'.
-    static std::vector<std::string> route() {
-        std::vector<std::string> ids;
-        for (int i = 0; i < route_count; ++i) {
-            if (wpt_is_computed(route_wpt[i])) continue;
-            std::string id(route_wpt[i].ident, 5);
-            id.erase(id.find_last_not_of(' ') + 1);
-            if (route_side[i].flags & SIDE_INSERTED) id += '*';
-            ids.push_back(id);
-        }
-        return ids;
-    }
+    static std::vector<std::string> route() { return test_common::route_idents(); }
     static std::string via(int i) {
         std::string v(route_wpt[i].via, 6);
         return v.erase(v.find_last_not_of(' ') + 1);

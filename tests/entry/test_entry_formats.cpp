@@ -222,6 +222,11 @@ TEST_F(EntryTest, RnavParametersKeepTheCurrentRecord) {
     EXPECT_EQ(std::string(p.vor.ident, 5), "SFO  ");
     EXPECT_DOUBLE_EQ(p.distance, 25.0);
     EXPECT_EQ(ap_current_ptr(), current);
+    // Also when cancelled.
+    line("SFO");
+    key_script({KEY_ESC});
+    EXPECT_EQ(ask_rnav_parameters(p), 1);
+    EXPECT_EQ(ap_current_ptr(), current);
 }
 
 TEST_F(EntryTest, TwoRadialsDialog) {

@@ -44,6 +44,18 @@ TEST_F(EntryTest, AirwaysAndACrossing) {
     EXPECT_LT(total, 120.0);
 }
 
+// V25 and V87 cross first (in V25's order) at RBL, the point the route is at: the route
+// goes on along V87 from RBL without a second RBL and a leg of no length.
+TEST_F(EntryTest, ACrossingAtTheLastPointIsNotPutInTwice) {
+    lines({"RBL", "V25", "V87", "MXW", ""});
+    EXPECT_EQ(enter_new_route(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"RBL", "MXW"}));
+    int mxw = route_count - 1;
+    EXPECT_EQ(via(mxw), "V87");
+    EXPECT_GT(route_wpt[mxw].mea, 0);
+}
+
 TEST_F(EntryTest, PromptsFollowTheState) {
     struct {
         std::vector<const char*> typed;
@@ -64,6 +76,18 @@ TEST_F(EntryTest, PromptsFollowTheState) {
         run_out();
         EXPECT_EQ(prompt(), c.shown) << (c.typed.empty() ? "" : c.typed.back());
     }
+}
+
+// Search and fix maintenance run from the prompt, which then reads the entry again.
+TEST_F(EntryTest, AltSAndF9KeepThePrompt) {
+    key_script({KEY_ALT_S});
+    EXPECT_EQ(error_shown(), "Not available yet");
+    clean_screen();
+    key_script({KEY_ALT_S, KEY_CTRL_Z, KEY_F9, KEY_CTRL_Z});
+    lines({"KSFO", ""});
+    enter_new_route();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
 }
 
 TEST_F(EntryTest, AirwayMessages) {

@@ -13,15 +13,13 @@
 #include "planner/shell/startup.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
 class AircraftTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelm_aircraft_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         aircraft_reset();
         aircraft_name[0] = '\0';
@@ -31,7 +29,6 @@ class AircraftTest : public ::testing::Test {
     }
     void TearDown() override {
         unsetenv("NAV_FILES");
-        std::filesystem::remove_all(dir_);
         aircraft_name[0] = '\0';
         aircraft_reset();
     }
@@ -39,7 +36,8 @@ class AircraftTest : public ::testing::Test {
         std::ofstream(dir_ + "/" + name) << contents;
         std::strcpy(aircraft_name, name.substr(0, name.find('.')).c_str());
     }
-    std::string dir_;
+    test_common::temp_dir tmp_{"aircraft"};
+    const std::string dir_ = tmp_.path();
 };
 
 TEST_F(AircraftTest, NoNameGivesTheDefault) {

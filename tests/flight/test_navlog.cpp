@@ -195,6 +195,20 @@ TEST(WindTriangle, Cases) {
     }
 }
 
+TEST(WindTriangle, CalmGivesAPositiveZeroCorrection) {
+    // Calm on every course, also where the wind would lie on the left: the correction is
+    // +0, never -0, so the display shows "  0" and not " -0".
+    for (float course : {0.0f, 90.0f, 162.0f, 198.0f, 270.0f, 359.0f}) {
+        for (int16_t dir : {int16_t(-1), int16_t(0), int16_t(90)}) {
+            SCOPED_TRACE(::testing::Message() << "course " << course << " wind " << dir);
+            float wca = 99;
+            EXPECT_EQ(wind_triangle(wca, dir, 0, course, 118.0f), 118.0f);
+            EXPECT_EQ(wca, 0.0f);
+            EXPECT_FALSE(std::signbit(wca));
+        }
+    }
+}
+
 struct leg_wind_case {
     int16_t d0, s0, d1, s1;
     int16_t dir, speed;

@@ -15,6 +15,8 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
+#include "tests/common/small_database.h"
+#include "tests/common/temp_dir.h"
 
 namespace navdb_test {
 
@@ -42,26 +44,17 @@ inline nav_record version_record(const std::string& version = AP_DATA_VERSION) {
     return r;
 }
 
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_common::read_file;
+using test_common::write_file;
 
 class NavDbTest : public ::testing::Test {
 protected:
-    std::string dir;  // ends in '/'
+    test_common::temp_dir tmp{"navdb"};
+    std::string dir = tmp.path() + "/";
 
     void SetUp() override {
         ap_reset();
         ix_pool_reset();
-        char tmpl[] = "/tmp/zelm_navdb_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = std::string(tmpl) + "/";
         setenv("NAV_FILES", dir.c_str(), 1);
     }
 
@@ -69,8 +62,6 @@ protected:
         ap_reset();
         ix_pool_reset();
         unsetenv("NAV_FILES");
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
 
     std::string path(const std::string& name) const { return dir + name; }
@@ -78,31 +69,7 @@ protected:
     // Writes the two data files, the index (equal keys allowed, every record
     // indexed) and the pre-filter file.
     void build(const std::vector<nav_record>& navs, const std::vector<nav_record>& ints) {
-        std::string air, inter, id1;
-        for (const nav_record& r : navs) {
-            uint8_t b[NAV_RECORD_SIZE];
-            nav_record_encode(r, b);
-            air.append(reinterpret_cast<char*>(b), sizeof b);
-            uint8_t e[ID1_ENTRY_SIZE];
-            id1_entry_encode(id1_entry_of(r), e);
-            id1.append(reinterpret_cast<char*>(e), sizeof e);
-        }
-        for (const nav_record& r : ints) {
-            int_record small;
-            ap_nav_to_int(small, r);
-            uint8_t b[INT_RECORD_SIZE];
-            int_record_encode(small, b);
-            inter.append(reinterpret_cast<char*>(b), sizeof b);
-        }
-        write_file(path("airfile.dat"), air);
-        write_file(path("intfile.dat"), inter);
-        write_file(path("airfile.id1"), id1);
-        ix_desc d;
-        ASSERT_EQ(ix_create(path("airfile.ixx").c_str(), &d, 1), 1);
-        for (std::size_t i = 0; i < navs.size(); ++i) add_key(d, navs[i], static_cast<int32_t>(i));
-        for (std::size_t i = 0; i < ints.size(); ++i)
-            add_key(d, ints[i], ap_int_recno(static_cast<int32_t>(i)));
-        ix_close(&d);
+        ASSERT_NO_FATAL_FAILURE(test_common::write_database(tmp.path(), navs, ints));
     }
 
     // The standard small database: the version record, an airport, a VOR, an
@@ -113,14 +80,6 @@ protected:
                make_record("LWM", "NL ", 153000000, 256000000)},
               {make_record("ALPHA", "I  ", 150000000, 250000000),
                make_record("BRAVO", "W  ", 151000000, 251000000, 0)});
-    }
-
-    static void add_key(ix_desc& d, const nav_record& r, int32_t recno) {
-        ix_entry e{};
-        e.child = -1;
-        e.recno = recno;
-        ap_key(e.key, r.ident);
-        ASSERT_EQ(ix_add(&e, &d), 1);
     }
 
     // The pre-filter file as entries.

@@ -57,8 +57,8 @@ TEST(IndexLayout, EntryAndBlockOffsets) {
   EXPECT_EQ(b[6], 0xFE);
   EXPECT_EQ(b[9], 0xFF);
   EXPECT_EQ(ixb_area(b), b + 10);
-  ixb_put32(b + 10, 2054);
-  ixb_put32(b + 14, 1000007);
+  le::put_i32(b + 10, 2054);
+  le::put_i32(b + 14, 1000007);
   std::memcpy(b + 18, "ABQ", 4);
   EXPECT_EQ(ixb_child(b, 0), 2054);
   EXPECT_EQ(ixb_recno(b, 0), 1000007);
@@ -103,8 +103,8 @@ TEST_F(IndexFile, RootSplitGrowsTheFileByTwoBlocks) {
   std::vector<uint8_t> f = file_bytes(path);
   ASSERT_EQ(f.size(), 1030u + 2 * 1024);
   const uint8_t* root = f.data();
-  EXPECT_EQ(ixb_get16(f.data() + IX_HEADER_LEVELS_AT), 2);
-  EXPECT_EQ(ixb_get32(f.data() + IX_HEADER_FREE_AT), -1);
+  EXPECT_EQ(le::get_i16(f.data() + IX_HEADER_LEVELS_AT), 2);
+  EXPECT_EQ(le::get_i32(f.data() + IX_HEADER_FREE_AT), -1);
   EXPECT_EQ(ixb_used(root), 14);
   EXPECT_EQ(ixb_p0(root), 2054);
   EXPECT_STREQ(ixb_key(root, 0), "K0036");
@@ -359,8 +359,8 @@ const damage damages[] = {
      [](std::vector<uint8_t>& f) {
        f.assign(1030 + 9 * 1024, 0);
        ixb_set_p0(f.data(), 1030);
-       ixb_put32(f.data() + IX_HEADER_FREE_AT, -1);
-       ixb_put16(f.data() + IX_HEADER_LEVELS_AT, 8);
+       le::put_i32(f.data() + IX_HEADER_FREE_AT, -1);
+       le::put_i16(f.data() + IX_HEADER_LEVELS_AT, 8);
        for (int i = 0; i < 9; ++i) {
          uint8_t* b = f.data() + 1030 + 1024 * i;
          ixb_set_position(b, 1030 + 1024 * i);
@@ -369,7 +369,7 @@ const damage damages[] = {
      },
      "ERROR WHILE READING FILE - Record Number 8198"},
     {"level count above 8",
-     [](std::vector<uint8_t>& f) { ixb_put16(f.data() + IX_HEADER_LEVELS_AT, 9); },
+     [](std::vector<uint8_t>& f) { le::put_i16(f.data() + IX_HEADER_LEVELS_AT, 9); },
      "ERROR WHILE READING FILE - Record Number 0"},
     {"header cut short", [](std::vector<uint8_t>& f) { f.resize(700); },
      "ERROR WHILE READING FILE - Record Number 0"},
@@ -425,7 +425,7 @@ TEST_F(IndexFile, ReportInProcessLeavesThePoolClean) {
 // A free list that leads outside the file is reported when a block is taken from it.
 TEST_F(IndexFile, DamagedFreeListGetsTheReport) {
   std::vector<uint8_t> f = two_level_file(path);
-  ixb_put32(f.data() + IX_HEADER_FREE_AT, 50000);
+  le::put_i32(f.data() + IX_HEADER_FREE_AT, 50000);
   ixtest::write_bytes(path, f);
   auto fill = [&] {
     dup2(2, 1);

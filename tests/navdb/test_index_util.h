@@ -18,21 +18,11 @@
 
 #include "navdb/index.h"
 #include "navdb/index_block.h"
+#include "tests/common/temp_dir.h"
 
 namespace ixtest {
 
-// A directory of its own for each test, removed afterwards.
-struct temp_dir {
-  std::string path;
-  temp_dir() {
-    char tmpl[] = "/tmp/zelm_index_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (p == nullptr) std::abort();
-    path = p;
-  }
-  ~temp_dir() { std::filesystem::remove_all(path); }
-  std::string file(const char* name) const { return path + "/" + name; }
-};
+using test_common::temp_dir;
 
 inline ix_entry entry(const std::string& key, int32_t recno) {
   ix_entry e{};
@@ -114,8 +104,8 @@ inline disk_index read_disk(const std::string& path) {
   EXPECT_GE(file.size(), size_t(IX_HEADER_SIZE));
   if (file.size() < size_t(IX_HEADER_SIZE)) return out;
   EXPECT_EQ((file.size() - IX_HEADER_SIZE) % IX_BLOCK_SIZE, 0u);
-  out.free_head = ixb_get32(file.data() + IX_HEADER_FREE_AT);
-  out.levels = ixb_get16(file.data() + IX_HEADER_LEVELS_AT);
+  out.free_head = le::get_i32(file.data() + IX_HEADER_FREE_AT);
+  out.levels = le::get_i16(file.data() + IX_HEADER_LEVELS_AT);
   walk(file, file.data(), 0, 0, out);
   std::set<int32_t> seen;
   for (int32_t h = out.free_head; h != -1; h = ixb_position(file.data() + h)) {

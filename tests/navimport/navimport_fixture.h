@@ -17,41 +17,18 @@
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
+#include "tests/common/temp_dir.h"
 
 namespace fs = std::filesystem;
 
-// A directory of its own for one test, removed with everything in it at the end.
-class temp_dir {
-  public:
-    temp_dir() {
-        std::string pattern = (fs::temp_directory_path() / "navimport-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~temp_dir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+using test_common::read_file;
+using test_common::temp_dir;
 
-  private:
-    fs::path path_;
-};
-
+// Writes a file, making the directories on its path first.
 inline void write_text(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream f(path, std::ios::binary);
     f << text;
-}
-
-inline std::string read_text(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 // An X-Plane data file: the "I" line, the version line naming the data cycle, the rows

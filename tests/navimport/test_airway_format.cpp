@@ -100,18 +100,18 @@ TEST(AirwayFormat, FilesRoundTripAndCheckClean) {
     temp_dir dir;
     awy_files f = small_files();
     std::string error;
-    ASSERT_TRUE(awy_write_files(dir.path().string(), f, &error)) << error;
-    EXPECT_EQ(8u * AWY_NODE_SIZE, fs::file_size(dir / AWY_NOD_FILE));
-    EXPECT_EQ(static_cast<uintmax_t>(AWY_PTS_SIZE), fs::file_size(dir / AWY_PTS_FILE));
-    EXPECT_EQ(4u, fs::file_size(dir / AWY_NAM_FILE));
+    ASSERT_TRUE(awy_write_files(dir.path(), f, &error)) << error;
+    EXPECT_EQ(8u * AWY_NODE_SIZE, fs::file_size(dir.file(AWY_NOD_FILE)));
+    EXPECT_EQ(static_cast<uintmax_t>(AWY_PTS_SIZE), fs::file_size(dir.file(AWY_PTS_FILE)));
+    EXPECT_EQ(4u, fs::file_size(dir.file(AWY_NAM_FILE)));
     awy_files back;
-    ASSERT_TRUE(awy_read_files(dir.path().string(), &back, &error)) << error;
+    ASSERT_TRUE(awy_read_files(dir.path(), &back, &error)) << error;
     EXPECT_EQ(f.names, back.names);
     EXPECT_EQ(f.pts, back.pts);
     ASSERT_EQ(f.nodes.size(), back.nodes.size());
     EXPECT_TRUE(awy_check(back, 4, 1).empty());
 
-    std::FILE* nod = std::fopen((dir / AWY_NOD_FILE).c_str(), "rb");
+    std::FILE* nod = std::fopen(dir.file(AWY_NOD_FILE).c_str(), "rb");
     ASSERT_NE(nullptr, nod);
     awy_node n;
     EXPECT_TRUE(awy_node_read(nod, 6, &n));
@@ -124,16 +124,16 @@ TEST(AirwayFormat, DamagedFilesAreReported) {
     temp_dir dir;
     std::string error;
     awy_files back;
-    EXPECT_FALSE(awy_read_files(dir.path().string(), &back, &error));
+    EXPECT_FALSE(awy_read_files(dir.path(), &back, &error));
     EXPECT_NE(std::string::npos, error.find(AWY_NOD_FILE));
     awy_files f = small_files();
-    ASSERT_TRUE(awy_write_files(dir.path().string(), f, &error));
-    write_text(dir / AWY_NOD_FILE, std::string(12, '\0'));
-    EXPECT_FALSE(awy_read_files(dir.path().string(), &back, &error));
+    ASSERT_TRUE(awy_write_files(dir.path(), f, &error));
+    write_text(dir.file(AWY_NOD_FILE), std::string(12, '\0'));
+    EXPECT_FALSE(awy_read_files(dir.path(), &back, &error));
     EXPECT_NE(std::string::npos, error.find("whole number of nodes"));
-    ASSERT_TRUE(awy_write_files(dir.path().string(), f, &error));
-    write_text(dir / AWY_PTS_FILE, std::string(100, '\0'));
-    EXPECT_FALSE(awy_read_files(dir.path().string(), &back, &error));
+    ASSERT_TRUE(awy_write_files(dir.path(), f, &error));
+    write_text(dir.file(AWY_PTS_FILE), std::string(100, '\0'));
+    EXPECT_FALSE(awy_read_files(dir.path(), &back, &error));
     EXPECT_NE(std::string::npos, error.find("expected 46000"));
 }
 

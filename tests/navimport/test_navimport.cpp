@@ -86,10 +86,10 @@ std::string wxl_line(const std::string& ident, const std::string& lat, const std
 struct imported {
     temp_dir dir;
     run_result run;
-    std::string out() const { return dir / "db"; }
+    std::string out() const { return dir.file("db"); }
     imported(const xp_fixture& f, std::vector<std::string> extra = {}) {
-        f.write(dir / "xp");
-        std::vector<std::string> args = {"--xplane", dir / "xp", "--out", out()};
+        f.write(dir.file("xp"));
+        std::vector<std::string> args = {"--xplane", dir.file("xp"), "--out", out()};
         args.insert(args.end(), extra.begin(), extra.end());
         run = run_navimport(args);
     }
@@ -312,17 +312,17 @@ TEST(NavimportFixture, WeatherFromWxlAndFromMetar) {
     xp_fixture fx = base_fixture();
     {
         temp_dir dir;
-        fx.write(dir / "xp");
-        write_text(dir / "WXL.txt",
+        fx.write(dir.file("xp"));
+        write_text(dir.file("WXL.txt"),
                    wxl_line("TST", "3737083N", "12222296W", "FD FT NOTAM SA SD SYNS TWEB UA") +
                        "\n" + "*TST continuation record\n" +
                        wxl_line("OAK", "3743333N", "12213250W", "TWEB") + "\n" +
                        wxl_line("AAA", "3803000N", "12200000W", "METAR UA") + "\n" +
                        wxl_line("ZZZ", "3000000N", "12000000W", "SA") + "\n");
-        auto run =
-            run_navimport({"--xplane", dir / "xp", "--out", dir / "db", "--wxl", dir / "WXL.txt"});
+        auto run = run_navimport(
+            {"--xplane", dir.file("xp"), "--out", dir.file("db"), "--wxl", dir.file("WXL.txt")});
         ASSERT_EQ(0, run.status) << run.output;
-        open_db db(dir / "db");
+        open_db db(dir.file("db"));
         auto a = db.find("KTST");
         EXPECT_EQ(NAV_WX_SA | NAV_WX_FT | NAV_WX_UA | NAV_WX_NO | NAV_WX_FD | NAV_WX_SD, a->wx);
         auto oak = db.find("OAK");
@@ -334,18 +334,18 @@ TEST(NavimportFixture, WeatherFromWxlAndFromMetar) {
     }
     {
         temp_dir dir;
-        fx.write(dir / "xp");
-        write_text(dir / "xp/metar.dat", "# stations\nKTST\nKXXX\n");
-        auto run = run_navimport({"--xplane", dir / "xp", "--out", dir / "db"});
+        fx.write(dir.file("xp"));
+        write_text(dir.file("xp/metar.dat"), "# stations\nKTST\nKXXX\n");
+        auto run = run_navimport({"--xplane", dir.file("xp"), "--out", dir.file("db")});
         ASSERT_EQ(0, run.status) << run.output;
-        open_db db(dir / "db");
+        open_db db(dir.file("db"));
         EXPECT_EQ(NAV_WX_SA, db.find("KTST")->wx);
         EXPECT_EQ(0, db.find("KFAR")->wx);
     }
 }
 
 void gzip_file(const std::string& from, const std::string& to) {
-    std::string text = read_text(from);
+    std::string text = read_file(from);
     gzFile g = gzopen(to.c_str(), "wb");
     ASSERT_NE(nullptr, g);
     ASSERT_EQ(static_cast<int>(text.size()),
@@ -357,20 +357,20 @@ void gzip_file(const std::string& from, const std::string& to) {
 TEST(NavimportFixture, CompressedAndCrlfInputGiveTheSameRecords) {
     temp_dir dir;
     xp_fixture fx = base_fixture();
-    fx.write(dir / "xp");
+    fx.write(dir.file("xp"));
     for (const char* name : {"apt.dat", "nav.dat", "fix.dat", "awy.dat"}) {
-        std::string text = read_text(dir / ("xp/" + std::string(name))), crlf;
+        std::string text = read_file(dir.file("xp/" + std::string(name))), crlf;
         for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        write_text(dir / ("xp/" + std::string(name)), crlf);
-        gzip_file(dir / ("xp/" + std::string(name)), dir / ("xp/" + std::string(name) + ".gz"));
+        write_text(dir.file("xp/" + std::string(name)), crlf);
+        gzip_file(dir.file("xp/" + std::string(name)), dir.file("xp/" + std::string(name) + ".gz"));
     }
-    auto run = run_navimport({"--xplane", dir / "xp", "--out", dir / "db"});
+    auto run = run_navimport({"--xplane", dir.file("xp"), "--out", dir.file("db")});
     ASSERT_EQ(0, run.status) << run.output;
     imported plain(fx);
     ASSERT_EQ(0, plain.run.status);
     // Same files apart from the time stamps: compare the records field by field.
     std::vector<nav_record> a, b;
-    for (auto [path, list] : {std::pair{dir / "db", &a}, std::pair{plain.out(), &b}}) {
+    for (auto [path, list] : {std::pair{dir.file("db"), &a}, std::pair{plain.out(), &b}}) {
         open_db db(path);
         nav_record r{};
         ap_seek_nav(0);
@@ -386,7 +386,7 @@ TEST(NavimportFixture, CompressedAndCrlfInputGiveTheSameRecords) {
         nav_record_encode(b[i], y);
         EXPECT_EQ(0, std::memcmp(x, y, NAV_RECORD_SIZE)) << FIELD(a[i].ident);
     }
-    EXPECT_EQ(read_text(dir / "db/airway.nod"), read_text(plain.out() + "/airway.nod"));
+    EXPECT_EQ(read_file(dir.file("db/airway.nod")), read_file(plain.out() + "/airway.nod"));
 }
 
 // Inputs that stop the import: the message names the file and line, the exit status is
@@ -442,7 +442,7 @@ TEST(NavimportFixture, BadInputIsRefusedWithFileAndLine) {
         {"truncated gzip",
          [](xp_fixture&, const std::string& dir) {
              gzip_file(dir + "/xp/fix.dat", dir + "/xp/fix.dat.gz");
-             std::string z = read_text(dir + "/xp/fix.dat.gz");
+             std::string z = read_file(dir + "/xp/fix.dat.gz");
              write_text(dir + "/xp/fix.dat.gz", z.substr(0, z.size() / 2));
          },
          {},
@@ -466,19 +466,19 @@ TEST(NavimportFixture, BadInputIsRefusedWithFileAndLine) {
     for (const bad_case& c : cases) {
         temp_dir dir;
         xp_fixture f = base_fixture();
-        f.write(dir / "xp");
-        c.spoil(f, dir.path().string());
+        f.write(dir.file("xp"));
+        c.spoil(f, dir.path());
         // Spoilers that edit the rows write the fixture again (the others edit files).
         xp_fixture again = base_fixture();
         if (f.apt != again.apt || f.nav != again.nav || f.fix != again.fix || f.awy != again.awy) {
-            f.write(dir / "xp");
+            f.write(dir.file("xp"));
         }
-        std::vector<std::string> args = {"--xplane", dir / "xp", "--out", dir / "db"};
-        for (const std::string& e : c.extra) args.push_back(e == "WXL" ? dir / "WXL.txt" : e);
+        std::vector<std::string> args = {"--xplane", dir.file("xp"), "--out", dir.file("db")};
+        for (const std::string& e : c.extra) args.push_back(e == "WXL" ? dir.file("WXL.txt") : e);
         auto run = run_navimport(args);
         EXPECT_EQ(1, run.status) << c.what;
         EXPECT_NE(std::string::npos, run.output.find(c.message)) << c.what << ":\n" << run.output;
-        EXPECT_FALSE(fs::exists(dir / "db")) << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("db"))) << c.what;
         for (const auto& e : fs::directory_iterator(dir.path())) {
             EXPECT_EQ(std::string::npos, e.path().filename().string().find("navimport-"))
                 << c.what << ": temporary directory left behind";
@@ -507,16 +507,16 @@ TEST(NavimportFixture, LimitsAreRefusedWithTheCounts) {
             f.awy.push_back(row);
         }
     }
-    f.write(dir / "xp");
-    fs::create_directories(dir / "db");
-    write_text(dir / "db/airfile.dat", "old data");
-    auto run = run_navimport({"--xplane", dir / "xp", "--out", dir / "db", "--all-fixes"});
+    f.write(dir.file("xp"));
+    fs::create_directories(dir.file("db"));
+    write_text(dir.file("db/airfile.dat"), "old data");
+    auto run = run_navimport({"--xplane", dir.file("xp"), "--out", dir.file("db"), "--all-fixes"});
     EXPECT_EQ(1, run.status);
     EXPECT_NE(std::string::npos, run.output.find("23002 records")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("at most 23000 fit"));
     EXPECT_NE(std::string::npos, run.output.find("36031 airway nodes, at most 32767 fit"));
     EXPECT_NE(std::string::npos, run.output.find("1201 airways, at most 1200 fit"));
-    EXPECT_EQ("old data", read_text(dir / "db/airfile.dat"));
+    EXPECT_EQ("old data", read_file(dir.file("db/airfile.dat")));
 }
 
 TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {
@@ -526,11 +526,11 @@ TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {
     write_text(im.out() + "/C172.dat", "aircraft");
     xp_fixture smaller = base_fixture();
     smaller.apt.resize(5);  // KTST alone
-    smaller.write(im.dir / "xp");
-    auto run = run_navimport({"--xplane", im.dir / "xp", "--out", im.out() + "/"});
+    smaller.write(im.dir.file("xp"));
+    auto run = run_navimport({"--xplane", im.dir.file("xp"), "--out", im.out() + "/"});
     ASSERT_EQ(0, run.status) << run.output;
-    EXPECT_EQ("settings", read_text(im.out() + "/PLOVANE.CFG"));
-    EXPECT_EQ("aircraft", read_text(im.out() + "/C172.dat"));
+    EXPECT_EQ("settings", read_file(im.out() + "/PLOVANE.CFG"));
+    EXPECT_EQ("aircraft", read_file(im.out() + "/C172.dat"));
     open_db db(im.out());
     EXPECT_TRUE(db.find("KTST"));
     EXPECT_FALSE(db.find("KFAR"));

@@ -27,7 +27,7 @@ int32_t lon_of(double deg) {
 
 std::vector<std::vector<std::string>> rows_of(const std::string& path) {
     std::vector<std::vector<std::string>> rows;
-    std::istringstream in(read_text(path));
+    std::istringstream in(read_file(path));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -183,15 +183,15 @@ std::map<std::string, std::vector<uint8_t>> all_lookups(const std::string& dir) 
 TEST(Sample, IndexRebuildGivesTheSameLookups) {
     temp_dir dir;
     for (const char* name : {"airfile.dat", "intfile.dat", "airfile.ixx", "airfile.id1"}) {
-        fs::copy_file(SAMPLE + "/" + name, dir / name);
+        fs::copy_file(SAMPLE + "/" + name, dir.file(name));
     }
-    auto run = run_program("navindex", {}, "NAV_FILES=" + shell_quote(dir.path().string() + "/"));
+    auto run = run_program("navindex", {}, "NAV_FILES=" + shell_quote(dir.path() + "/"));
     ASSERT_EQ(0, run.status) << run.output;
     auto before = all_lookups(SAMPLE);
-    auto after = all_lookups(dir.path().string());
+    auto after = all_lookups(dir.path());
     EXPECT_GT(before.size(), 1000u);
     EXPECT_EQ(before, after);
-    EXPECT_EQ(read_text(SAMPLE + "/airfile.id1"), read_text(dir / "airfile.id1"));
+    EXPECT_EQ(read_file(SAMPLE + "/airfile.id1"), read_file(dir.file("airfile.id1")));
 }
 
 // The airway files against themselves and against awy.dat: each stored segment is a
@@ -255,7 +255,7 @@ TEST(Sample, AirwayFilesMatchThePublishedSegments) {
 }
 
 TEST(Sample, AircraftFileBesideTheDatabase) {
-    std::istringstream in(read_text(SAMPLE + "/C172.dat"));
+    std::istringstream in(read_file(SAMPLE + "/C172.dat"));
     std::string line;
     std::vector<std::string> lines;
     while (std::getline(in, line)) lines.push_back(line);

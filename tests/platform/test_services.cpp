@@ -17,23 +17,11 @@
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
-// A fresh temporary directory for one test.
-std::string temp_dir() {
-  char name[] = "/tmp/zelm_platform_XXXXXX";
-  const char* made = ::mkdtemp(name);
-  EXPECT_NE(made, nullptr);
-  return made ? std::string(made) + "/" : std::string("/tmp/");
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_common::read_file;
 
 // Each row of the screen filled with its own letter.
 void fill_rows() {
@@ -110,7 +98,8 @@ TEST(FarMemory, BlocksCountAgainstTheBudget) {
 }
 
 TEST(Files, ReadingFindsANameInAnyCase) {
-  std::string dir = temp_dir();
+  test_common::temp_dir tmp("platform");
+  std::string dir = tmp.path() + "/";
   std::ofstream(dir + "AIRFILE.DAT") << "data";
   std::FILE* f = file_open((dir + "airfile.dat").c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -132,8 +121,8 @@ TEST(Files, ReadingFindsANameInAnyCase) {
 TEST(Process, DataArgumentsCannotChangeTheCommand) {
   EXPECT_EQ(shell_quote("KJFK"), "'KJFK'");
   EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
-  std::string dir = temp_dir();
-  std::string out = dir + "args";
+  test_common::temp_dir tmp("platform");
+  std::string out = tmp.file("args");
   // Each data word arrives as one argument, however hostile.
   const char* hostile = "x'; touch pwned; echo '$(id)`id`";
   int status = run_program("printf '%s\\n' >" + shell_quote(out), {"KJFK", hostile, "a b"});
@@ -144,7 +133,8 @@ TEST(Process, DataArgumentsCannotChangeTheCommand) {
 }
 
 TEST(Printer, PrintedTextGoesToThePrinterCommand) {
-  std::string out = temp_dir() + "printed";
+  test_common::temp_dir tmp("platform");
+  std::string out = tmp.file("printed");
   ::setenv("PRINTER", ("cat > " + shell_quote(out)).c_str(), 1);
   std::FILE* p = printer_stream();
   ASSERT_NE(p, nullptr);

@@ -21,6 +21,8 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/small_database.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -56,9 +58,6 @@ nav_record make_record(const fix& f) {
 class RouteDatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelm_route_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         config_reset();
         route_reset();
@@ -71,7 +70,6 @@ class RouteDatabaseTest : public ::testing::Test {
         ap_reset();
         ix_pool_reset();
         unsetenv("NAV_FILES");
-        std::filesystem::remove_all(dir_);
         win_reset();
         key_script_reset();
         route_reset();
@@ -80,11 +78,7 @@ class RouteDatabaseTest : public ::testing::Test {
     // A database holding exactly these fixes, open in mode 1.
     void make_database(const std::vector<fix>& fixes) {
         ap_reset();
-        for (const char* name : {"airfile.dat", "intfile.dat", "airfile.id1"})
-            std::ofstream(dir_ + "/" + name, std::ios::binary);
-        ix_desc index;
-        ASSERT_EQ(ix_create((dir_ + "/airfile.ixx").c_str(), &index, 0), 1);
-        ix_close(&index);
+        ASSERT_NO_FATAL_FAILURE(test_common::write_empty_database(dir_));
         ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
         for (const fix& f : fixes) ASSERT_EQ(ap_add(make_record(f), true), AP_ADD_OK);
     }
@@ -100,7 +94,8 @@ class RouteDatabaseTest : public ::testing::Test {
         w.lon = BASE_LON;
     }
 
-    std::string dir_;
+    test_common::temp_dir tmp_{"route"};
+    const std::string dir_ = tmp_.path();
 };
 
 std::string text(const char* field, size_t n) {

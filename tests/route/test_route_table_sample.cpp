@@ -92,4 +92,38 @@ TEST_F(SampleRouteTest, SanFranciscoToSacramento) {
     EXPECT_LT(eta, 45u * 60);
 }
 
+// Two NDBs of the sample share the identifier MY. The one the pilot chose (not the first
+// the index gives) stays that one through an update of the route.
+TEST_F(SampleRouteTest, UpdateKeepsTheRecordChosenAmongSharedIdentifiers) {
+    nav_record first;
+    ASSERT_EQ(ap_find(first, "MY   "), AP_FOUND);
+    const int16_t first_ptr = ap_current_ptr();
+    nav_record other{};
+    int16_t other_ptr = -1;
+    for (int16_t p = 0; p < ap_nav_count() && other_ptr < 0; ++p) {
+        if (p != first_ptr && ap_read_ptr(other, p) == 0 && text(other.ident, 5) == "MY   ")
+            other_ptr = p;
+    }
+    ASSERT_GE(other_ptr, 0);
+    ASSERT_NE(other.lat, first.lat);
+
+    insert("SAC  ");
+    ASSERT_EQ(route_insert_fix(other, 0, other_ptr), 0);
+    navlog_calculate();
+    EXPECT_EQ(route_update(), 0);
+    ASSERT_EQ(route_count, 2);
+    EXPECT_EQ(route_wpt[1].lat, other.lat);
+    EXPECT_EQ(route_wpt[1].lon, other.lon);
+    EXPECT_EQ(text(route_wpt[1].name, 20), text(other.name, 20));
+    EXPECT_EQ(route_side[1].rec_ptr, other_ptr);
+    nav_record rec;
+    ASSERT_EQ(route_db_record(rec, 1), AP_FOUND);
+    EXPECT_EQ(text(rec.name, 20), text(other.name, 20));
+
+    // Without a pointer (a point of no known record) the identifier decides.
+    route_side[1].rec_ptr = -1;
+    ASSERT_EQ(route_db_record(rec, 1), AP_FOUND);
+    EXPECT_EQ(text(rec.name, 20), text(first.name, 20));
+}
+
 }  // namespace

@@ -53,11 +53,13 @@ TEST_F(AirwayTest, ExpandsARealAirwayInBothDirections) {
         std::vector<int> mea;
     };
     const expansion cases[] = {
-        {"SFO", "PRB",
+        {"SFO",
+         "PRB",
          {"SFO", "OSI*", "SAPID*", "SANTY*", "MOVER*", "SNS*", "CASRA*", "HAGRO*", "WIGGL*",
           "LUCAB*", "PRB"},
          {0, 45, 50, 50, 50, 50, 55, 55, 55, 55, 55}},
-        {"PRB", "SFO",
+        {"PRB",
+         "SFO",
          {"PRB", "LUCAB*", "WIGGL*", "HAGRO*", "CASRA*", "SNS*", "MOVER*", "SANTY*", "SAPID*",
           "OSI*", "SFO"},
          {0, 55, 55, 55, 55, 55, 50, 50, 50, 50, 45}},
@@ -229,7 +231,7 @@ TEST_F(AirwayFixtureTest, DamagedFilesEndLookupsAsNotFoundAndLeaveTheRoute) {
 
     // A name index entry beyond the node file.
     awy_reset();
-    const std::string dir = temp_dir + "/";
+    const std::string dir = tmp_->path() + "/";
     std::ofstream(dir + AWY_NAM_FILE, std::ios::binary).write("\x10\x27", 2);  // node 10000
     std::string error;
     ASSERT_EQ(awy_open_dir(dir, &error), 0) << error;

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/route_idents.h"
+#include "tests/common/temp_dir.h"
 
 inline const std::string SAMPLE_DIR = std::string(ZELM_SAMPLE_DB) + "/";
 
@@ -41,7 +44,6 @@ class AirwayTest : public ::testing::Test {
     void TearDown() override {
         reset();
         unsetenv("NAV_FILES");
-        if (!temp_dir.empty()) std::filesystem::remove_all(temp_dir);
     }
     static void reset() {
         awy_reset();
@@ -67,17 +69,7 @@ class AirwayTest : public ::testing::Test {
     }
 
     // The route as identifiers, "*" after an inserted one, computed points left out.
-    static std::vector<std::string> idents() {
-        std::vector<std::string> out;
-        for (int i = 0; i < route_count; ++i) {
-            if (wpt_is_computed(route_wpt[i])) continue;
-            std::string id(route_wpt[i].ident, 5);
-            id.erase(id.find_last_not_of(' ') + 1);
-            if (route_side[i].flags & SIDE_INSERTED) id += "*";
-            out.push_back(id);
-        }
-        return out;
-    }
+    static std::vector<std::string> idents() { return test_common::route_idents(); }
     static std::vector<int> meas() {
         std::vector<int> out;
         for (int i = 0; i < route_count; ++i)
@@ -88,13 +80,11 @@ class AirwayTest : public ::testing::Test {
 
     // A fresh directory for fixture files.
     std::string make_temp_dir() {
-        char pattern[] = "/tmp/zelm_airway_XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        temp_dir = pattern;
-        return temp_dir + "/";
+        tmp_.emplace("airway");
+        return tmp_->path() + "/";
     }
 
-    std::string temp_dir;
+    std::optional<test_common::temp_dir> tmp_;
 };
 
 // One fix of a fixture airway: the segment fields describe the segment to the next fix.

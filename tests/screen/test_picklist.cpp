@@ -18,6 +18,8 @@
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "test_input_fixture.h"
+#include "tests/common/small_database.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -47,55 +49,21 @@ class PickList : public HeadlessScreen {
     void SetUp() override {
         HeadlessScreen::SetUp();
         ap_reset();
-        char tmpl[] = "/tmp/zelm_picklist_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
     }
 
     void TearDown() override {
         ap_reset();
         unsetenv("NAV_FILES");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         HeadlessScreen::TearDown();
     }
 
     // Writes the four files for these records (intersection classes go to
     // intfile.dat) and opens the database in mode 1.
     void build(const std::vector<nav_record> &records) {
-        FILE *air = std::fopen((dir_ + "/airfile.dat").c_str(), "wb");
-        FILE *ints = std::fopen((dir_ + "/intfile.dat").c_str(), "wb");
-        FILE *id1 = std::fopen((dir_ + "/airfile.id1").c_str(), "wb");
-        ASSERT_TRUE(air && ints && id1);
-        ix_desc index;
-        ASSERT_EQ(ix_create((dir_ + "/airfile.ixx").c_str(), &index, 1), 1);
-        int32_t nav_count = 0, int_count = 0;
-        for (const nav_record &r : records) {
-            ix_entry e{};
-            e.child = -1;
-            ap_key(e.key, r.ident);
-            if (ap_class_in_airfile(r.fac[0])) {
-                uint8_t bytes[NAV_RECORD_SIZE];
-                nav_record_encode(r, bytes);
-                std::fwrite(bytes, sizeof bytes, 1, air);
-                uint8_t entry[ID1_ENTRY_SIZE];
-                id1_entry_encode(id1_entry_of(r), entry);
-                std::fwrite(entry, sizeof entry, 1, id1);
-                e.recno = nav_count++;
-            } else {
-                int_record narrow;
-                ap_nav_to_int(narrow, r);
-                uint8_t bytes[INT_RECORD_SIZE];
-                int_record_encode(narrow, bytes);
-                std::fwrite(bytes, sizeof bytes, 1, ints);
-                e.recno = ap_int_recno(int_count++);
-            }
-            ASSERT_EQ(ix_add(&e, &index), 1);
-        }
-        ix_close(&index);
-        std::fclose(air);
-        std::fclose(ints);
-        std::fclose(id1);
+        std::vector<nav_record> navs, ints;
+        for (const nav_record &r : records)
+            (ap_class_in_airfile(r.fac[0]) ? navs : ints).push_back(r);
+        ASSERT_NO_FATAL_FAILURE(test_common::write_database(dir_, navs, ints));
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
     }
@@ -118,7 +86,8 @@ class PickList : public HeadlessScreen {
     // The identifier on listed line `line` (1-10), as "n. IDENT".
     static std::string listed(int line) { return text(PICK_COL, PICK_ROW + line - 1, 9); }
 
-    std::string dir_;
+    test_common::temp_dir tmp_{"picklist"};
+    const std::string dir_ = tmp_.path();
 };
 
 // Each page of the 25 "PG" matches, reached with as many Enters and read while

@@ -10,21 +10,18 @@
 #include <vector>
 
 #include "planner/shell/config.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
 class ConfigFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelm_config_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         config_reset();
     }
     void TearDown() override {
         unsetenv("NAV_FILES");
-        std::filesystem::remove_all(dir_);
         config_reset();
     }
     std::string file() const { return dir_ + "/PLOVANE.CFG"; }
@@ -36,7 +33,8 @@ class ConfigFileTest : public ::testing::Test {
         std::ifstream in(file(), std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
-    std::string dir_;
+    test_common::temp_dir tmp_{"config"};
+    const std::string dir_ = tmp_.path();
 };
 
 TEST(ConfigBlock, DefaultsInFileLayout) {

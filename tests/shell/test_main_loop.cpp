@@ -26,6 +26,7 @@
 #include "platform/memory.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ cells screen() { return cells(std::begin(video_cells), std::end(video_cells)); }
 class MainLoop : public testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/zelm_loop_XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    dir_ = dir;
     // An empty NAV_FILES directory: no configuration file, no aircraft file.
     ::setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
     for (const char* name : {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW"}) ::unsetenv(name);
@@ -66,8 +64,6 @@ class MainLoop : public testing::Test {
     win_reset();
     config_reset();
     ::unsetenv("NAV_FILES");
-    std::error_code error;
-    std::filesystem::remove_all(dir_, error);
   }
 
   // Runs the loop on `keys` until they are used up.
@@ -77,7 +73,8 @@ class MainLoop : public testing::Test {
   }
   unsigned bells() const { return video_bell_count() - bells_; }
 
-  std::string dir_;
+  test_common::temp_dir tmp_{"loop"};
+  const std::string dir_ = tmp_.path();
   cells before_startup_;
   cells start_;
   unsigned bells_ = 0;

@@ -224,6 +224,17 @@ TEST_F(Startup, StatusFields) {
   EXPECT_EQ(field(67, 12), "Navaids   12");
   status_distance(0.0, 12.5);
   EXPECT_EQ(field(51, 13), std::string(13, ' '));
+  // Long distances stay in the field's 13 columns and leave nothing behind: a shorter
+  // text written over them, then one beyond whole miles, then the blank field.
+  status_navaids(12);
+  status_distance(2579.1, 16642.9);
+  EXPECT_EQ(field(51, 16), "  2579/ 16643   ");
+  status_distance(68.2, 386.2);
+  EXPECT_EQ(field(51, 16), "  68.2/ 386.2   ");
+  status_distance(10800.0, 1069200.0);  // 99 legs half round the earth
+  EXPECT_EQ(field(51, 16), "10800/1069200   ");
+  EXPECT_EQ(field(67, 12), "Navaids   12");
+  status_navaids(0);
   status_navaids(0);
   EXPECT_EQ(field(67, 12), std::string(12, ' '));
 

@@ -15,6 +15,7 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
+#include "tests/common/small_database.h"
 #include "tests/utilities/program_run.h"
 
 namespace database_fixture {
@@ -53,29 +54,9 @@ inline nav_record version_record() {
     return r;
 }
 
-inline std::string encode_nav(const nav_record& r) {
-    uint8_t b[NAV_RECORD_SIZE];
-    nav_record_encode(r, b);
-    return std::string(reinterpret_cast<char*>(b), sizeof b);
-}
-
-inline std::string encode_int(const nav_record& r) {
-    int_record i;
-    ap_nav_to_int(i, r);
-    uint8_t b[INT_RECORD_SIZE];
-    int_record_encode(i, b);
-    return std::string(reinterpret_cast<char*>(b), sizeof b);
-}
-
-// Writes airfile.dat and intfile.dat in `dir`; intersections are narrowed.
-inline void write_data_files(const std::string& dir, const std::vector<nav_record>& navs,
-                             const std::vector<nav_record>& ints) {
-    std::string air, in;
-    for (const auto& r : navs) air += encode_nav(r);
-    for (const auto& r : ints) in += encode_int(r);
-    program_run::write_file(dir + "/airfile.dat", air);
-    program_run::write_file(dir + "/intfile.dat", in);
-}
+using test_common::encode_int;
+using test_common::encode_nav;
+using test_common::write_data_files;
 
 // The records of a data file, in navigation-record form.
 inline std::vector<nav_record> read_nav_file(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
+#include "tests/common/small_database.h"
 #include "tests/utilities/program_run.h"
 
 namespace {
@@ -45,12 +46,7 @@ nav_record south_of_fix(const char* ident, const char* fac, int16_t freq, double
 class RnavfindTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"airfile.dat", "intfile.dat", "airfile.id1"}) {
-            program_run::write_file(dir_.file(name), "");
-        }
-        ix_desc d;
-        ASSERT_EQ(ix_create(dir_.file("airfile.ixx").c_str(), &d, 0), 1);
-        ix_close(&d);
+        ASSERT_NO_FATAL_FAILURE(test_common::write_empty_database(dir_.path()));
         ix_pool_reset();
         setenv("NAV_FILES", nav_files().c_str(), 1);
         ap_reset();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "navdb/le_bytes.h"
 #include "planner/route/waypoint.h"
 #include "platform/files.h"
 #include "utilities/program_end.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     uint8_t count_bytes[COUNT_SIZE];
     if (std::fread(count_bytes, 1, COUNT_SIZE, in) != COUNT_SIZE)
         stop_program(in_name + " is too short to hold an entry count");
-    const int16_t count = static_cast<int16_t>(count_bytes[0] | (count_bytes[1] << 8));
+    const int16_t count = le::get_i16(count_bytes);
     std::printf("\nThis file has %d entries", count);
 
     // Everything is checked before the output is created, so that a damaged input

@@ -43,8 +43,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "navdb/le_bytes.h"
 #include "planner/route/waypoint.h"
-#include "utilities/le_bytes.h"
 
 inline constexpr std::size_t ROUTE_ENTRY_OLD_SIZE = 116;
 
@@ -53,10 +53,10 @@ inline void route_entry_old_decode(const uint8_t in[ROUTE_ENTRY_OLD_SIZE], waypo
     w = waypoint{};
     std::memcpy(w.ident, in + 0, 5);
     std::memcpy(w.fac, in + 5, 3);
-    w.freq = static_cast<int16_t>(get16(in + 8));
+    w.freq = static_cast<int16_t>(get_u16(in + 8));
     std::memcpy(w.name, in + 10, 20);
-    w.lat = static_cast<int32_t>(get32(in + 30));
-    w.lon = static_cast<int32_t>(get32(in + 34));
+    w.lat = static_cast<int32_t>(get_u32(in + 30));
+    w.lon = static_cast<int32_t>(get_u32(in + 34));
     w.range = get_f64(in + 38);
     w.true_course = get_f64(in + 46);
     w.distance = get_f64(in + 54);
@@ -68,17 +68,17 @@ inline void route_entry_old_decode(const uint8_t in[ROUTE_ENTRY_OLD_SIZE], waypo
     w.ref_var = static_cast<int8_t>(in[75]);
     w.radial = get_f32(in + 76);
     w.ref_dist = get_f32(in + 80);
-    w.ete = get16(in + 84);
-    w.eta = get16(in + 86);
-    w.reserved_91 = get16(in + 88);
+    w.ete = get_u16(in + 84);
+    w.eta = get_u16(in + 86);
+    w.reserved_91 = get_u16(in + 88);
     w.reserved_93 = 0;
     w.groundspeed = get_f32(in + 92);
     std::memcpy(w.reserved_99, in + 92, 4);
     w.tas = get_f32(in + 100);
     w.fuel = 0.0f;
-    w.altitude = get16(in + 108);
+    w.altitude = get_u16(in + 108);
     w.alt_mark = static_cast<char>(in[110]);
     w.tas_mark = static_cast<char>(in[111]);
-    w.wind_dir = static_cast<int16_t>(get16(in + 112));
-    w.wind_speed = static_cast<int16_t>(get16(in + 114));
+    w.wind_dir = static_cast<int16_t>(get_u16(in + 112));
+    w.wind_speed = static_cast<int16_t>(get_u16(in + 114));
 }

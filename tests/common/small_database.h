@@ -1,0 +1,85 @@
+// Small navigation databases written by code, so that a test states exactly what is in
+// each file of the database.
+//
+// Records are given in navigation-record form and written through the record codecs;
+// intersections are narrowed into intfile.dat. The index holds every record under its
+// identifier, equal keys allowed, the airfile records first. A file that cannot be
+// built fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+#include "navdb/record.h"
+#include "tests/common/temp_dir.h"
+
+namespace test_common {
+
+inline std::string encode_nav(const nav_record& r) {
+    uint8_t b[NAV_RECORD_SIZE];
+    nav_record_encode(r, b);
+    return std::string(reinterpret_cast<char*>(b), sizeof b);
+}
+
+// The record narrowed to an intersection record.
+inline std::string encode_int(const nav_record& r) {
+    int_record i;
+    ap_nav_to_int(i, r);
+    uint8_t b[INT_RECORD_SIZE];
+    int_record_encode(i, b);
+    return std::string(reinterpret_cast<char*>(b), sizeof b);
+}
+
+// airfile.dat and intfile.dat in `dir`, nothing else.
+inline void write_data_files(const std::string& dir, const std::vector<nav_record>& navs,
+                             const std::vector<nav_record>& ints) {
+    std::string air, in;
+    for (const auto& r : navs) air += encode_nav(r);
+    for (const auto& r : ints) in += encode_int(r);
+    write_file(dir + "/airfile.dat", air);
+    write_file(dir + "/intfile.dat", in);
+}
+
+// The whole database in `dir`: the data files, the pre-filter file with an entry for
+// each airfile record, and the index.
+inline void write_database(const std::string& dir, const std::vector<nav_record>& navs,
+                           const std::vector<nav_record>& ints) {
+    write_data_files(dir, navs, ints);
+    std::string id1;
+    for (const nav_record& r : navs) {
+        uint8_t e[ID1_ENTRY_SIZE];
+        id1_entry_encode(id1_entry_of(r), e);
+        id1.append(reinterpret_cast<char*>(e), sizeof e);
+    }
+    write_file(dir + "/airfile.id1", id1);
+    ix_desc d;
+    ASSERT_EQ(ix_create((dir + "/airfile.ixx").c_str(), &d, 1), 1);
+    auto add = [&d](const nav_record& r, int32_t recno) {
+        ix_entry e{};
+        e.child = -1;
+        e.recno = recno;
+        ap_key(e.key, r.ident);
+        EXPECT_EQ(ix_add(&e, &d), 1);
+    };
+    for (std::size_t i = 0; i < navs.size(); ++i) add(navs[i], static_cast<int32_t>(i));
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        add(ints[i], ap_int_recno(static_cast<int32_t>(i)));
+    ix_close(&d);
+}
+
+// An empty database in `dir`, ready for additions: empty data and pre-filter files and
+// an empty index of unique keys.
+inline void write_empty_database(const std::string& dir) {
+    for (const char* name : {"airfile.dat", "intfile.dat", "airfile.id1"})
+        write_file(dir + "/" + name, "");
+    ix_desc d;
+    ASSERT_EQ(ix_create((dir + "/airfile.ixx").c_str(), &d, 0), 1);
+    ix_close(&d);
+}
+
+}  // namespace test_common
