@@ -5,8 +5,8 @@
 //
 // Nothing here sleeps for a fixed time and hopes: every wait polls the screen until what
 // it waits for stands there, with a deadline long enough for a heavily loaded machine
-// (a passing test never waits that long). The planner paints a screen in several writes
-// top to bottom, so a wait also lets the screen settle before it returns; a test that
+// (a passing test never waits that long). A screen reaches the terminal in pieces, top
+// to bottom, so a wait also lets the screen settle before it returns, and a test that
 // checks rows below the text it waited for waits for the check itself (`wait_until`).
 // Teardown ends the server and waits until the shell and the planner are gone before it
 // removes the directory they work in.
@@ -94,11 +94,12 @@ class TmuxSession : public testing::Test {
   std::string tmux() const { return "tmux -L " + socket + " -f /dev/null"; }
 
   // A plain shell in a pane of the given size, NAV_FILES and AIRWAY_FILES on `work`;
-  // returns once its prompt stands.
+  // returns once its prompt stands. The shell keeps no history file: one written as it
+  // ends would race with the removal of `work`.
   void start(int columns, int lines) {
     const std::string command =
         tmux() + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
-        " -c " + work + " 'env -i PATH=/usr/bin:/bin HOME=" + work + " NAV_FILES=" + work +
+        " -c " + work + " 'env -i PATH=/usr/bin:/bin HOME=" + work + " HISTFILE= NAV_FILES=" + work +
         "/ AIRWAY_FILES=" + work + "/ TERM=screen PS1=\"$ \" bash --norc --noprofile' 2>&1";
     // A server start on a loaded machine may fail now and then; a failed one is ended
     // before the next try so that only one session exists.
