@@ -1,86 +1,18 @@
 // The planner in a real terminal: tmux runs it, send-keys types, capture-pane reads.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "navdb/airway_format.h"
 #include "navdb/record.h"
+#include "tests/terminal/tmux_session.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // One tmux server of its own per test, with a plain shell in a pane of the given size.
-class Tmux : public testing::Test {
- protected:
-  void SetUp() override {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    char dir[] = "/tmp/zelm_tmux_XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    work = dir;
-    socket = "zelm_test_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name();
-  }
-  void TearDown() override {
-    if (!socket.empty()) run(tmux() + " kill-server 2>/dev/null");
-    if (!work.empty()) run("rm -rf '" + work + "'");
-  }
-
-  std::string tmux() const { return "tmux -L " + socket + " -f /dev/null"; }
-
-  // A plain shell in a pane of the given size, its NAV_FILES on the test's database.
-  void start(int columns, int lines) {
-    run(tmux() + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
-        " -c " + work + " 'env -i PATH=/usr/bin:/bin HOME=" + work + " NAV_FILES=" + work +
-        "/ AIRWAY_FILES=" + work + "/ TERM=screen PS1=\"$ \" bash --norc --noprofile'");
-    ASSERT_TRUE(wait_for("$"));
-  }
-
-  void type(const std::string& text) { run(tmux() + " send-keys -l '" + text + "'"); }
-  void key(const std::string& name) { run(tmux() + " send-keys " + name); }
-
-  std::vector<std::string> screen() { return split_lines(run(tmux() + " capture-pane -p")); }
-
-  // Waits until some line holds `text`.
-  bool wait_for(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      for (const auto& line : screen())
-        if (line.find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  std::string work;
-  std::string socket;
-  const std::string zelm = std::string(ZELM_BIN_DIR) + "/zelm";
-};
+class Tmux : public TmuxSession {};
 
 // A database of one record, the version record, indexed by navindex.
 bool make_database(const std::string& dir, const char* version) {
@@ -110,13 +42,6 @@ bool make_database(const std::string& dir, const char* version) {
   return std::system(command.c_str()) == 0;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
@@ -124,14 +49,13 @@ TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
   start(100, 30);
   type("printf \"alpha\\nbeta\\n\"; stty -g > before");
   key("Enter");
-  ASSERT_TRUE(wait_for("beta"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The prompt after "beta": stty has written its file.
+  ASSERT_TRUE(wait_prompt_after("beta")) << dump(last_screen);
   auto before = screen();
 
   type(zelm + "; echo zelm-status=$?; stty -g > after");
   key("Enter");
-  ASSERT_TRUE(wait_for("ZELM VX3.3.2"));
-  ASSERT_TRUE(wait_for("F10/ADD"));
+  ASSERT_TRUE(wait_planner_screen()) << dump(last_screen);
   auto shown = screen();
   ASSERT_GE(shown.size(), 25u);
 
@@ -152,16 +76,26 @@ TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
   EXPECT_NE(shown[22].find("Route functions"), std::string::npos);
   EXPECT_EQ(shown[22].rfind("╔═", 0), 0u);
 
-  // Keys without a meaning change nothing; Ctrl-C only sets the break flag.
+  // Keys without a meaning change nothing; Ctrl-C only sets the break flag. The main
+  // menu opened and closed after each proves the planner has read the keys before it.
+  // (Ctrl-C makes the terminal drop input not yet read, so it goes alone.)
+  auto menu_opens_and_closes = [&] {
+    type("/");
+    ASSERT_TRUE(wait_for("Airway operations")) << dump(last_screen);
+    key("Escape");
+    ASSERT_TRUE(wait_gone("Airway operations")) << dump(last_screen);
+  };
   key("9");
-  key("C-c");
   key("C-z");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(screen(), shown);
+  menu_opens_and_closes();
+  key("C-c");
+  menu_opens_and_closes();
+  wait_until([&](const Screen& s) { return s == shown; });
+  EXPECT_EQ(last_screen, shown) << dump(last_screen);
 
   key("M-x");
-  ASSERT_TRUE(wait_for("zelm-status=0"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The prompt after the status: stty has written its file too.
+  ASSERT_TRUE(wait_prompt_after("zelm-status=0")) << dump(last_screen);
   auto after = screen();
   // The shell's screen is back: the lines above the command are as they were, the
   // command line is completed, the status follows.
@@ -175,19 +109,15 @@ TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
   EXPECT_EQ(after[prompt + 1], "zelm-status=0");
   for (const auto& line : after) EXPECT_EQ(line.find("ZELM"), std::string::npos) << line;
   // The terminal's mode is exactly what it was.
-  ASSERT_TRUE(wait_for("$ "));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(read_file(work + "/after"), read_file(work + "/before"));
   EXPECT_FALSE(read_file(work + "/before").empty());
 }
 
 TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
   start(70, 20);
-  type(zelm + "; echo zelm-status=$?");
-  key("Enter");
-  ASSERT_TRUE(wait_for("zelm-status="));
-  std::string all;
-  for (const auto& line : screen()) all += line + "\n";
+  run_zelm();
+  EXPECT_EQ(wait_exit_status(), 1) << dump(last_screen);
+  std::string all = dump(screen());
   EXPECT_NE(all.find("needs a terminal of at least 80 x 25; this one has 70 x 20."), std::string::npos) << all;
   EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
 }
@@ -195,23 +125,18 @@ TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
 TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
   ASSERT_TRUE(make_database(work, "V3.2.2 old data"));
   start(100, 30);
-  type(zelm + "; echo zelm-status=$?");
-  key("Enter");
-  ASSERT_TRUE(wait_for("zelm-status="));
-  auto lines = screen();
-  std::string all;
-  for (const auto& line : lines) all += line + "\n";
+  run_zelm();
+  ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
+  std::string all = dump(screen());
   EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
   EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
 }
 
 TEST_F(Tmux, NoDatabaseIsRefusedWithTheReasonOnTheShellScreen) {
   start(100, 30);
-  type(zelm + "; echo zelm-status=$?");
-  key("Enter");
-  ASSERT_TRUE(wait_for("zelm-status="));
-  std::string all;
-  for (const auto& line : screen()) all += line + "\n";
+  run_zelm();
+  ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
+  std::string all = dump(screen());
   EXPECT_NE(all.find("airfile.dat"), std::string::npos) << all;
   EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
 }
