@@ -106,6 +106,12 @@ int route_edit_via() {
 }
 
 int route_edit_var() {
+    // A computed point has no variation of its own (its cell is blank) and is made anew
+    // by every computation: nothing typed there would last.
+    if (route_cursor >= route_count || wpt_is_computed(route_wpt[route_cursor])) {
+        beep();
+        return 1;
+    }
     int value = 0, accepted = 0;
     blank_cell(VAR_LEN);
     for (;;) {

@@ -50,6 +50,20 @@ TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
     }
 }
 
+TEST_F(DisplayTest, VarEditorBeepsOnTheTopOfClimb) {
+    build_route();
+    current_page = DR_PAGE;
+    int toc = 0;
+    while (toc < route_count && !wpt_is_computed(route_wpt[toc])) ++toc;
+    ASSERT_LT(toc, route_count);
+    go_to(toc, DR_VAR_COLUMN);
+    unsigned bells = video_bell_count();
+    key_script_reset();
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(video_bell_count() - bells, 1u);
+    EXPECT_EQ(key_script_left(), 0u);
+}
+
 TEST_F(DisplayTest, VarEditorRedrawsTheDisplayAfterEnterOnlyTheCellAfterEsc) {
     build_route();
     current_page = DR_PAGE;
