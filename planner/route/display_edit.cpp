@@ -46,11 +46,28 @@ int read_key() {
     return get_key();
 }
 
+// The first waypoint after the cursor that is not computed: the real end of the leg
+// that leaves the cursor (a top of climb only splits that leg); route_count if none.
+int leg_end() {
+    int e = route_cursor + 1;
+    while (e < route_count && wpt_is_computed(route_wpt[e])) ++e;
+    return e;
+}
+
+// Sets the via of the leg leaving the cursor: in its real end point, which keeps it when
+// the computed points go, and in the computed points on the way, which show it until then.
+void set_leg_via(const char via[6]) {
+    for (int i = route_cursor + 1, e = leg_end(); i <= e && i < route_count; ++i)
+        std::memcpy(route_wpt[i].via, via, 6);
+}
+
 }  // namespace
 
 int route_edit_via() {
-    // The via belongs to the record after the cursor: the last waypoint has none.
-    if (route_cursor >= route_count - 1) {
+    // The via belongs to the record after the cursor: the last waypoint has none. A
+    // computed point is no place to start an airway, as for the expand command.
+    if (route_cursor >= route_count - 1 || wpt_is_computed(route_wpt[route_cursor]) ||
+        leg_end() >= route_count) {
         beep();
         return 1;
     }
@@ -65,7 +82,7 @@ int route_edit_via() {
             return 1;
         }
         if (key == KEY_ALT_D) {
-            std::memcpy(route_wpt[route_cursor + 1].via, VIA_DIRECT, VIA_LEN);
+            set_leg_via(VIA_DIRECT);
             redraw_cell();
             return 1;
         }
@@ -77,8 +94,10 @@ int route_edit_via() {
         }
     }
     if (count > 0) {
-        std::memset(route_wpt[route_cursor + 1].via, ' ', VIA_LEN);
-        std::memcpy(route_wpt[route_cursor + 1].via, typed, count);
+        char via[VIA_LEN];
+        std::memset(via, ' ', VIA_LEN);
+        std::memcpy(via, typed, count);
+        set_leg_via(via);
     }
     // The expand command recomputes the log and redraws the display.
     awy_expand_command();
@@ -87,6 +106,12 @@ int route_edit_via() {
 }
 
 int route_edit_var() {
+    // A computed point has no variation of its own (its cell is blank) and is made anew
+    // by every computation: nothing typed there would last.
+    if (route_cursor >= route_count || wpt_is_computed(route_wpt[route_cursor])) {
+        beep();
+        return 1;
+    }
     int value = 0, accepted = 0;
     blank_cell(VAR_LEN);
     for (;;) {

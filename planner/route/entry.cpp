@@ -240,6 +240,12 @@ int16_t insert_after_current(int16_t, int16_t) {
         beep();
         return 0;
     }
+    // The lines of the points entered go below the current waypoint, from the first
+    // column, and not over its row from wherever its highlighted cell stands.
+    if (route_window && route_count > 0) {
+        int below = route_cursor_line() + (verbose_display ? 2 : 1);
+        win_goto(route_window, 1, below < ROUTE_LINES ? below : ROUTE_LINES);
+    }
     route_remove_computed();
     // With the computed points gone the cursor index is the waypoint number - 1; an
     // empty route starts at -1, before the first point.

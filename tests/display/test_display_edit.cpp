@@ -50,6 +50,20 @@ TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
     }
 }
 
+TEST_F(DisplayTest, VarEditorBeepsOnTheTopOfClimb) {
+    build_route();
+    current_page = DR_PAGE;
+    int toc = 0;
+    while (toc < route_count && !wpt_is_computed(route_wpt[toc])) ++toc;
+    ASSERT_LT(toc, route_count);
+    go_to(toc, DR_VAR_COLUMN);
+    unsigned bells = video_bell_count();
+    key_script_reset();
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(video_bell_count() - bells, 1u);
+    EXPECT_EQ(key_script_left(), 0u);
+}
+
 TEST_F(DisplayTest, VarEditorRedrawsTheDisplayAfterEnterOnlyTheCellAfterEsc) {
     build_route();
     current_page = DR_PAGE;
@@ -120,6 +134,52 @@ std::string idents() {
     std::string s;
     for (int i = 0; i < route_count; ++i) s += std::string(route_wpt[i].ident, 5) + "|";
     return s;
+}
+
+// San Francisco (the VOR, at cruise altitude after the airport) to Salinas direct: the
+// top of climb splits the leg SFO -> SNS.
+void sfo_salinas_with_climb() {
+    awy_open();
+    for (const char* id : {"KSFO ", "SFO  ", "SNS  "}) {
+        nav_record rec;
+        ASSERT_EQ(ap_find(rec, id), AP_FOUND);
+        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
+    }
+    navlog_calculate();
+    ASSERT_EQ(std::string(route_wpt[2].ident, 5), "**TOC");
+}
+
+// The airway typed on the point before a top of climb belongs to the whole leg: it is
+// expanded, not lost with the top of climb. On the top of climb itself Ins only beeps.
+TEST_F(DisplayTest, RouteEditorWorksOnALegSplitByTheTopOfClimb) {
+    ASSERT_NO_FATAL_FAILURE(sfo_salinas_with_climb());
+    go_to(1, ROUTE_COLUMN);
+    key_script({'V', '2', '5', KEY_ENTER});
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    std::string path;
+    for (int i = 0; i < route_count; ++i)
+        if (!wpt_is_computed(route_wpt[i])) path += std::string(route_wpt[i].ident, 5) + "|";
+    EXPECT_EQ(path, "KSFO |SFO  |OSI  |SAPID|SANTY|MOVER|SNS  |");
+    EXPECT_EQ(via(route_count - 1), "V25   ");
+
+    // Alt-D makes the whole leg direct: the top of climb and its end point alike.
+    route_reset();
+    ASSERT_NO_FATAL_FAILURE(sfo_salinas_with_climb());
+    std::memcpy(route_wpt[2].via, "V25   ", 6);
+    std::memcpy(route_wpt[3].via, "V25   ", 6);
+    go_to(1, ROUTE_COLUMN);
+    key_script({KEY_ALT_D});
+    route_page_key(KEY_INS);
+    EXPECT_EQ(via(2), "D->   ");
+    EXPECT_EQ(via(3), "D->   ");
+    EXPECT_EQ(cell(ROUTE_COLUMN, 2), "D->   ");
+
+    go_to(2, ROUTE_COLUMN);
+    unsigned bells = video_bell_count();
+    key_script_reset();
+    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    EXPECT_EQ(video_bell_count() - bells, 1u);
+    EXPECT_EQ(key_script_left(), 0u);
 }
 
 TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {

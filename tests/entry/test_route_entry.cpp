@@ -159,6 +159,20 @@ TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
 }
 
+// The line of a point added goes below the current waypoint, from the first column,
+// even with the highlight on another column.
+TEST_F(EntryTest, AddWaypointWritesItsLineBelowTheCurrentOne) {
+    lines({"SFO", "OSI", "KSNS", ""});
+    enter_new_route();
+    route_page_key(KEY_DOWN);  // OSI, on window line 2
+    for (int k = 0; k < 3; ++k) route_page_key(KEY_RIGHT);
+    lines({"SJC"});
+    EXPECT_THROW(insert_after_current(), key_script_exhausted);
+    // Window line 3 is screen row 5 (0-based): the route window starts at row 3 (1-based).
+    EXPECT_EQ(screen_text(1, 5, 10), "  3 SJC   ");
+    EXPECT_EQ(screen_text(1, 4, 5), "OSI  ");  // OSI's own row is left as it was
+}
+
 TEST_F(EntryTest, RemoveWaypoint) {
     lines({"KSFO", "SFO", "V25", "SAPID", "KSNS", ""});
     enter_new_route();
