@@ -17,13 +17,8 @@ class RouteEntry : public TmuxSession {
   void start_planner() {
     std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
     start(100, 30);
-    type(zelm + "; echo zelm-status=$?");
-    key("Enter");
-    ASSERT_TRUE(wait_for("F10/ADD"));
-  }
-  std::string row(int r) {
-    auto lines = screen();
-    return r < int(lines.size()) ? lines[r] : std::string();
+    run_zelm();
+    ASSERT_TRUE(wait_planner_screen());
   }
   // Types one entry and Enter, then waits for the prompt of the next one.
   void enter(const std::string& text, const std::string& next_prompt) {
