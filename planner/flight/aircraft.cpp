@@ -9,6 +9,7 @@
 
 #include "navdb/path.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/route_table.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
@@ -133,6 +134,7 @@ int16_t choose_aircraft(int16_t, int16_t) {
     char previous[AIRCRAFT_NAME_SIZE];
     std::memcpy(previous, aircraft_name, sizeof previous);
     win_puts_at(w, 1, 1, "Aircraft file:  ");
+    bool loaded = false;
     for (;;) {
         char field[AIRCRAFT_NAME_SIZE];
         int n = read_field(1, 16, AIRCRAFT_NAME_SIZE - 2, field);
@@ -147,12 +149,18 @@ int16_t choose_aircraft(int16_t, int16_t) {
         // The name is a file's base name in the data directory, never a path.
         if (!std::strchr(field, '/')) {
             std::memcpy(aircraft_name, field, size_t(n) + 1);
-            if (aircraft_load() == 0) break;
+            if (aircraft_load() == 0) {
+                loaded = true;
+                break;
+            }
         }
         error_box("Can't find/use that file");
         std::memcpy(aircraft_name, previous, sizeof previous);
         aircraft_load();
     }
     win_close(w);
+    // The new aircraft brings its own climb, airspeed and fuel burn: the log shown
+    // must be flown with them, not with the aircraft it was computed for.
+    if (loaded && route_count > 1) navlog_compute();
     return 0;
 }

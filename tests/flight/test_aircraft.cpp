@@ -9,6 +9,7 @@
 
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "platform/keyboard.h"
@@ -151,6 +152,27 @@ TEST_F(ChooseAircraftTest, UnknownNameKeepsThePreviousAircraft) {
     EXPECT_EQ(video_bell_count(), bells + 2);
     EXPECT_STREQ(aircraft_name, "PA28");
     EXPECT_STREQ(aircraft.description, "Piper Cherokee");
+}
+
+
+TEST_F(ChooseAircraftTest, ANewAircraftRecomputesTheRoute) {
+    write("PA28.dat", "Piper Cherokee\n2\n10\n2\n12\n6000\n6000\n115\n9\n48\n110\n0\n");
+    route_reset();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(route_open_slot(route_count - 1), 0);
+        waypoint& w = route_wpt[route_count - 1];
+        std::memcpy(w.ident, i ? "BBB" : "AAA", 3);
+        w.fac[0] = 'V';
+        w.lon = -i * 60 * 60000;  // 60 nm apart on the equator
+    }
+    navlog_calculate();
+    ASSERT_FLOAT_EQ(route_wpt[0].tas, 110);
+
+    key_script_text("pa28");
+    key_script({KEY_ENTER});
+    choose_aircraft();
+    EXPECT_FLOAT_EQ(route_wpt[0].tas, 115);  // flown with the Cherokee's cruise TAS
+    route_reset();
 }
 
 }  // namespace
