@@ -51,7 +51,6 @@ struct nav_db_state {
     int32_t cur_int = -1;
     int32_t next_int = -1;
     bool last_int = false;  // the last record read came from intfile.dat
-    std::string nav_files;
     std::string airfile_path;
     std::string intfile_path;
     std::string index_path;
@@ -180,11 +179,11 @@ std::string full_message() {
 int ap_open(int mode) {
     ap_close();
     const char* env = std::getenv("NAV_FILES");
-    nav_db.nav_files = env ? env : "";
+    const std::string nav_files = env ? env : "";
     // Each path names the file that exists under it in any case of letters,
     // as DOS names did.
-    nav_db.airfile_path = file_resolve(build_path(nav_db.nav_files, "", "airfile.dat"));
-    nav_db.intfile_path = file_resolve(build_path(nav_db.nav_files, "", "intfile.dat"));
+    nav_db.airfile_path = file_resolve(build_path(nav_files, "", "airfile.dat"));
+    nav_db.intfile_path = file_resolve(build_path(nav_files, "", "intfile.dat"));
     nav_db.index_path = file_resolve(build_path("", nav_db.airfile_path, ".ixx"));
     nav_db.id1_path = file_resolve(build_path("", nav_db.airfile_path, ".id1"));
     nav_db.id1_changed = false;
