@@ -39,12 +39,6 @@ void set_entry_text(char* text, const char* value) {
 // True when the fix with this identifier lies on the airway.
 bool on_airway(const char* airway, const char* ident) { return awy_fix_node(airway, ident) != 0; }
 
-void route_full_message() {
-    char text[48];
-    std::snprintf(text, sizeof text, "Route is full: %d waypoints at most", ROUTE_CAPACITY);
-    error_box(text);
-}
-
 // Expands the leg a -> a + 1 along the pending airway; reports what the expansion could
 // not do (a gap removes the end fix again).
 void expand_leg(int a) {
@@ -136,7 +130,7 @@ int16_t airway_crossing(const char* airway1, const char* airway2) {
 
 int16_t route_entry_step(int a, int16_t& state) {
     if (route_count >= ROUTE_CAPACITY) {
-        route_full_message();
+        error_box(ROUTE_FULL_MESSAGE);
         return ENTRY_STOP;
     }
     window* keys = win_open(1, 23, 3, 80, 1, 1);

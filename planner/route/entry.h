@@ -105,6 +105,13 @@ struct rnav_parameters {
 // cancelled. The database's current record is the same afterwards as before.
 int16_t ask_rnav_parameters(rnav_parameters& out);
 
+// The user points of the typed formats and the dialogs, inserted after point a and
+// finished: 0, or 1 when the table is full (nothing changes). A "-LTLN" point is named
+// "Specified lat/lon"; a "-RNAV" point at p's position, referenced to p's VOR, is left
+// with a blank name for the caller to give.
+int16_t insert_lat_lon(int a, int32_t lat, int32_t lon);
+int16_t insert_rnav_point(int a, const rnav_parameters& p);
+
 // The typed formats: 1 when the point was inserted after a, 0 when the text is not of
 // the format (DDMM/DDDMM) or was refused with a message (VVVBBBDDD).
 int16_t parse_typed_lat_lon(int a, const char* text);

@@ -122,14 +122,7 @@ int16_t enter_lat_lon(int a) {
         error_box("Illegal longitude specified!");
     }
     win_puts_at(w, 20, 2, lon_text(shown, lon));
-
-    nav_record rec = nav_record_blank();
-    std::memcpy(rec.ident, "-LTLN", 5);
-    std::memcpy(rec.fac, "UW ", 3);
-    field_set(rec.name, "Specified lat/lon");
-    rec.lat = lat;
-    rec.lon = lon;
-    int16_t failed = route_insert_fix(rec, a, -1);
+    int16_t failed = insert_lat_lon(a, lat, lon);
     win_close(w);
     return failed ? 0 : 1;
 }
@@ -161,20 +154,8 @@ int16_t ask_rnav_parameters(rnav_parameters& out) {
 int16_t enter_rnav_point(int a) {
     rnav_parameters p;
     if (ask_rnav_parameters(p) != 0) return 0;
-    if (route_open_slot(a) != 0) return 0;
-    waypoint& w = route_wpt[a + 1];
-    std::memcpy(w.ident, "-RNAV", 5);
-    std::memcpy(w.fac, "RU ", 3);
-    w.freq = p.vor.freq;
-    field_set(w.name, "Unnamed RNAV");
-    w.lat = p.lat;
-    w.lon = p.lon;
-    std::memcpy(w.ref_ident, p.vor.ident, 5);
-    std::memcpy(w.ref_fac, p.vor.fac, 3);
-    w.ref_var = p.vor.var;
-    w.radial = static_cast<float>(p.true_radial);
-    w.ref_dist = static_cast<float>(p.distance);
-    route_finish_waypoint(a + 1);
+    if (insert_rnav_point(a, p) != 0) return 0;
+    field_set(route_wpt[a + 1].name, "Unnamed RNAV");
     return 1;
 }
 

@@ -66,6 +66,33 @@ int parse_longitude(const char* text, int32_t& value) {
     return parse_angle(text, 'W', 'E', 180.0, value);
 }
 
+int16_t insert_lat_lon(int a, int32_t lat, int32_t lon) {
+    if (route_open_slot(a) != 0) return 1;
+    waypoint& w = route_wpt[a + 1];
+    std::memcpy(w.ident, "-LTLN", 5);
+    std::memcpy(w.fac, "UW ", 3);
+    field_set(w.name, "Specified lat/lon");
+    w.lat = lat;
+    w.lon = lon;
+    return route_finish_waypoint(a + 1);
+}
+
+int16_t insert_rnav_point(int a, const rnav_parameters& p) {
+    if (route_open_slot(a) != 0) return 1;
+    waypoint& w = route_wpt[a + 1];
+    std::memcpy(w.ident, "-RNAV", 5);
+    std::memcpy(w.fac, "RU ", 3);
+    w.freq = p.vor.freq;
+    w.lat = p.lat;
+    w.lon = p.lon;
+    std::memcpy(w.ref_ident, p.vor.ident, 5);
+    std::memcpy(w.ref_fac, p.vor.fac, 3);
+    w.ref_var = p.vor.var;
+    w.radial = static_cast<float>(p.true_radial);
+    w.ref_dist = static_cast<float>(p.distance);
+    return route_finish_waypoint(a + 1);
+}
+
 // "3712/12225": 37 deg 12 min north, 122 deg 25 min west.
 int16_t parse_typed_lat_lon(int a, const char* text) {
     if (text[4] != '/' || !all_digits(text, 4) || !all_digits(text + 5, 5)) return 0;
@@ -76,15 +103,7 @@ int16_t parse_typed_lat_lon(int a, const char* text) {
     int32_t lat = lat_deg * COORD_PER_DEGREE + lat_min * 60000;
     int32_t lon = lon_deg * COORD_PER_DEGREE + lon_min * 60000;
     if (lat > 90 * COORD_PER_DEGREE || lon > 180 * COORD_PER_DEGREE) return 0;
-    if (route_open_slot(a) != 0) return 0;
-    waypoint& w = route_wpt[a + 1];
-    std::memcpy(w.ident, "-LTLN", 5);
-    std::memcpy(w.fac, "UW ", 3);
-    field_set(w.name, "Specified lat/lon");
-    w.lat = lat;
-    w.lon = lon;
-    route_finish_waypoint(a + 1);
-    return 1;
+    return insert_lat_lon(a, lat, lon) == 0;
 }
 
 // "SFO090025": 25 nm from VOR SFO on its 090 radial (magnetic).
@@ -107,26 +126,18 @@ int16_t parse_typed_rnav(int a, const char* text) {
         entry_error(message);
         return 0;
     }
-    if (route_open_slot(a) != 0) return 0;
-    double radial = entry_true_radial(digits_value(text + 3, 3), vor.var);
-    double distance = digits_value(text + 6, 3);
-    geo_point at = gc_project(vor.lat, vor.lon, radial, distance);
-
-    waypoint& w = route_wpt[a + 1];
-    std::memcpy(w.ident, "-RNAV", 5);
-    std::memcpy(w.fac, "RU", 2);
-    w.freq = vor.freq;
+    rnav_parameters p;
+    p.vor = vor;
+    p.true_radial = entry_true_radial(digits_value(text + 3, 3), vor.var);
+    p.distance = digits_value(text + 6, 3);
+    geo_point at = gc_project(vor.lat, vor.lon, p.true_radial, p.distance);
+    p.lat = at.lat;
+    p.lon = at.lon;
+    if (insert_rnav_point(a, p) != 0) return 0;
     // The name is the entry text as typed, padded to 10 and terminated; the rest of
     // the field stays blank.
+    waypoint& w = route_wpt[a + 1];
     std::memcpy(w.name, text, ENTRY_TEXT_LEN);
     w.name[ENTRY_TEXT_LEN] = '\0';
-    std::memcpy(w.ref_ident, vor.ident, 5);
-    std::memcpy(w.ref_fac, vor.fac, 3);
-    w.ref_var = vor.var;
-    w.radial = static_cast<float>(radial);
-    w.ref_dist = static_cast<float>(distance);
-    w.lat = at.lat;
-    w.lon = at.lon;
-    route_finish_waypoint(a + 1);
     return 1;
 }

@@ -1,7 +1,6 @@
 // The route table and its operations.
 #include "planner/route/route_table.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,9 +51,7 @@ void route_blank_waypoint(int i) {
 
 int16_t route_open_slot(int after) {
     if (route_count >= ROUTE_CAPACITY) {
-        char text[64];
-        std::snprintf(text, sizeof text, "Route is full: %d waypoints at most", ROUTE_CAPACITY);
-        error_box(text);
+        error_box(ROUTE_FULL_MESSAGE);
         return 1;
     }
     if (after < -1 || after >= route_count) after = route_count - 1;

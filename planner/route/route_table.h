@@ -20,6 +20,8 @@
 struct nav_record;
 
 constexpr int ROUTE_CAPACITY = 100;
+// What the pilot is told when a point would not fit (the count is ROUTE_CAPACITY's).
+inline constexpr char ROUTE_FULL_MESSAGE[] = "Route is full: 100 waypoints at most";
 
 // Reference VOR search limits.
 constexpr double ROUTE_REF_MAX_DIST = 100.0;     // nm, a VOR farther away is not used

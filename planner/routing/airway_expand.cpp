@@ -80,7 +80,7 @@ const char* awy_expand_message(int16_t code) {
         case AWY_GAP:
             return "Gap in airway";
         case AWY_ROUTE_FULL:
-            return "Route is full: 100 waypoints at most";
+            return ROUTE_FULL_MESSAGE;
         default:
             return "Unknown error in awy_expand";
     }

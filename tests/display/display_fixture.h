@@ -12,6 +12,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
+#include "planner/route/entry.h"
 #include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
@@ -70,14 +71,7 @@ class DisplayTest : public ::testing::Test {
         for (const char* id : SAMPLE_ROUTE) {
             int after = route_count - 1;
             if (std::strcmp(id, "-LTLN") == 0) {
-                ASSERT_EQ(route_open_slot(after), 0);
-                waypoint& w = route_wpt[after + 1];
-                std::memcpy(w.ident, "-LTLN", 5);
-                std::memcpy(w.fac, "UW ", 3);
-                std::memcpy(w.name, "Specified lat/lon   ", 20);
-                w.lat = LTLN_LAT;
-                w.lon = LTLN_LON;
-                route_finish_waypoint(after + 1);
+                ASSERT_EQ(insert_lat_lon(after, LTLN_LAT, LTLN_LON), 0);
                 continue;
             }
             char ident[5];
