@@ -23,5 +23,3 @@ void sys_exit(int status, const char* message) {
 }
 
 void exit_throw_on(bool on) { throw_exits = on; }
-
-bool exit_throws() { return throw_exits; }

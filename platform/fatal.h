@@ -20,4 +20,3 @@ struct program_exit : std::runtime_error {
 
 // For tests: exits throw program_exit instead of ending the process.
 void exit_throw_on(bool on);
-bool exit_throws();

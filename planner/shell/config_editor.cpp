@@ -20,8 +20,6 @@ constexpr int PROMPT_ROW = 22;
 const char YES_NO_PROMPT[] = "ESC-exit, up/dn-next var, or Y/N";
 const char ENTER_PROMPT[] = "ESC-exit, up/dn-next var, or enter";
 
-window* editor_window = nullptr;
-
 int param_x(int i) {
     return i < LEFT_ROWS ? 1 : RIGHT_X;
 }
@@ -29,10 +27,10 @@ int param_y(int i) {
     return i < LEFT_ROWS ? i + 1 : i - LEFT_ROWS + 1;
 }
 
-void prompt(const char* text) {
-    win_goto(editor_window, 1, PROMPT_ROW);
-    win_clear_eol(editor_window);
-    if (text) win_puts(editor_window, text);
+void prompt(window* w, const char* text) {
+    win_goto(w, 1, PROMPT_ROW);
+    win_clear_eol(w);
+    if (text) win_puts(w, text);
 }
 
 // A typed decimal integer: optional sign and digits up to the first other character
@@ -74,20 +72,19 @@ void config_show_param(window* w, int i) {
 }
 
 int config_edit_param(window* w, int j) {
-    editor_window = w;
     const config_param& p = config_params[j];
     const int x = param_x(j);
     const int y = param_y(j);
     char field[8];
 
     if (p.kind == CFG_YES_NO) {
-        prompt(YES_NO_PROMPT);
+        prompt(w, YES_NO_PROMPT);
         for (;;) {
             win_goto(w, x + CURSOR_OFFSET, y);
             win_sync_cursor();
             int key = get_key();
             if (is_leaving(key)) {
-                prompt(nullptr);
+                prompt(w, nullptr);
                 return key;
             }
             uint8_t& value = *static_cast<uint8_t*>(p.value);
@@ -101,13 +98,13 @@ int config_edit_param(window* w, int j) {
         }
     }
 
-    prompt(ENTER_PROMPT);
+    prompt(w, ENTER_PROMPT);
     if (p.kind == CFG_INT || p.kind == CFG_INT_REDRAW) {
         for (;;) {
             int n = read_field(y, x + FIELD_OFFSET, INT_FIELD, field);
             if (n < 0) {
                 win_puts_at(w, x + FIELD_OFFSET, y, "     ");
-                prompt(nullptr);
+                prompt(w, nullptr);
                 return field_key(field);
             }
             if (n == 0) continue;
@@ -127,7 +124,7 @@ int config_edit_param(window* w, int j) {
     for (;;) {
         int n = read_field(y, x + VALUE_OFFSET, size - 1, field);
         if (n < 0) {
-            prompt(nullptr);
+            prompt(w, nullptr);
             config_show_param(w, j);  // the value again where the field's dots were
             return field_key(field);
         }

@@ -106,8 +106,7 @@ int16_t ask_flight_parameters(int16_t, int16_t) {
     ask_altitude(nullptr);
     status_altitude();
     ask_tas(0);
-    ask_fuel_burn(0);
-    navlog_compute();
+    ask_fuel_burn(0);  // ends with the navigation log of all three values
     return 0;
 }
 

@@ -21,7 +21,6 @@
 #include "planner/shell/status.h"
 #include "platform/break.h"
 #include "platform/fatal.h"
-#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
@@ -158,12 +157,6 @@ void shutdown_restore() {
 int16_t shutdown(int16_t, int16_t) {
   shutdown_restore();
   sys_exit(0);
-}
-
-void wait_for_exit() {
-  while (key_read() != KEY_ALT_X) {
-  }
-  shutdown(0, 0);
 }
 
 void startup_reset() {

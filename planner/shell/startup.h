@@ -54,7 +54,5 @@ int16_t shutdown(int16_t a, int16_t b);
 // start-up screen and cursor back, and gives the terminal back. For the
 // version-mismatch path, whose messages then stand on the user's screen.
 void shutdown_restore();
-// Waits for keys until Alt-X (stands in for the key loop until it exists).
-void wait_for_exit();
 // Back to the defaults, for tests (windows are not touched).
 void startup_reset();

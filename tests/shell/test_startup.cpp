@@ -41,10 +41,12 @@ class Startup : public testing::Test {
     startup_reset();
     win_reset();
   }
-  // Runs the key loop stand-in until shutdown; the exit status.
+  // Reads keys until Alt-X, then shuts down as the key loop would; the exit status.
   static int run_until_exit() {
     try {
-      wait_for_exit();
+      while (key_read() != KEY_ALT_X) {
+      }
+      shutdown(0, 0);
     } catch (const program_exit& e) {
       return e.status;
     }
