@@ -1,8 +1,9 @@
 // Calendar time and the PC's 18.2-Hz tick counter.
 //
 // `clock_now` is time(); tests may pin it with `clock_fix`. `clock_ticks` counts ticks
-// of 1/18.2 s since midnight, derived from the monotonic clock so that it never runs
-// backwards while the program runs.
+// of 1/18.2 s from an arbitrary start, derived from the monotonic clock so that it
+// never runs backwards while the program runs: only differences between two readings
+// mean anything.
 #pragma once
 
 #include <cstdint>

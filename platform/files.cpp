@@ -19,15 +19,16 @@ bool exists(const std::string& path) {
 std::string file_resolve(const std::string& path) {
   if (path.empty() || exists(path)) return path;
   auto slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The directory part as written, '/' included; empty for a bare name.
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = path.substr(dir.size());
   if (name.empty()) return path;
-  DIR* d = ::opendir(dir.c_str());
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return path;
   std::string found = path;
   while (dirent* e = ::readdir(d)) {
     if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + e->d_name;
+      found = dir + e->d_name;
       break;
     }
   }

@@ -6,7 +6,7 @@
 //
 //   x   routine           format
 //   1   mem_alloc/free    "Fr %07lu"      free far memory in bytes
-//  12   status_route      "Rt %12s"       route name, cut or filled to 12; "<NEW>"
+//  12   status_route      "Rt %-12.12s"   route name, cut or filled to 12; "<NEW>"
 //  28   status_aircraft   "A/C %-8.8s"    aircraft_name, or "<NONE>"
 //  41   status_altitude   "Alt %5u"       operating_altitude; clears the rest first
 //  51   status_distance   "%6.1f/%6.1f"   two distances; 13 blanks when the first is 0
