@@ -429,6 +429,12 @@ TEST(NavimportFixture, BadInputIsRefusedWithFileAndLine) {
          },
          {},
          "nav.dat line 4: bad frequency \"1168O\""},
+        {"two signs",
+         [](xp_fixture& f, const std::string&) {
+             f.nav[0] = "3  37.72591667 -122.22358333 13 11680 130 +-17.0 OAK OAKLAND VORTAC";
+         },
+         {},
+         "nav.dat line 4: bad variation or course \"+-17.0\""},
         {"version",
          [](xp_fixture&, const std::string& dir) {
              write_text(dir + "/xp/nav.dat", "I\n850 Version - old\n99\n");

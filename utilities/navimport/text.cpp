@@ -51,6 +51,14 @@ int utf8_sequence(std::string_view text, size_t i, char32_t* cp) {
     return len;
 }
 
+// Where from_chars starts on a token: after one leading '+', which it does not take.
+// A '+' before a '-' gives a start from_chars refuses, so "+-5" is no number.
+const char* number_start(std::string_view token) {
+    const char* first = token.data();
+    if (*first == '+' && (token.size() == 1 || token[1] != '-')) ++first;
+    return first;
+}
+
 }  // namespace
 
 std::vector<std::string_view> split_tokens(std::string_view line) {
@@ -79,8 +87,7 @@ std::string_view rest_after_tokens(std::string_view line, int skip) {
 
 bool parse_int(std::string_view token, long* value) {
     if (token.empty()) return false;
-    const char* first = token.data();
-    if (*first == '+') ++first;
+    const char* first = number_start(token);
     long v = 0;
     auto [ptr, ec] = std::from_chars(first, token.data() + token.size(), v);
     if (ec != std::errc() || ptr != token.data() + token.size()) return false;
@@ -90,8 +97,7 @@ bool parse_int(std::string_view token, long* value) {
 
 bool parse_double(std::string_view token, double* value) {
     if (token.empty()) return false;
-    const char* first = token.data();
-    if (*first == '+') ++first;
+    const char* first = number_start(token);
     double v = 0;
     auto [ptr, ec] = std::from_chars(first, token.data() + token.size(), v);
     if (ec != std::errc() || ptr != token.data() + token.size() || !std::isfinite(v)) return false;
