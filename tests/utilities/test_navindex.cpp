@@ -170,3 +170,20 @@ TEST(Navindex, TrailingPartialRecordsAreIgnored) {
     EXPECT_EQ(index_entries(dir.file("airfile.ixx")), (entries{{"ONE", 0}, {"TWO", 1000000}}));
     EXPECT_EQ(read_file(dir.file("airfile.id1")).size(), ID1_ENTRY_SIZE);
 }
+
+// The files rebuilt are the ones the database opens: an index and pre-filter file named
+// in capitals are replaced, not left beside new lower-case ones.
+TEST(Navindex, RebuildsTheIndexFilesUnderTheirExistingNames) {
+    temp_dir dir;
+    write_data_files(dir.path(), {version_record(), make_record("KSFO", "A  ", 0, 1, 2)}, {});
+    write_file(dir.file("AIRFILE.IXX"), std::string(5000, '\x7f'));
+    write_file(dir.file("AIRFILE.ID1"), std::string(100, 'j'));
+
+    const result r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(file_exists(dir.file("airfile.ixx")));
+    EXPECT_FALSE(file_exists(dir.file("airfile.id1")));
+    const entries expected = {{"*****", 0}, {"KSFO", 1}};
+    EXPECT_EQ(index_entries(dir.file("AIRFILE.IXX")), expected);
+    EXPECT_EQ(read_file(dir.file("AIRFILE.ID1")).size(), 2 * ID1_ENTRY_SIZE);
+}

@@ -21,7 +21,6 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
-#include "navdb/path.h"
 #include "navdb/record.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
@@ -60,7 +59,6 @@ void write_id1(const std::string& path, const std::vector<uint8_t>& table, std::
 
 int main() {
     open_database_or_stop(AP_MODE_DATA);
-    const std::string airfile = ap_airfile_path();
     const int32_t nav_count = ap_nav_count();
     std::printf("\nFile appears to have %d air/nav records.", nav_count);
 
@@ -73,8 +71,8 @@ int main() {
     }
 
     std::printf("\nCreating new indexfile");
-    const std::string index_path = build_path("", airfile, ".ixx");
-    const std::string id1_path = build_path("", airfile, ".id1");
+    const std::string index_path = ap_index_path();
+    const std::string id1_path = ap_id1_path();
     // The pre-filter file must be writable before the old index goes.
     const int probe = open(id1_path.c_str(), O_RDWR | O_CREAT, 0666);
     if (probe < 0)
