@@ -5,8 +5,8 @@
 // directory, converts every whole input record into one output record and reports the
 // count, "Converted %d records.". A trailing partial record is ignored. An input that
 // cannot be opened, an output that cannot be created, an input that is the output file
-// itself (creating the output would empty it) and a failed write end the program
-// abnormally (exit status 3) with the run-time library's error report.
+// itself (creating the output would empty it), a failed read and a failed write end
+// the program abnormally (exit status 3) with the run-time library's error report.
 #pragma once
 
 #include <cerrno>
@@ -70,6 +70,12 @@ inline int run_conversion(const conversion& c) {
             abnormal_end();
         }
         ++count;
+    }
+    // A read that fails (a directory given as the input, a disk error) is no end of
+    // file: counting what was read so far would report a failure as success.
+    if (std::ferror(in)) {
+        std::perror("ERROR WHILE READING INPUT FILE");
+        abnormal_end();
     }
     std::fclose(in);
     if (std::fclose(out) != 0) {

@@ -113,6 +113,17 @@ TEST_P(DataConverters, MissingInputEndsAbnormally) {
     EXPECT_FALSE(file_exists(dir.file(GetParam().output)));
 }
 
+TEST_P(DataConverters, UnreadableInputEndsAbnormally) {
+    temp_dir dir;
+    std::filesystem::create_directory(dir.file("in.dat"));
+    const result r = run(GetParam().program, dir.path(), {}, "in.dat\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err,
+              "ERROR WHILE READING INPUT FILE: Is a directory\n"
+              "Abnormal program termination\n");
+    EXPECT_EQ(r.out.find("Converted"), std::string::npos);
+}
+
 TEST_P(DataConverters, UncreatableOutputEndsAbnormally) {
     temp_dir dir;
     write_file(dir.file("in.dat"), std::string(300, 'a'));
