@@ -27,214 +27,218 @@
 namespace {
 
 const std::string& bench_dir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/zelm_index_bench_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (p == nullptr) std::abort();
-    return std::string(p);
-  }();
-  return dir;
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/zelm_index_bench_XXXXXX";
+        char* p = mkdtemp(tmpl);
+        if (p == nullptr) std::abort();
+        return std::string(p);
+    }();
+    return dir;
 }
 
 // N distinct identifier-like keys of 1 to 5 characters over A-Z0-9, in a fixed random
 // order (the order of insertion) and again in a second random order (the order of the
 // finds).
 struct key_set {
-  std::vector<std::string> insert_order, find_order;
+    std::vector<std::string> insert_order, find_order;
 };
 
 const key_set& keys(int n) {
-  static std::map<int, key_set> cache;
-  auto it = cache.find(n);
-  if (it != cache.end()) return it->second;
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::mt19937 rng(4711);
-  // Spread the numbers over the 36^5 five-character keys, plus a few shorter ones.
-  std::vector<uint32_t> codes;
-  codes.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) codes.push_back(uint32_t(i) * 2654435761u % 60466176u);
-  key_set ks;
-  for (uint32_t c : codes) {
-    std::string k;
-    int len = c % 11 == 0 ? 3 + int(c % 3) : 5;
-    for (int i = 0; i < len; ++i, c /= 36) k += digits[c % 36];
-    ks.insert_order.push_back(k);
-  }
-  std::sort(ks.insert_order.begin(), ks.insert_order.end());
-  ks.insert_order.erase(std::unique(ks.insert_order.begin(), ks.insert_order.end()),
-                        ks.insert_order.end());
-  std::shuffle(ks.insert_order.begin(), ks.insert_order.end(), rng);
-  ks.find_order = ks.insert_order;
-  std::shuffle(ks.find_order.begin(), ks.find_order.end(), rng);
-  return cache.emplace(n, std::move(ks)).first->second;
+    static std::map<int, key_set> cache;
+    auto it = cache.find(n);
+    if (it != cache.end()) return it->second;
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937 rng(4711);
+    // Spread the numbers over the 36^5 five-character keys, plus a few shorter ones.
+    std::vector<uint32_t> codes;
+    codes.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) codes.push_back(uint32_t(i) * 2654435761u % 60466176u);
+    key_set ks;
+    for (uint32_t c : codes) {
+        std::string k;
+        int len = c % 11 == 0 ? 3 + int(c % 3) : 5;
+        for (int i = 0; i < len; ++i, c /= 36) k += digits[c % 36];
+        ks.insert_order.push_back(k);
+    }
+    std::sort(ks.insert_order.begin(), ks.insert_order.end());
+    ks.insert_order.erase(std::unique(ks.insert_order.begin(), ks.insert_order.end()),
+                          ks.insert_order.end());
+    std::shuffle(ks.insert_order.begin(), ks.insert_order.end(), rng);
+    ks.find_order = ks.insert_order;
+    std::shuffle(ks.find_order.begin(), ks.find_order.end(), rng);
+    return cache.emplace(n, std::move(ks)).first->second;
 }
 
 ix_entry make_entry(const std::string& key, int32_t recno) {
-  ix_entry e{};
-  e.recno = recno;
-  std::snprintf(e.key, sizeof e.key, "%s", key.c_str());
-  return e;
+    ix_entry e{};
+    e.recno = recno;
+    std::snprintf(e.key, sizeof e.key, "%s", key.c_str());
+    return e;
 }
 
-std::string ix_path(int n) { return bench_dir() + "/keys" + std::to_string(n) + ".ixx"; }
-std::string db_path(int n) { return bench_dir() + "/keys" + std::to_string(n) + ".sqlite"; }
+std::string ix_path(int n) {
+    return bench_dir() + "/keys" + std::to_string(n) + ".ixx";
+}
+std::string db_path(int n) {
+    return bench_dir() + "/keys" + std::to_string(n) + ".sqlite";
+}
 
 void ix_build(const std::string& path, const std::vector<std::string>& ks) {
-  ix_desc d;
-  if (ix_create(path.c_str(), &d, 0) != 1) std::abort();
-  for (size_t i = 0; i < ks.size(); ++i) {
-    ix_entry e = make_entry(ks[i], int32_t(i));
-    if (ix_add(&e, &d) != 1) std::abort();
-  }
-  ix_close(&d);
+    ix_desc d;
+    if (ix_create(path.c_str(), &d, 0) != 1) std::abort();
+    for (size_t i = 0; i < ks.size(); ++i) {
+        ix_entry e = make_entry(ks[i], int32_t(i));
+        if (ix_add(&e, &d) != 1) std::abort();
+    }
+    ix_close(&d);
 }
 
 void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
-    std::abort();
-  }
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
+        std::abort();
+    }
 }
 
 struct db_closer {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 using db_handle = std::unique_ptr<sqlite3, db_closer>;
 struct stmt_closer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 using stmt_handle = std::unique_ptr<sqlite3_stmt, stmt_closer>;
 
 db_handle db_open(const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
-  exec(db, "PRAGMA synchronous=OFF");
-  return db_handle(db);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+    exec(db, "PRAGMA synchronous=OFF");
+    return db_handle(db);
 }
 
 stmt_handle prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) std::abort();
-  return stmt_handle(s);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) std::abort();
+    return stmt_handle(s);
 }
 
 void db_build(const std::string& path, const std::vector<std::string>& ks) {
-  std::filesystem::remove(path);
-  db_handle db = db_open(path);
-  exec(db.get(), "CREATE TABLE t (key TEXT, recno INTEGER)");
-  exec(db.get(), "CREATE INDEX t_key ON t (key, recno)");
-  exec(db.get(), "BEGIN");
-  stmt_handle ins = prepare(db.get(), "INSERT INTO t VALUES (?, ?)");
-  for (size_t i = 0; i < ks.size(); ++i) {
-    sqlite3_bind_text(ins.get(), 1, ks[i].data(), int(ks[i].size()), SQLITE_STATIC);
-    sqlite3_bind_int(ins.get(), 2, int(i));
-    if (sqlite3_step(ins.get()) != SQLITE_DONE) std::abort();
-    sqlite3_reset(ins.get());
-  }
-  exec(db.get(), "COMMIT");
+    std::filesystem::remove(path);
+    db_handle db = db_open(path);
+    exec(db.get(), "CREATE TABLE t (key TEXT, recno INTEGER)");
+    exec(db.get(), "CREATE INDEX t_key ON t (key, recno)");
+    exec(db.get(), "BEGIN");
+    stmt_handle ins = prepare(db.get(), "INSERT INTO t VALUES (?, ?)");
+    for (size_t i = 0; i < ks.size(); ++i) {
+        sqlite3_bind_text(ins.get(), 1, ks[i].data(), int(ks[i].size()), SQLITE_STATIC);
+        sqlite3_bind_int(ins.get(), 2, int(i));
+        if (sqlite3_step(ins.get()) != SQLITE_DONE) std::abort();
+        sqlite3_reset(ins.get());
+    }
+    exec(db.get(), "COMMIT");
 }
 
 // --- build ---
 
 void BM_build_zelm(benchmark::State& st) {
-  const auto& ks = keys(int(st.range(0))).insert_order;
-  for (auto _ : st) ix_build(ix_path(int(st.range(0))), ks);
-  st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.size()));
+    const auto& ks = keys(int(st.range(0))).insert_order;
+    for (auto _ : st) ix_build(ix_path(int(st.range(0))), ks);
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.size()));
 }
 
 void BM_build_sqlite(benchmark::State& st) {
-  const auto& ks = keys(int(st.range(0))).insert_order;
-  for (auto _ : st) db_build(db_path(int(st.range(0))), ks);
-  st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.size()));
+    const auto& ks = keys(int(st.range(0))).insert_order;
+    for (auto _ : st) db_build(db_path(int(st.range(0))), ks);
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.size()));
 }
 
 // --- exact find: every key once per iteration, in random order ---
 
 // A freshly built index of n keys, open.
 void ix_open_built(int n, ix_desc* d) {
-  ix_build(ix_path(n), keys(n).insert_order);
-  if (ix_open(ix_path(n).c_str(), d, 0) != 1) std::abort();
+    ix_build(ix_path(n), keys(n).insert_order);
+    if (ix_open(ix_path(n).c_str(), d, 0) != 1) std::abort();
 }
 
 // A freshly built database of n keys, open.
 db_handle db_open_built(int n) {
-  db_build(db_path(n), keys(n).insert_order);
-  return db_open(db_path(n));
+    db_build(db_path(n), keys(n).insert_order);
+    return db_open(db_path(n));
 }
 
 void BM_find_zelm(benchmark::State& st) {
-  const int n = int(st.range(0));
-  const key_set& ks = keys(n);
-  ix_desc d;
-  ix_open_built(n, &d);
-  for (auto _ : st) {
-    for (const std::string& k : ks.find_order) {
-      ix_entry e = make_entry(k, 0);
-      if (ix_find(&e, &d) != 1) std::abort();
-      benchmark::DoNotOptimize(e.recno);
+    const int n = int(st.range(0));
+    const key_set& ks = keys(n);
+    ix_desc d;
+    ix_open_built(n, &d);
+    for (auto _ : st) {
+        for (const std::string& k : ks.find_order) {
+            ix_entry e = make_entry(k, 0);
+            if (ix_find(&e, &d) != 1) std::abort();
+            benchmark::DoNotOptimize(e.recno);
+        }
     }
-  }
-  ix_close(&d);
-  st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.find_order.size()));
+    ix_close(&d);
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.find_order.size()));
 }
 
 void BM_find_sqlite(benchmark::State& st) {
-  const int n = int(st.range(0));
-  const key_set& ks = keys(n);
-  db_handle db = db_open_built(n);
-  stmt_handle q = prepare(db.get(), "SELECT recno FROM t WHERE key = ?");
-  for (auto _ : st) {
-    // One read transaction for the batch, so that no lookup pays for its own locking.
-    exec(db.get(), "BEGIN");
-    for (const std::string& k : ks.find_order) {
-      sqlite3_bind_text(q.get(), 1, k.data(), int(k.size()), SQLITE_STATIC);
-      if (sqlite3_step(q.get()) != SQLITE_ROW) std::abort();
-      benchmark::DoNotOptimize(sqlite3_column_int(q.get(), 0));
-      sqlite3_reset(q.get());
+    const int n = int(st.range(0));
+    const key_set& ks = keys(n);
+    db_handle db = db_open_built(n);
+    stmt_handle q = prepare(db.get(), "SELECT recno FROM t WHERE key = ?");
+    for (auto _ : st) {
+        // One read transaction for the batch, so that no lookup pays for its own locking.
+        exec(db.get(), "BEGIN");
+        for (const std::string& k : ks.find_order) {
+            sqlite3_bind_text(q.get(), 1, k.data(), int(k.size()), SQLITE_STATIC);
+            if (sqlite3_step(q.get()) != SQLITE_ROW) std::abort();
+            benchmark::DoNotOptimize(sqlite3_column_int(q.get(), 0));
+            sqlite3_reset(q.get());
+        }
+        exec(db.get(), "COMMIT");
     }
-    exec(db.get(), "COMMIT");
-  }
-  st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.find_order.size()));
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.find_order.size()));
 }
 
 // --- full step-through in key order ---
 
 void BM_step_zelm(benchmark::State& st) {
-  const int n = int(st.range(0));
-  const key_set& ks = keys(n);
-  ix_desc d;
-  ix_open_built(n, &d);
-  for (auto _ : st) {
-    ix_first(&d);
-    ix_entry e;
-    size_t count = 0;
-    while (ix_next(&e, &d) == 1) ++count;
-    if (count != ks.insert_order.size()) std::abort();
-  }
-  ix_close(&d);
-  st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.insert_order.size()));
+    const int n = int(st.range(0));
+    const key_set& ks = keys(n);
+    ix_desc d;
+    ix_open_built(n, &d);
+    for (auto _ : st) {
+        ix_first(&d);
+        ix_entry e;
+        size_t count = 0;
+        while (ix_next(&e, &d) == 1) ++count;
+        if (count != ks.insert_order.size()) std::abort();
+    }
+    ix_close(&d);
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.insert_order.size()));
 }
 
 void BM_step_sqlite(benchmark::State& st) {
-  const int n = int(st.range(0));
-  const key_set& ks = keys(n);
-  db_handle db = db_open_built(n);
-  stmt_handle q = prepare(db.get(), "SELECT key, recno FROM t ORDER BY key");
-  for (auto _ : st) {
-    size_t count = 0;
-    while (sqlite3_step(q.get()) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(q.get(), 0));
-      ++count;
+    const int n = int(st.range(0));
+    const key_set& ks = keys(n);
+    db_handle db = db_open_built(n);
+    stmt_handle q = prepare(db.get(), "SELECT key, recno FROM t ORDER BY key");
+    for (auto _ : st) {
+        size_t count = 0;
+        while (sqlite3_step(q.get()) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(q.get(), 0));
+            ++count;
+        }
+        sqlite3_reset(q.get());
+        if (count != ks.insert_order.size()) std::abort();
     }
-    sqlite3_reset(q.get());
-    if (count != ks.insert_order.size()) std::abort();
-  }
-  st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.insert_order.size()));
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.insert_order.size()));
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(1000)->Arg(23000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    b->Arg(1000)->Arg(23000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_build_zelm)->Apply(sizes);
@@ -246,44 +250,44 @@ BENCHMARK(BM_step_sqlite)->Apply(sizes);
 
 // The console table, then our time over SQLite's for each operation and size.
 class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      // BM_<op>_<engine>/<n>
-      std::string name = r.benchmark_name();
-      size_t slash = name.find('/');
-      std::string base = name.substr(0, slash), n = name.substr(slash + 1);
-      size_t cut = base.rfind('_');
-      std::string op = base.substr(3, cut - 3), engine = base.substr(cut + 1);
-      times_[{op, std::stoi(n)}][engine] = r.GetAdjustedRealTime();
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            // BM_<op>_<engine>/<n>
+            std::string name = r.benchmark_name();
+            size_t slash = name.find('/');
+            std::string base = name.substr(0, slash), n = name.substr(slash + 1);
+            size_t cut = base.rfind('_');
+            std::string op = base.substr(3, cut - 3), engine = base.substr(cut + 1);
+            times_[{op, std::stoi(n)}][engine] = r.GetAdjustedRealTime();
+        }
     }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-8s %9s %14s %14s %12s\n", "op", "keys", "index (ms)", "sqlite (ms)",
-                "index/sqlite");
-    for (const auto& [key, t] : times_) {
-      auto z = t.find("zelm"), s = t.find("sqlite");
-      if (z == t.end() || s == t.end()) continue;
-      std::printf("%-8s %9d %14.3f %14.3f %12.2f\n", key.first.c_str(), key.second, z->second,
-                  s->second, z->second / s->second);
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-8s %9s %14s %14s %12s\n", "op", "keys", "index (ms)", "sqlite (ms)",
+                    "index/sqlite");
+        for (const auto& [key, t] : times_) {
+            auto z = t.find("zelm"), s = t.find("sqlite");
+            if (z == t.end() || s == t.end()) continue;
+            std::printf("%-8s %9d %14.3f %14.3f %12.2f\n", key.first.c_str(), key.second, z->second,
+                        s->second, z->second / s->second);
+        }
     }
-  }
 
- private:
-  std::map<std::pair<std::string, int>, std::map<std::string, double>> times_;
+  private:
+    std::map<std::pair<std::string, int>, std::map<std::string, double>> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::filesystem::remove_all(bench_dir());
-  return 0;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(bench_dir());
+    return 0;
 }

@@ -31,23 +31,23 @@ constexpr const char* READ_ERROR = "ERROR WHILE READING FILE";
 constexpr const char* WRITE_ERROR = "ERROR WHILE WRITING FILE";
 
 struct ix_slot {
-  int16_t changed;
-  int handle;
-  uint8_t block[IX_BLOCK_SIZE];
+    int16_t changed;
+    int handle;
+    uint8_t block[IX_BLOCK_SIZE];
 };
 
 // The pool shared by every open index; `current` is the slot used last.
 struct ix_pool {
-  ix_slot slots[POOL_SLOTS];
-  int current;
-  bool ready;
+    ix_slot slots[POOL_SLOTS];
+    int current;
+    bool ready;
 };
 ix_pool pool;
 
 // A loaded block: its image and its slot (-1 = the root image of the descriptor).
 struct blk {
-  uint8_t* b;
-  int slot;
+    uint8_t* b;
+    int slot;
 };
 
 void pool_setup();
@@ -55,228 +55,236 @@ void pool_setup();
 // Ends the program. The pool goes with it, as it would with the process: when exits
 // throw (in-process tests), no block of the failed index may outlive the report.
 [[noreturn]] void ix_report(const char* what, long recno) {
-  pool.ready = false;
-  pool_setup();
-  char msg[80];
-  std::snprintf(msg, sizeof msg, "\n  %s - Record Number %ld\n", what, recno);
-  sys_exit(1, msg);
+    pool.ready = false;
+    pool_setup();
+    char msg[80];
+    std::snprintf(msg, sizeof msg, "\n  %s - Record Number %ld\n", what, recno);
+    sys_exit(1, msg);
 }
 
 // Block transfers are positioned reads and writes: a seek and a transfer in one call.
 void read_at(int fd, int32_t pos, uint8_t* buf, size_t n) {
-  if (pos < 0) ix_report(READ_ERROR, pos);
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = pread(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
-    if (r <= 0) ix_report(READ_ERROR, pos);
-    done += static_cast<size_t>(r);
-  }
+    if (pos < 0) ix_report(READ_ERROR, pos);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = pread(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
+        if (r <= 0) ix_report(READ_ERROR, pos);
+        done += static_cast<size_t>(r);
+    }
 }
 
 void write_at(int fd, int32_t pos, const uint8_t* buf, size_t n) {
-  if (pos < 0) ix_report(WRITE_ERROR, pos);
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = pwrite(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
-    if (w <= 0) ix_report(WRITE_ERROR, pos);
-    done += static_cast<size_t>(w);
-  }
+    if (pos < 0) ix_report(WRITE_ERROR, pos);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = pwrite(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
+        if (w <= 0) ix_report(WRITE_ERROR, pos);
+        done += static_cast<size_t>(w);
+    }
 }
 
 void pool_setup() {
-  if (pool.ready) return;
-  for (ix_slot& s : pool.slots) {
-    s.changed = 0;
-    s.handle = -1;
-    std::memset(s.block, 0, sizeof s.block);
-    ixb_set_position(s.block, -1);
-  }
-  pool.current = 0;
-  pool.ready = true;
+    if (pool.ready) return;
+    for (ix_slot& s : pool.slots) {
+        s.changed = 0;
+        s.handle = -1;
+        std::memset(s.block, 0, sizeof s.block);
+        ixb_set_position(s.block, -1);
+    }
+    pool.current = 0;
+    pool.ready = true;
 }
 
 void slot_write(int s) {
-  ix_slot& slot = pool.slots[s];
-  write_at(slot.handle, ixb_position(slot.block), slot.block, IX_BLOCK_SIZE);
-  slot.changed = 0;
+    ix_slot& slot = pool.slots[s];
+    write_at(slot.handle, ixb_position(slot.block), slot.block, IX_BLOCK_SIZE);
+    slot.changed = 0;
 }
 
 void slot_drop(int s) {
-  pool.slots[s].changed = 0;
-  pool.slots[s].handle = -1;
-  ixb_set_position(pool.slots[s].block, -1);
+    pool.slots[s].changed = 0;
+    pool.slots[s].handle = -1;
+    ixb_set_position(pool.slots[s].block, -1);
 }
 
 // The slot after the current one, emptied for `handle`; it becomes current. Until its
 // new block is in it, it answers to no position.
 int slot_take(int handle) {
-  int s = (pool.current + 1) % POOL_SLOTS;
-  if (pool.slots[s].changed) slot_write(s);
-  ixb_set_position(pool.slots[s].block, -1);
-  pool.slots[s].handle = handle;
-  pool.slots[s].changed = 0;
-  pool.current = s;
-  return s;
+    int s = (pool.current + 1) % POOL_SLOTS;
+    if (pool.slots[s].changed) slot_write(s);
+    ixb_set_position(pool.slots[s].block, -1);
+    pool.slots[s].handle = handle;
+    pool.slots[s].changed = 0;
+    pool.current = s;
+    return s;
 }
 
 int slot_find(int handle, int32_t pos) {
-  for (int s = 0; s < POOL_SLOTS; ++s)
-    if (pool.slots[s].handle == handle && ixb_position(pool.slots[s].block) == pos) return s;
-  return -1;
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == handle && ixb_position(pool.slots[s].block) == pos) return s;
+    return -1;
 }
 
 // The block at `pos` (never the root), from the pool or read into it.
 blk block_at(ix_desc* d, int32_t pos) {
-  int s = slot_find(d->handle, pos);
-  if (s >= 0) {
-    pool.current = s;
+    int s = slot_find(d->handle, pos);
+    if (s >= 0) {
+        pool.current = s;
+        return {pool.slots[s].block, s};
+    }
+    if (pos < IX_HEADER_SIZE) ix_report(READ_ERROR, pos);
+    uint8_t image[IX_BLOCK_SIZE];
+    read_at(d->handle, pos, image, sizeof image);
+    // A block that claims another position would be found under the wrong one later.
+    if (!ixb_valid(image) || ixb_position(image) != pos) ix_report(READ_ERROR, pos);
+    s = slot_take(d->handle);
+    std::memcpy(pool.slots[s].block, image, sizeof image);
     return {pool.slots[s].block, s};
-  }
-  if (pos < IX_HEADER_SIZE) ix_report(READ_ERROR, pos);
-  uint8_t image[IX_BLOCK_SIZE];
-  read_at(d->handle, pos, image, sizeof image);
-  // A block that claims another position would be found under the wrong one later.
-  if (!ixb_valid(image) || ixb_position(image) != pos) ix_report(READ_ERROR, pos);
-  s = slot_take(d->handle);
-  std::memcpy(pool.slots[s].block, image, sizeof image);
-  return {pool.slots[s].block, s};
 }
 
 // The block of a path level; level 0 is the root. Records the position in the path.
 blk load_level(ix_desc* d, int level, int32_t pos) {
-  d->path[level].pos = pos;
-  if (level == 0) return {d->root, -1};
-  return block_at(d, pos);
+    d->path[level].pos = pos;
+    if (level == 0) return {d->root, -1};
+    return block_at(d, pos);
 }
 
-blk load_current(ix_desc* d, int level) { return load_level(d, level, d->path[level].pos); }
+blk load_current(ix_desc* d, int level) {
+    return load_level(d, level, d->path[level].pos);
+}
 
 void mark_changed(ix_desc* d, blk b) {
-  if (b.slot < 0)
-    d->root_changed = 1;
-  else
-    pool.slots[b.slot].changed = 1;
+    if (b.slot < 0)
+        d->root_changed = 1;
+    else
+        pool.slots[b.slot].changed = 1;
 }
 
 // A position for a new block: the head of the free list, else the end of the file.
 int32_t take_position(ix_desc* d) {
-  if (d->free_head == -1) {
-    off_t end = lseek(d->handle, 0, SEEK_END);
-    if (end < IX_HEADER_SIZE || end > INT32_MAX - IX_BLOCK_SIZE)
-      ix_report(WRITE_ERROR, static_cast<long>(end));
-    return static_cast<int32_t>(end);
-  }
-  int32_t pos = d->free_head;
-  // A free list that leads into the header or to a live block is damage.
-  if (pos < IX_HEADER_SIZE || slot_find(d->handle, pos) >= 0) ix_report(READ_ERROR, pos);
-  uint8_t link[4];
-  read_at(d->handle, pos, link, sizeof link);
-  d->free_head = le::get_i32(link);
-  d->root_changed = 1;
-  return pos;
+    if (d->free_head == -1) {
+        off_t end = lseek(d->handle, 0, SEEK_END);
+        if (end < IX_HEADER_SIZE || end > INT32_MAX - IX_BLOCK_SIZE)
+            ix_report(WRITE_ERROR, static_cast<long>(end));
+        return static_cast<int32_t>(end);
+    }
+    int32_t pos = d->free_head;
+    // A free list that leads into the header or to a live block is damage.
+    if (pos < IX_HEADER_SIZE || slot_find(d->handle, pos) >= 0) ix_report(READ_ERROR, pos);
+    uint8_t link[4];
+    read_at(d->handle, pos, link, sizeof link);
+    d->free_head = le::get_i32(link);
+    d->root_changed = 1;
+    return pos;
 }
 
 // Puts a pool block on the free list: written at once, then out of the pool.
 void free_block(ix_desc* d, blk b) {
-  int32_t pos = ixb_position(b.b);
-  ixb_set_position(b.b, d->free_head);
-  ixb_set_p0(b.b, -2);
-  write_at(d->handle, pos, b.b, IX_BLOCK_SIZE);
-  slot_drop(b.slot);
-  d->free_head = pos;
-  d->root_changed = 1;
+    int32_t pos = ixb_position(b.b);
+    ixb_set_position(b.b, d->free_head);
+    ixb_set_p0(b.b, -2);
+    write_at(d->handle, pos, b.b, IX_BLOCK_SIZE);
+    slot_drop(b.slot);
+    d->free_head = pos;
+    d->root_changed = 1;
 }
 
 void write_header(ix_desc* d) {
-  uint8_t hdr[IX_HEADER_SIZE];
-  ixb_encode_header(*d, hdr);
-  write_at(d->handle, 0, hdr, sizeof hdr);
+    uint8_t hdr[IX_HEADER_SIZE];
+    ixb_encode_header(*d, hdr);
+    write_at(d->handle, 0, hdr, sizeof hdr);
 }
 
 // --- entries ---
 
-int key_length(const char* key) { return static_cast<int>(strnlen(key, IX_MAX_KEY)); }
+int key_length(const char* key) {
+    return static_cast<int>(strnlen(key, IX_MAX_KEY));
+}
 
 // A caller's entry with its key cut to at most 99 characters and terminated.
 ix_entry bounded(const ix_entry* e) {
-  ix_entry out;
-  out.child = e->child;
-  out.recno = e->recno;
-  int n = key_length(e->key);
-  std::memcpy(out.key, e->key, static_cast<size_t>(n));
-  out.key[n] = '\0';
-  return out;
+    ix_entry out;
+    out.child = e->child;
+    out.recno = e->recno;
+    int n = key_length(e->key);
+    std::memcpy(out.key, e->key, static_cast<size_t>(n));
+    out.key[n] = '\0';
+    return out;
 }
 
-int entry_size(const ix_entry& e) { return IX_ENTRY_FIXED + key_length(e.key); }
+int entry_size(const ix_entry& e) {
+    return IX_ENTRY_FIXED + key_length(e.key);
+}
 
 void read_entry(const uint8_t* b, int off, ix_entry* e) {
-  e->child = ixb_child(b, off);
-  e->recno = ixb_recno(b, off);
-  std::memcpy(e->key, ixb_key(b, off), std::strlen(ixb_key(b, off)) + 1);
+    e->child = ixb_child(b, off);
+    e->recno = ixb_recno(b, off);
+    std::memcpy(e->key, ixb_key(b, off), std::strlen(ixb_key(b, off)) + 1);
 }
 
 void insert_entry(uint8_t* b, int off, const ix_entry& e) {
-  int used = ixb_used(b);
-  int size = entry_size(e);
-  uint8_t* area = ixb_area(b);
-  std::memmove(area + off + size, area + off, static_cast<size_t>(used - off));
-  le::put_i32(area + off, e.child);
-  le::put_i32(area + off + 4, e.recno);
-  std::memcpy(area + off + 8, e.key, static_cast<size_t>(size - 8));
-  ixb_set_used(b, used + size);
+    int used = ixb_used(b);
+    int size = entry_size(e);
+    uint8_t* area = ixb_area(b);
+    std::memmove(area + off + size, area + off, static_cast<size_t>(used - off));
+    le::put_i32(area + off, e.child);
+    le::put_i32(area + off + 4, e.recno);
+    std::memcpy(area + off + 8, e.key, static_cast<size_t>(size - 8));
+    ixb_set_used(b, used + size);
 }
 
 void remove_entry(uint8_t* b, int off) {
-  int used = ixb_used(b);
-  int size = ixb_entry_size(b, off);
-  uint8_t* area = ixb_area(b);
-  std::memmove(area + off, area + off + size, static_cast<size_t>(used - off - size));
-  ixb_set_used(b, used - size);
+    int used = ixb_used(b);
+    int size = ixb_entry_size(b, off);
+    uint8_t* area = ixb_area(b);
+    std::memmove(area + off, area + off + size, static_cast<size_t>(used - off - size));
+    ixb_set_used(b, used - size);
 }
 
 // The offset of the entry before `off`; -1 when `off` is the first.
 int prev_offset(const uint8_t* b, int off) {
-  int prev = -1;
-  for (int o = 0; o < off; o += ixb_entry_size(b, o)) prev = o;
-  return prev;
+    int prev = -1;
+    for (int o = 0; o < off; o += ixb_entry_size(b, o)) prev = o;
+    return prev;
 }
 
-int last_offset(const uint8_t* b) { return prev_offset(b, ixb_used(b)); }
+int last_offset(const uint8_t* b) {
+    return prev_offset(b, ixb_used(b));
+}
 
 // The child to descend into from a path offset: p0 before the first entry, none after
 // the last.
 int32_t child_at(const uint8_t* b, int off) {
-  if (off < 0) return ixb_p0(b);
-  if (off >= ixb_used(b)) return -1;
-  return ixb_child(b, off);
+    if (off < 0) return ixb_p0(b);
+    if (off >= ixb_used(b)) return -1;
+    return ixb_child(b, off);
 }
 
 // --- descent ---
 
 // Whether `pos` is one of the blocks on the path below the root, down to `level`.
 bool on_path(const ix_desc* d, int level, int32_t pos) {
-  for (int i = 1; i <= level; ++i)
-    if (d->path[i].pos == pos) return true;
-  return false;
+    for (int i = 1; i <= level; ++i)
+        if (d->path[i].pos == pos) return true;
+    return false;
 }
 
 // A child below the eighth level, or one already on the path (a cycle), is damage. A
 // path of distinct blocks keeps every path offset on an entry boundary.
 void check_child(const ix_desc* d, int level, int32_t child) {
-  if (level + 1 >= IX_MAX_LEVELS || on_path(d, level, child)) ix_report(READ_ERROR, child);
+    if (level + 1 >= IX_MAX_LEVELS || on_path(d, level, child)) ix_report(READ_ERROR, child);
 }
 
 // From the current level down through `child` and then p0 pointers to a leaf, with
 // offset -1 at each level.
 void descend_left(ix_desc* d, int32_t child) {
-  while (child != -1) {
-    check_child(d, d->level, child);
-    ++d->level;
-    blk b = load_level(d, d->level, child);
-    d->path[d->level].off = -1;
-    child = ixb_p0(b.b);
-  }
+    while (child != -1) {
+        check_child(d, d->level, child);
+        ++d->level;
+        blk b = load_level(d, d->level, child);
+        d->path[d->level].off = -1;
+        child = ixb_p0(b.b);
+    }
 }
 
 // Positions the path for `key`. Without duplicates a search to find stops at the first
@@ -284,33 +292,33 @@ void descend_left(ix_desc* d, int32_t child) {
 // to the left of equal keys, so that an insertion lands before all of them. Gives
 // whether an equal key was met.
 int descend(ix_desc* d, const char* key, bool for_insert) {
-  int level = 0;
-  int32_t pos = 0;
-  int found = 0;
-  for (;;) {
-    blk b = load_level(d, level, pos);
-    int used = ixb_used(b.b);
-    int off = 0, smaller = -1, equal = -1;
-    while (off < used) {
-      int c = std::strcmp(key, ixb_key(b.b, off));
-      if (c <= 0) {
-        if (c == 0) equal = off;
-        break;
-      }
-      smaller = off;
-      off += ixb_entry_size(b.b, off);
+    int level = 0;
+    int32_t pos = 0;
+    int found = 0;
+    for (;;) {
+        blk b = load_level(d, level, pos);
+        int used = ixb_used(b.b);
+        int off = 0, smaller = -1, equal = -1;
+        while (off < used) {
+            int c = std::strcmp(key, ixb_key(b.b, off));
+            if (c <= 0) {
+                if (c == 0) equal = off;
+                break;
+            }
+            smaller = off;
+            off += ixb_entry_size(b.b, off);
+        }
+        if (equal >= 0) found = 1;
+        int stored = (equal >= 0 && !d->dups) ? equal : smaller;
+        d->path[level].off = static_cast<int16_t>(stored);
+        d->level = static_cast<int16_t>(level);
+        if (equal >= 0 && !d->dups && !for_insert) return 1;
+        int32_t child = stored < 0 ? ixb_p0(b.b) : ixb_child(b.b, stored);
+        if (child == -1) return found;
+        check_child(d, level, child);
+        ++level;
+        pos = child;
     }
-    if (equal >= 0) found = 1;
-    int stored = (equal >= 0 && !d->dups) ? equal : smaller;
-    d->path[level].off = static_cast<int16_t>(stored);
-    d->level = static_cast<int16_t>(level);
-    if (equal >= 0 && !d->dups && !for_insert) return 1;
-    int32_t child = stored < 0 ? ixb_p0(b.b) : ixb_child(b.b, stored);
-    if (child == -1) return found;
-    check_child(d, level, child);
-    ++level;
-    pos = child;
-  }
 }
 
 // --- insertion ---
@@ -318,87 +326,87 @@ int descend(ix_desc* d, const char* key, bool for_insert) {
 // Makes a new root above the old one, whose image has just split and whose right half
 // `up` names: the old root moves to a block of its own, written at once.
 void split_root(ix_desc* d, const ix_entry& up, int leaf_level) {
-  if (leaf_level + 1 >= IX_MAX_LEVELS) ix_report(WRITE_ERROR, 0);
-  for (int i = IX_MAX_LEVELS - 1; i > 0; --i) d->path[i] = d->path[i - 1];
-  int s = slot_take(d->handle);
-  uint8_t* nb = pool.slots[s].block;
-  std::memcpy(nb, d->root, IX_BLOCK_SIZE);
-  int32_t pos = take_position(d);
-  ixb_set_position(nb, pos);
-  slot_write(s);
-  d->path[1].pos = pos;
-  ixb_set_p0(d->root, pos);
-  ixb_set_used(d->root, 0);
-  insert_entry(d->root, 0, up);
-  d->path[0] = {0, 0};
-  ++d->levels;
-  d->root_changed = 1;
+    if (leaf_level + 1 >= IX_MAX_LEVELS) ix_report(WRITE_ERROR, 0);
+    for (int i = IX_MAX_LEVELS - 1; i > 0; --i) d->path[i] = d->path[i - 1];
+    int s = slot_take(d->handle);
+    uint8_t* nb = pool.slots[s].block;
+    std::memcpy(nb, d->root, IX_BLOCK_SIZE);
+    int32_t pos = take_position(d);
+    ixb_set_position(nb, pos);
+    slot_write(s);
+    d->path[1].pos = pos;
+    ixb_set_p0(d->root, pos);
+    ixb_set_used(d->root, 0);
+    insert_entry(d->root, 0, up);
+    d->path[0] = {0, 0};
+    ++d->levels;
+    d->root_changed = 1;
 }
 
 // Inserts `e` right after the path entry at `level`, splitting full blocks on the way
 // up. `leaf_level` is the depth of the path. Gives whether any block split.
 bool insert_up(ix_desc* d, int level, ix_entry e, int leaf_level) {
-  bool split = false;
-  for (;;) {
-    blk b = load_current(d, level);
-    int po = d->path[level].off;
-    int at = po < 0 ? 0 : po + ixb_entry_size(b.b, po);
-    mark_changed(d, b);
-    int used = ixb_used(b.b);
-    if (used + entry_size(e) <= IX_AREA_SIZE) {
-      insert_entry(b.b, at, e);
-      return split;
+    bool split = false;
+    for (;;) {
+        blk b = load_current(d, level);
+        int po = d->path[level].off;
+        int at = po < 0 ? 0 : po + ixb_entry_size(b.b, po);
+        mark_changed(d, b);
+        int used = ixb_used(b.b);
+        if (used + entry_size(e) <= IX_AREA_SIZE) {
+            insert_entry(b.b, at, e);
+            return split;
+        }
+        split = true;
+        // The entry that moves up is the last one starting before the middle.
+        int middle = used / 2 + 4;
+        int m = 0;
+        for (int o = 0; o < used && o < middle; o += ixb_entry_size(b.b, o)) m = o;
+        ix_entry up;
+        if (at == m) {
+            up = e;
+        } else {
+            read_entry(b.b, m, &up);
+            remove_entry(b.b, m);
+        }
+        int s = slot_take(d->handle);  // never b's slot: b is the current one
+        uint8_t* nb = pool.slots[s].block;
+        int moved = ixb_used(b.b) - m;
+        std::memcpy(ixb_area(nb), ixb_area(b.b) + m, static_cast<size_t>(moved));
+        int32_t pos = take_position(d);
+        ixb_set_position(nb, pos);
+        ixb_set_used(nb, moved);
+        ixb_set_p0(nb, up.child);
+        ixb_set_used(b.b, m);
+        up.child = pos;
+        if (at < m)
+            insert_entry(b.b, at, e);
+        else if (at > m)
+            insert_entry(nb, at - m - entry_size(up), e);
+        slot_write(s);
+        if (level == 0) {
+            split_root(d, up, leaf_level);
+            return true;
+        }
+        e = up;
+        --level;
     }
-    split = true;
-    // The entry that moves up is the last one starting before the middle.
-    int middle = used / 2 + 4;
-    int m = 0;
-    for (int o = 0; o < used && o < middle; o += ixb_entry_size(b.b, o)) m = o;
-    ix_entry up;
-    if (at == m) {
-      up = e;
-    } else {
-      read_entry(b.b, m, &up);
-      remove_entry(b.b, m);
-    }
-    int s = slot_take(d->handle);  // never b's slot: b is the current one
-    uint8_t* nb = pool.slots[s].block;
-    int moved = ixb_used(b.b) - m;
-    std::memcpy(ixb_area(nb), ixb_area(b.b) + m, static_cast<size_t>(moved));
-    int32_t pos = take_position(d);
-    ixb_set_position(nb, pos);
-    ixb_set_used(nb, moved);
-    ixb_set_p0(nb, up.child);
-    ixb_set_used(b.b, m);
-    up.child = pos;
-    if (at < m)
-      insert_entry(b.b, at, e);
-    else if (at > m)
-      insert_entry(nb, at - m - entry_size(up), e);
-    slot_write(s);
-    if (level == 0) {
-      split_root(d, up, leaf_level);
-      return true;
-    }
-    e = up;
-    --level;
-  }
 }
 
 // Replaces the path entry at `level` by `e`, which keeps the old entry's child, with
 // splits as in inserting. Gives whether any block split; if none, the path offset stays
 // on the replacement.
 bool replace(ix_desc* d, int level, ix_entry e, int leaf_level) {
-  blk b = load_current(d, level);
-  int off = d->path[level].off;
-  e.child = ixb_child(b.b, off);
-  int prev = prev_offset(b.b, off);
-  remove_entry(b.b, off);
-  mark_changed(d, b);
-  d->path[level].off = static_cast<int16_t>(prev);
-  bool split = insert_up(d, level, e, leaf_level);
-  if (!split) d->path[level].off = static_cast<int16_t>(off);
-  return split;
+    blk b = load_current(d, level);
+    int off = d->path[level].off;
+    e.child = ixb_child(b.b, off);
+    int prev = prev_offset(b.b, off);
+    remove_entry(b.b, off);
+    mark_changed(d, b);
+    d->path[level].off = static_cast<int16_t>(prev);
+    bool split = insert_up(d, level, e, leaf_level);
+    if (!split) d->path[level].off = static_cast<int16_t>(off);
+    return split;
 }
 
 // --- deletion ---
@@ -406,319 +414,321 @@ bool replace(ix_desc* d, int level, ix_entry e, int leaf_level) {
 // Whether the separator comes down into the underfull block (u bytes used): only when
 // the two blocks then merge, or when the block with it stays smaller than its sibling.
 bool may_rebalance(int u, int sep_size, int sibling_used) {
-  return u + sep_size < IX_AREA_SIZE &&
-         (u + sibling_used + sep_size < IX_AREA_SIZE || u + sep_size < sibling_used);
+    return u + sep_size < IX_AREA_SIZE &&
+           (u + sibling_used + sep_size < IX_AREA_SIZE || u + sep_size < sibling_used);
 }
 
 // Appends the entries of the block at `from` to the block at `to`, and frees `from`.
 void merge_into(ix_desc* d, int32_t to, int32_t from) {
-  uint8_t moved[IX_AREA_SIZE];
-  blk f = block_at(d, from);
-  const int n = ixb_used(f.b);
-  std::memcpy(moved, ixb_area(f.b), static_cast<size_t>(n));
-  blk t = block_at(d, to);
-  const int used = ixb_used(t.b);
-  std::memcpy(ixb_area(t.b) + used, moved, static_cast<size_t>(n));
-  ixb_set_used(t.b, used + n);
-  mark_changed(d, t);
-  free_block(d, block_at(d, from));
+    uint8_t moved[IX_AREA_SIZE];
+    blk f = block_at(d, from);
+    const int n = ixb_used(f.b);
+    std::memcpy(moved, ixb_area(f.b), static_cast<size_t>(n));
+    blk t = block_at(d, to);
+    const int used = ixb_used(t.b);
+    std::memcpy(ixb_area(t.b) + used, moved, static_cast<size_t>(n));
+    ixb_set_used(t.b, used + n);
+    mark_changed(d, t);
+    free_block(d, block_at(d, from));
 }
 
 // Evens out the underfull block at `level` with a sibling through their separator in
 // the parent. Gives true when the two merged; the parent's path offset then names the
 // separator, which is to be removed.
 bool rebalance(ix_desc* d, int level, int leaf_level) {
-  const int pl = level - 1;
-  const int32_t upos = d->path[level].pos;
-  blk p = load_current(d, pl);
-  const int po = d->path[pl].off;
-  const int next = po < 0 ? 0 : po + ixb_entry_size(p.b, po);
-  ix_entry sep;
-  if (next < ixb_used(p.b)) {
-    // The sibling to the right, through the separator after the path entry.
-    read_entry(p.b, next, &sep);
+    const int pl = level - 1;
+    const int32_t upos = d->path[level].pos;
+    blk p = load_current(d, pl);
+    const int po = d->path[pl].off;
+    const int next = po < 0 ? 0 : po + ixb_entry_size(p.b, po);
+    ix_entry sep;
+    if (next < ixb_used(p.b)) {
+        // The sibling to the right, through the separator after the path entry.
+        read_entry(p.b, next, &sep);
+        const int ssize = entry_size(sep);
+        const int32_t rpos = sep.child;
+        if (on_path(d, leaf_level, rpos)) ix_report(READ_ERROR, rpos);
+        blk r = block_at(d, rpos);
+        const int rused = ixb_used(r.b);
+        const int32_t rp0 = ixb_p0(r.b);
+        blk u = block_at(d, upos);
+        int uused = ixb_used(u.b);
+        if (!may_rebalance(uused, ssize, rused)) return false;
+        sep.child = rp0;
+        insert_entry(u.b, uused, sep);
+        mark_changed(d, u);
+        uused += ssize;
+        if (uused + rused < IX_AREA_SIZE) {
+            merge_into(d, upos, rpos);
+            d->path[pl].off = static_cast<int16_t>(next);
+            return true;
+        }
+        r = block_at(d, rpos);
+        ix_entry first;
+        read_entry(r.b, 0, &first);
+        remove_entry(r.b, 0);
+        ixb_set_p0(r.b, first.child);
+        mark_changed(d, r);
+        d->path[pl].off = static_cast<int16_t>(next);
+        replace(d, pl, first, leaf_level);
+        return false;
+    }
+    // The last child: the sibling to the left, through the path entry.
+    if (po < 0) return false;
+    read_entry(p.b, po, &sep);
     const int ssize = entry_size(sep);
-    const int32_t rpos = sep.child;
-    if (on_path(d, leaf_level, rpos)) ix_report(READ_ERROR, rpos);
-    blk r = block_at(d, rpos);
-    const int rused = ixb_used(r.b);
-    const int32_t rp0 = ixb_p0(r.b);
+    const int prev = prev_offset(p.b, po);
+    const int32_t lpos = prev < 0 ? ixb_p0(p.b) : ixb_child(p.b, prev);
+    if (on_path(d, leaf_level, lpos)) ix_report(READ_ERROR, lpos);
+    blk l = block_at(d, lpos);
+    const int lused = ixb_used(l.b);
     blk u = block_at(d, upos);
     int uused = ixb_used(u.b);
-    if (!may_rebalance(uused, ssize, rused)) return false;
-    sep.child = rp0;
-    insert_entry(u.b, uused, sep);
+    if (!may_rebalance(uused, ssize, lused)) return false;
+    sep.child = ixb_p0(u.b);
+    insert_entry(u.b, 0, sep);
     mark_changed(d, u);
     uused += ssize;
-    if (uused + rused < IX_AREA_SIZE) {
-      merge_into(d, upos, rpos);
-      d->path[pl].off = static_cast<int16_t>(next);
-      return true;
+    if (uused + lused < IX_AREA_SIZE) {
+        merge_into(d, lpos, upos);
+        d->path[pl].off = static_cast<int16_t>(po);
+        return true;
     }
-    r = block_at(d, rpos);
-    ix_entry first;
-    read_entry(r.b, 0, &first);
-    remove_entry(r.b, 0);
-    ixb_set_p0(r.b, first.child);
-    mark_changed(d, r);
-    d->path[pl].off = static_cast<int16_t>(next);
-    replace(d, pl, first, leaf_level);
-    return false;
-  }
-  // The last child: the sibling to the left, through the path entry.
-  if (po < 0) return false;
-  read_entry(p.b, po, &sep);
-  const int ssize = entry_size(sep);
-  const int prev = prev_offset(p.b, po);
-  const int32_t lpos = prev < 0 ? ixb_p0(p.b) : ixb_child(p.b, prev);
-  if (on_path(d, leaf_level, lpos)) ix_report(READ_ERROR, lpos);
-  blk l = block_at(d, lpos);
-  const int lused = ixb_used(l.b);
-  blk u = block_at(d, upos);
-  int uused = ixb_used(u.b);
-  if (!may_rebalance(uused, ssize, lused)) return false;
-  sep.child = ixb_p0(u.b);
-  insert_entry(u.b, 0, sep);
-  mark_changed(d, u);
-  uused += ssize;
-  if (uused + lused < IX_AREA_SIZE) {
-    merge_into(d, lpos, upos);
+    l = block_at(d, lpos);
+    int lo = last_offset(l.b);
+    ix_entry last;
+    read_entry(l.b, lo, &last);
+    ixb_set_used(l.b, lo);
+    mark_changed(d, l);
+    u = block_at(d, upos);
+    ixb_set_p0(u.b, last.child);
+    mark_changed(d, u);
     d->path[pl].off = static_cast<int16_t>(po);
-    return true;
-  }
-  l = block_at(d, lpos);
-  int lo = last_offset(l.b);
-  ix_entry last;
-  read_entry(l.b, lo, &last);
-  ixb_set_used(l.b, lo);
-  mark_changed(d, l);
-  u = block_at(d, upos);
-  ixb_set_p0(u.b, last.child);
-  mark_changed(d, u);
-  d->path[pl].off = static_cast<int16_t>(po);
-  replace(d, pl, last, leaf_level);
-  return false;
+    replace(d, pl, last, leaf_level);
+    return false;
 }
 
 // An empty root with a child takes the child's place; the tree loses a level.
 void collapse_root(ix_desc* d) {
-  int32_t child = ixb_p0(d->root);
-  if (child == -1) return;
-  blk c = block_at(d, child);
-  std::memcpy(d->root, c.b, IX_BLOCK_SIZE);
-  --d->levels;
-  free_block(d, c);
-  d->root_changed = 1;
+    int32_t child = ixb_p0(d->root);
+    if (child == -1) return;
+    blk c = block_at(d, child);
+    std::memcpy(d->root, c.b, IX_BLOCK_SIZE);
+    --d->levels;
+    free_block(d, c);
+    d->root_changed = 1;
 }
 
 // After a split while an internal entry was replaced by its successor, puts the path
 // back on the successor's old copy: the first entry of the leaf at `leaf_pos`.
 void relocate_successor(ix_desc* d, const ix_entry& succ, int32_t leaf_pos) {
-  auto there = [&] { return d->path[d->level].pos == leaf_pos && d->path[d->level].off == 0; };
-  if (!d->dups) {
-    // The key is unique but for the two copies: the descent ends on the leaf's.
-    descend(d, succ.key, true);
-    if (!there()) ix_report(READ_ERROR, leaf_pos);
-    return;
-  }
-  // Equal keys may stand on either side; step through them to the leaf.
-  descend(d, succ.key, false);
-  ix_entry e;
-  do {
-    if (ix_next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0)
-      ix_report(READ_ERROR, leaf_pos);
-  } while (!there());
+    auto there = [&] { return d->path[d->level].pos == leaf_pos && d->path[d->level].off == 0; };
+    if (!d->dups) {
+        // The key is unique but for the two copies: the descent ends on the leaf's.
+        descend(d, succ.key, true);
+        if (!there()) ix_report(READ_ERROR, leaf_pos);
+        return;
+    }
+    // Equal keys may stand on either side; step through them to the leaf.
+    descend(d, succ.key, false);
+    ix_entry e;
+    do {
+        if (ix_next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0)
+            ix_report(READ_ERROR, leaf_pos);
+    } while (!there());
 }
 
 }  // namespace
 
 int ix_create(const char* path, ix_desc* d, int dups) {
-  int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return 0;
-  *d = ix_desc{};
-  d->handle = fd;
-  d->dups = static_cast<int16_t>(dups != 0);
-  d->root_changed = 0;
-  d->free_head = -1;
-  d->levels = 1;
-  d->level = 0;
-  d->path[0] = {0, -1};
-  ixb_set_position(d->root, 0);
-  ixb_set_used(d->root, 0);
-  ixb_set_p0(d->root, -1);
-  write_header(d);
-  pool_setup();
-  ix_first(d);
-  return 1;
+    int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return 0;
+    *d = ix_desc{};
+    d->handle = fd;
+    d->dups = static_cast<int16_t>(dups != 0);
+    d->root_changed = 0;
+    d->free_head = -1;
+    d->levels = 1;
+    d->level = 0;
+    d->path[0] = {0, -1};
+    ixb_set_position(d->root, 0);
+    ixb_set_used(d->root, 0);
+    ixb_set_p0(d->root, -1);
+    write_header(d);
+    pool_setup();
+    ix_first(d);
+    return 1;
 }
 
 int ix_open(const char* path, ix_desc* d, int dups) {
-  int fd = open(file_resolve(path).c_str(), O_RDWR);
-  if (fd < 0) return 0;
-  *d = ix_desc{};
-  d->handle = fd;
-  d->root_changed = 0;
-  d->dups = static_cast<int16_t>(dups != 0);
-  uint8_t hdr[IX_HEADER_SIZE];
-  bool whole = pread(fd, hdr, sizeof hdr, 0) == static_cast<ssize_t>(sizeof hdr);
-  if (whole) ixb_decode_header(hdr, *d);
-  if (!whole || !ixb_valid(d->root) || d->levels < 1 || d->levels > IX_MAX_LEVELS) {
-    close(fd);
-    d->handle = -1;
-    ix_report(READ_ERROR, 0);
-  }
-  pool_setup();
-  ix_first(d);
-  return 1;
+    int fd = open(file_resolve(path).c_str(), O_RDWR);
+    if (fd < 0) return 0;
+    *d = ix_desc{};
+    d->handle = fd;
+    d->root_changed = 0;
+    d->dups = static_cast<int16_t>(dups != 0);
+    uint8_t hdr[IX_HEADER_SIZE];
+    bool whole = pread(fd, hdr, sizeof hdr, 0) == static_cast<ssize_t>(sizeof hdr);
+    if (whole) ixb_decode_header(hdr, *d);
+    if (!whole || !ixb_valid(d->root) || d->levels < 1 || d->levels > IX_MAX_LEVELS) {
+        close(fd);
+        d->handle = -1;
+        ix_report(READ_ERROR, 0);
+    }
+    pool_setup();
+    ix_first(d);
+    return 1;
 }
 
 void ix_flush(ix_desc* d) {
-  if (d->root_changed) {
-    write_header(d);
-    d->root_changed = 0;
-  }
-  for (int s = 0; s < POOL_SLOTS; ++s)
-    if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
+    if (d->root_changed) {
+        write_header(d);
+        d->root_changed = 0;
+    }
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
 }
 
 void ix_close(ix_desc* d) {
-  ix_flush(d);
-  for (int s = 0; s < POOL_SLOTS; ++s)
-    if (pool.slots[s].handle == d->handle) slot_drop(s);
-  int fd = d->handle;
-  d->handle = -1;
-  if (close(fd) != 0) ix_report(WRITE_ERROR, 0);
+    ix_flush(d);
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == d->handle) slot_drop(s);
+    int fd = d->handle;
+    d->handle = -1;
+    if (close(fd) != 0) ix_report(WRITE_ERROR, 0);
 }
 
 int ix_find(ix_entry* e, ix_desc* d) {
-  ix_entry want = bounded(e);
-  if (!descend(d, want.key, false)) return 0;
-  // With duplicates the descent stops before the first equal key; step onto it.
-  if (d->dups) return ix_next(e, d) == 1 ? 1 : 0;
-  blk b = load_current(d, d->level);
-  read_entry(b.b, d->path[d->level].off, e);
-  return 1;
+    ix_entry want = bounded(e);
+    if (!descend(d, want.key, false)) return 0;
+    // With duplicates the descent stops before the first equal key; step onto it.
+    if (d->dups) return ix_next(e, d) == 1 ? 1 : 0;
+    blk b = load_current(d, d->level);
+    read_entry(b.b, d->path[d->level].off, e);
+    return 1;
 }
 
 int ix_find_exact(ix_entry* e, ix_desc* d) {
-  ix_entry want = bounded(e);
-  ix_entry got = want;
-  if (!ix_find(&got, d)) return 0;
-  if (d->dups) {
-    while (got.recno != want.recno)
-      if (ix_next(&got, d) != 1 || std::strcmp(got.key, want.key) != 0) return 0;
-  }
-  *e = got;
-  return 1;
+    ix_entry want = bounded(e);
+    ix_entry got = want;
+    if (!ix_find(&got, d)) return 0;
+    if (d->dups) {
+        while (got.recno != want.recno)
+            if (ix_next(&got, d) != 1 || std::strcmp(got.key, want.key) != 0) return 0;
+    }
+    *e = got;
+    return 1;
 }
 
 int ix_add(const ix_entry* in, ix_desc* d) {
-  ix_entry e = bounded(in);
-  e.child = -1;
-  int found = descend(d, e.key, true);
-  if (found && !d->dups) return 0;
-  if (insert_up(d, d->level, e, d->level)) descend(d, e.key, true);
-  return 1;
+    ix_entry e = bounded(in);
+    e.child = -1;
+    int found = descend(d, e.key, true);
+    if (found && !d->dups) return 0;
+    if (insert_up(d, d->level, e, d->level)) descend(d, e.key, true);
+    return 1;
 }
 
 int ix_delete(const ix_entry* in, ix_desc* d) {
-  ix_entry e = bounded(in);
-  if (!ix_find_exact(&e, d)) return 0;
-  int level = d->level;
-  blk b = load_current(d, level);
-  int32_t child = ixb_child(b.b, d->path[level].off);
-  if (child != -1) {
-    // An internal entry gives way to its in-order successor, the first entry of the
-    // leftmost leaf of its right subtree; that copy is then removed from the leaf.
-    descend_left(d, child);
-    const int leaf = d->level;
-    const int32_t leaf_pos = d->path[leaf].pos;
-    blk lb = load_current(d, leaf);
-    if (ixb_used(lb.b) == 0) ix_report(READ_ERROR, leaf_pos);
-    ix_entry succ;
-    read_entry(lb.b, 0, &succ);
-    d->path[leaf].off = 0;
-    if (replace(d, level, succ, leaf)) relocate_successor(d, succ, leaf_pos);
-    else d->level = static_cast<int16_t>(leaf);
-    level = d->level;
-  }
-  const int leaf_level = level;
-  for (;;) {
-    b = load_current(d, level);
-    // Only a tree out of key order can leave the path off an entry here.
-    if (d->path[level].off < 0 || d->path[level].off >= ixb_used(b.b))
-      ix_report(READ_ERROR, d->path[level].pos);
-    remove_entry(b.b, d->path[level].off);
-    mark_changed(d, b);
-    int used = ixb_used(b.b);
-    if (level == 0) {
-      if (used == 0) collapse_root(d);
-      break;
+    ix_entry e = bounded(in);
+    if (!ix_find_exact(&e, d)) return 0;
+    int level = d->level;
+    blk b = load_current(d, level);
+    int32_t child = ixb_child(b.b, d->path[level].off);
+    if (child != -1) {
+        // An internal entry gives way to its in-order successor, the first entry of the
+        // leftmost leaf of its right subtree; that copy is then removed from the leaf.
+        descend_left(d, child);
+        const int leaf = d->level;
+        const int32_t leaf_pos = d->path[leaf].pos;
+        blk lb = load_current(d, leaf);
+        if (ixb_used(lb.b) == 0) ix_report(READ_ERROR, leaf_pos);
+        ix_entry succ;
+        read_entry(lb.b, 0, &succ);
+        d->path[leaf].off = 0;
+        if (replace(d, level, succ, leaf))
+            relocate_successor(d, succ, leaf_pos);
+        else
+            d->level = static_cast<int16_t>(leaf);
+        level = d->level;
     }
-    if (used >= IX_UNDERFLOW || !rebalance(d, level, leaf_level)) break;
-    --level;
-  }
-  descend(d, e.key, false);
-  return 1;
+    const int leaf_level = level;
+    for (;;) {
+        b = load_current(d, level);
+        // Only a tree out of key order can leave the path off an entry here.
+        if (d->path[level].off < 0 || d->path[level].off >= ixb_used(b.b))
+            ix_report(READ_ERROR, d->path[level].pos);
+        remove_entry(b.b, d->path[level].off);
+        mark_changed(d, b);
+        int used = ixb_used(b.b);
+        if (level == 0) {
+            if (used == 0) collapse_root(d);
+            break;
+        }
+        if (used >= IX_UNDERFLOW || !rebalance(d, level, leaf_level)) break;
+        --level;
+    }
+    descend(d, e.key, false);
+    return 1;
 }
 
 int ix_next(ix_entry* e, ix_desc* d) {
-  blk b = load_current(d, d->level);
-  descend_left(d, child_at(b.b, d->path[d->level].off));
-  for (;;) {
-    const int level = d->level;
-    b = load_current(d, level);
-    int used = ixb_used(b.b);
-    int off = d->path[level].off;
-    if (off < 0)
-      off = 0;
-    else if (off < used)
-      off += ixb_entry_size(b.b, off);
-    else
-      off = used;
-    d->path[level].off = static_cast<int16_t>(off);
-    if (off < used) {
-      read_entry(b.b, off, e);
-      return 1;
+    blk b = load_current(d, d->level);
+    descend_left(d, child_at(b.b, d->path[d->level].off));
+    for (;;) {
+        const int level = d->level;
+        b = load_current(d, level);
+        int used = ixb_used(b.b);
+        int off = d->path[level].off;
+        if (off < 0)
+            off = 0;
+        else if (off < used)
+            off += ixb_entry_size(b.b, off);
+        else
+            off = used;
+        d->path[level].off = static_cast<int16_t>(off);
+        if (off < used) {
+            read_entry(b.b, off, e);
+            return 1;
+        }
+        if (level == 0) {
+            ix_last(d);
+            return IX_END;
+        }
+        d->level = static_cast<int16_t>(level - 1);
     }
-    if (level == 0) {
-      ix_last(d);
-      return IX_END;
-    }
-    d->level = static_cast<int16_t>(level - 1);
-  }
 }
 
 void ix_first(ix_desc* d) {
-  d->level = 0;
-  d->path[0] = {0, -1};
-  descend_left(d, ixb_p0(d->root));
+    d->level = 0;
+    d->path[0] = {0, -1};
+    descend_left(d, ixb_p0(d->root));
 }
 
 void ix_last(ix_desc* d) {
-  int level = 0;
-  int32_t pos = 0;
-  for (;;) {
-    blk b = load_level(d, level, pos);
-    d->level = static_cast<int16_t>(level);
-    int used = ixb_used(b.b);
-    int32_t child = -1;
-    if (used > 0) {
-      int lo = last_offset(b.b);
-      child = ixb_child(b.b, lo);
-      d->path[level].off = static_cast<int16_t>(lo);
+    int level = 0;
+    int32_t pos = 0;
+    for (;;) {
+        blk b = load_level(d, level, pos);
+        d->level = static_cast<int16_t>(level);
+        int used = ixb_used(b.b);
+        int32_t child = -1;
+        if (used > 0) {
+            int lo = last_offset(b.b);
+            child = ixb_child(b.b, lo);
+            d->path[level].off = static_cast<int16_t>(lo);
+        }
+        if (child == -1) {
+            d->path[level].off = static_cast<int16_t>(used);
+            return;
+        }
+        check_child(d, level, child);
+        ++level;
+        pos = child;
     }
-    if (child == -1) {
-      d->path[level].off = static_cast<int16_t>(used);
-      return;
-    }
-    check_child(d, level, child);
-    ++level;
-    pos = child;
-  }
 }
 
 void ix_pool_reset() {
-  pool.ready = false;
-  pool_setup();
+    pool.ready = false;
+    pool_setup();
 }

@@ -31,30 +31,30 @@ inline constexpr int IX_HEADER_SIZE = 1030;
 // The caller's entry buffer (108 bytes): the child position (-1 in a leaf), the record
 // number and the key with its NUL.
 struct ix_entry {
-  int32_t child;
-  int32_t recno;
-  char key[IX_MAX_KEY + 1];
+    int32_t child;
+    int32_t recno;
+    char key[IX_MAX_KEY + 1];
 };
 static_assert(sizeof(ix_entry) == 108);
 
 // One level of the current path: the block's position and the entry offset within its
 // entry area (-1 = before the first entry, `used` = after the last).
 struct ix_path_level {
-  int32_t pos;
-  int16_t off;
+    int32_t pos;
+    int16_t off;
 };
 
 // The descriptor of one open index, owned by the caller. The last three fields are the
 // image of the file's 1030-byte header; `root_changed` marks it for the next flush.
 struct ix_desc {
-  int handle = -1;
-  int16_t root_changed = 0;
-  int16_t level = 0;
-  int16_t dups = 0;
-  ix_path_level path[IX_MAX_LEVELS] = {};
-  uint8_t root[IX_BLOCK_SIZE] = {};
-  int32_t free_head = -1;
-  int16_t levels = 1;
+    int handle = -1;
+    int16_t root_changed = 0;
+    int16_t level = 0;
+    int16_t dups = 0;
+    ix_path_level path[IX_MAX_LEVELS] = {};
+    uint8_t root[IX_BLOCK_SIZE] = {};
+    int32_t free_head = -1;
+    int16_t levels = 1;
 };
 
 // Creates (or truncates) the file as an empty index and opens it. dups != 0 allows

@@ -42,51 +42,73 @@ static_assert(IX_HEADER_LEVELS_AT + 2 == IX_HEADER_SIZE);
 static_assert(IX_UNDERFLOW * 2 == IX_AREA_SIZE);
 
 // Block fields.
-inline int32_t ixb_position(const uint8_t* b) { return le::get_i32(b); }
-inline void ixb_set_position(uint8_t* b, int32_t v) { le::put_i32(b, v); }
-inline int ixb_used(const uint8_t* b) { return le::get_i16(b + 4); }
-inline void ixb_set_used(uint8_t* b, int v) { le::put_i16(b + 4, static_cast<int16_t>(v)); }
-inline int32_t ixb_p0(const uint8_t* b) { return le::get_i32(b + 6); }
-inline void ixb_set_p0(uint8_t* b, int32_t v) { le::put_i32(b + 6, v); }
-inline uint8_t* ixb_area(uint8_t* b) { return b + IX_AREA_AT; }
-inline const uint8_t* ixb_area(const uint8_t* b) { return b + IX_AREA_AT; }
+inline int32_t ixb_position(const uint8_t* b) {
+    return le::get_i32(b);
+}
+inline void ixb_set_position(uint8_t* b, int32_t v) {
+    le::put_i32(b, v);
+}
+inline int ixb_used(const uint8_t* b) {
+    return le::get_i16(b + 4);
+}
+inline void ixb_set_used(uint8_t* b, int v) {
+    le::put_i16(b + 4, static_cast<int16_t>(v));
+}
+inline int32_t ixb_p0(const uint8_t* b) {
+    return le::get_i32(b + 6);
+}
+inline void ixb_set_p0(uint8_t* b, int32_t v) {
+    le::put_i32(b + 6, v);
+}
+inline uint8_t* ixb_area(uint8_t* b) {
+    return b + IX_AREA_AT;
+}
+inline const uint8_t* ixb_area(const uint8_t* b) {
+    return b + IX_AREA_AT;
+}
 
 // Entry fields, by offset in the entry area.
-inline int32_t ixb_child(const uint8_t* b, int off) { return le::get_i32(ixb_area(b) + off); }
-inline void ixb_set_child(uint8_t* b, int off, int32_t v) { le::put_i32(ixb_area(b) + off, v); }
-inline int32_t ixb_recno(const uint8_t* b, int off) { return le::get_i32(ixb_area(b) + off + 4); }
+inline int32_t ixb_child(const uint8_t* b, int off) {
+    return le::get_i32(ixb_area(b) + off);
+}
+inline void ixb_set_child(uint8_t* b, int off, int32_t v) {
+    le::put_i32(ixb_area(b) + off, v);
+}
+inline int32_t ixb_recno(const uint8_t* b, int off) {
+    return le::get_i32(ixb_area(b) + off + 4);
+}
 inline const char* ixb_key(const uint8_t* b, int off) {
-  return reinterpret_cast<const char*>(ixb_area(b) + off + 8);
+    return reinterpret_cast<const char*>(ixb_area(b) + off + 8);
 }
 inline int ixb_entry_size(const uint8_t* b, int off) {
-  return IX_ENTRY_FIXED + static_cast<int>(std::strlen(ixb_key(b, off)));
+    return IX_ENTRY_FIXED + static_cast<int>(std::strlen(ixb_key(b, off)));
 }
 
 // Whether a block image read from a file can be walked: `used` within the area, and
 // every entry, its key's NUL included, ending inside `used` with at most 99 characters.
 inline bool ixb_valid(const uint8_t* b) {
-  int used = ixb_used(b);
-  if (used < 0 || used > IX_AREA_SIZE) return false;
-  const uint8_t* area = ixb_area(b);
-  for (int off = 0; off < used;) {
-    if (off + IX_ENTRY_FIXED > used) return false;
-    const void* nul = std::memchr(area + off + 8, 0, static_cast<size_t>(used - off - 8));
-    if (nul == nullptr) return false;
-    int n = static_cast<int>(static_cast<const uint8_t*>(nul) - (area + off + 8));
-    if (n > IX_MAX_KEY) return false;
-    off += IX_ENTRY_FIXED + n;
-  }
-  return true;
+    int used = ixb_used(b);
+    if (used < 0 || used > IX_AREA_SIZE) return false;
+    const uint8_t* area = ixb_area(b);
+    for (int off = 0; off < used;) {
+        if (off + IX_ENTRY_FIXED > used) return false;
+        const void* nul = std::memchr(area + off + 8, 0, static_cast<size_t>(used - off - 8));
+        if (nul == nullptr) return false;
+        int n = static_cast<int>(static_cast<const uint8_t*>(nul) - (area + off + 8));
+        if (n > IX_MAX_KEY) return false;
+        off += IX_ENTRY_FIXED + n;
+    }
+    return true;
 }
 
 // The header image of a descriptor, as the 1030 bytes of the file.
 inline void ixb_encode_header(const ix_desc& d, uint8_t* out) {
-  std::memcpy(out, d.root, IX_BLOCK_SIZE);
-  le::put_i32(out + IX_HEADER_FREE_AT, d.free_head);
-  le::put_i16(out + IX_HEADER_LEVELS_AT, d.levels);
+    std::memcpy(out, d.root, IX_BLOCK_SIZE);
+    le::put_i32(out + IX_HEADER_FREE_AT, d.free_head);
+    le::put_i16(out + IX_HEADER_LEVELS_AT, d.levels);
 }
 inline void ixb_decode_header(const uint8_t* in, ix_desc& d) {
-  std::memcpy(d.root, in, IX_BLOCK_SIZE);
-  d.free_head = le::get_i32(in + IX_HEADER_FREE_AT);
-  d.levels = le::get_i16(in + IX_HEADER_LEVELS_AT);
+    std::memcpy(d.root, in, IX_BLOCK_SIZE);
+    d.free_head = le::get_i32(in + IX_HEADER_FREE_AT);
+    d.levels = le::get_i16(in + IX_HEADER_LEVELS_AT);
 }

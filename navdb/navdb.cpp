@@ -60,7 +60,9 @@ struct nav_db_state {
 
 nav_db_state nav_db;
 
-bool data_open() { return nav_db.mode == AP_MODE_DATA || nav_db.mode == AP_MODE_FULL; }
+bool data_open() {
+    return nav_db.mode == AP_MODE_DATA || nav_db.mode == AP_MODE_FULL;
+}
 
 std::string open_failure(const std::string& path) {
     return "Cannot open " + path + ": " + std::strerror(errno);
@@ -84,8 +86,8 @@ bool read_at(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
 // A data file that cannot be written loses the user's change: stop, naming
 // the file and the record, rather than go on as if it had been stored.
 [[noreturn]] void write_failed(const std::string& path, int32_t pos) {
-    std::string message = "\n  ERROR WHILE WRITING FILE " + path + " - Record Number " +
-                          std::to_string(pos) + "\n";
+    std::string message =
+        "\n  ERROR WHILE WRITING FILE " + path + " - Record Number " + std::to_string(pos) + "\n";
     sys_exit(1, message.c_str());
 }
 
@@ -167,7 +169,9 @@ int open_failed(int result, std::string message) {
     return result;
 }
 
-int32_t total_records() { return nav_db.nav_count + nav_db.int_count; }
+int32_t total_records() {
+    return nav_db.nav_count + nav_db.int_count;
+}
 
 std::string full_message() {
     return "Database full: " + std::to_string(AP_MAX_RECORDS) +
@@ -419,12 +423,24 @@ char* ap_key(char key[IDENT_LEN + 1], const char ident[IDENT_LEN]) {
     return key;
 }
 
-int ap_mode() { return nav_db.mode; }
-int32_t ap_nav_count() { return nav_db.nav_count; }
-int32_t ap_int_count() { return nav_db.int_count; }
-ix_desc* ap_index() { return nav_db.index_open ? &nav_db.index : nullptr; }
-std::span<const id1_entry> ap_id1() { return nav_db.id1; }
-bool ap_last_was_int() { return nav_db.last_int; }
+int ap_mode() {
+    return nav_db.mode;
+}
+int32_t ap_nav_count() {
+    return nav_db.nav_count;
+}
+int32_t ap_int_count() {
+    return nav_db.int_count;
+}
+ix_desc* ap_index() {
+    return nav_db.index_open ? &nav_db.index : nullptr;
+}
+std::span<const id1_entry> ap_id1() {
+    return nav_db.id1;
+}
+bool ap_last_was_int() {
+    return nav_db.last_int;
+}
 int16_t ap_current_ptr() {
     if (nav_db.last_int) return nav_db.cur_int >= 0 ? ap_int_ptr(nav_db.cur_int) : int16_t(-1);
     return nav_db.cur_nav >= 0 ? ap_nav_ptr(nav_db.cur_nav) : int16_t(-1);
@@ -439,8 +455,18 @@ void ap_restore_positions(const ap_positions& saved) {
     nav_db.next_int = saved.next_int;
     nav_db.last_int = saved.last_int;
 }
-const std::string& ap_airfile_path() { return nav_db.airfile_path; }
-const std::string& ap_intfile_path() { return nav_db.intfile_path; }
-const std::string& ap_index_path() { return nav_db.index_path; }
-const std::string& ap_id1_path() { return nav_db.id1_path; }
-const std::string& ap_last_error() { return nav_db.last_error; }
+const std::string& ap_airfile_path() {
+    return nav_db.airfile_path;
+}
+const std::string& ap_intfile_path() {
+    return nav_db.intfile_path;
+}
+const std::string& ap_index_path() {
+    return nav_db.index_path;
+}
+const std::string& ap_id1_path() {
+    return nav_db.id1_path;
+}
+const std::string& ap_last_error() {
+    return nav_db.last_error;
+}

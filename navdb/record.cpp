@@ -23,17 +23,41 @@ void blank(char (&field)[N]) {
 
 // Byte offsets of the navigation record.
 enum : std::size_t {
-    NAV_STATUS = 0, NAV_IDENT = 1, NAV_FAC = 6, NAV_FREQ = 9, NAV_NAME = 11, NAV_CITY = 53,
-    NAV_STATE = 79, NAV_COUNTRY = 81, NAV_NOTAM = 83, NAV_RUNWAY = 87, NAV_FLAGS = 89,
-    NAV_WX = 90, NAV_SOURCE = 91, NAV_LAT = 92, NAV_LON = 96, NAV_VAR = 100, NAV_ELEV = 101,
-    NAV_MTIME = 103, NAV_END = 107
+    NAV_STATUS = 0,
+    NAV_IDENT = 1,
+    NAV_FAC = 6,
+    NAV_FREQ = 9,
+    NAV_NAME = 11,
+    NAV_CITY = 53,
+    NAV_STATE = 79,
+    NAV_COUNTRY = 81,
+    NAV_NOTAM = 83,
+    NAV_RUNWAY = 87,
+    NAV_FLAGS = 89,
+    NAV_WX = 90,
+    NAV_SOURCE = 91,
+    NAV_LAT = 92,
+    NAV_LON = 96,
+    NAV_VAR = 100,
+    NAV_ELEV = 101,
+    NAV_MTIME = 103,
+    NAV_END = 107
 };
 static_assert(NAV_END == NAV_RECORD_SIZE);
 
 // Byte offsets of the intersection record.
 enum : std::size_t {
-    INT_STATUS = 0, INT_IDENT = 1, INT_TYPE = 6, INT_STATE = 7, INT_COUNTRY = 9,
-    INT_FLAGS = 11, INT_SOURCE = 12, INT_LAT = 13, INT_LON = 17, INT_MTIME = 21, INT_END = 25
+    INT_STATUS = 0,
+    INT_IDENT = 1,
+    INT_TYPE = 6,
+    INT_STATE = 7,
+    INT_COUNTRY = 9,
+    INT_FLAGS = 11,
+    INT_SOURCE = 12,
+    INT_LAT = 13,
+    INT_LON = 17,
+    INT_MTIME = 21,
+    INT_END = 25
 };
 static_assert(INT_END == INT_RECORD_SIZE);
 
@@ -190,7 +214,9 @@ int16_t ap_recno_to_ptr(int32_t recno) {
     return ap_recno_is_int(recno) ? ap_int_ptr(recno - INT_RECNO_BASE) : ap_nav_ptr(recno);
 }
 
-bool ap_ptr_is_int(int16_t ptr, int32_t nav_count) { return ptr >= nav_count; }
+bool ap_ptr_is_int(int16_t ptr, int32_t nav_count) {
+    return ptr >= nav_count;
+}
 
 int32_t ap_ptr_to_recno(int16_t ptr, int32_t nav_count) {
     return ap_ptr_is_int(ptr, nav_count) ? ap_int_recno(INT_PTR_BASE - ptr) : ptr;

@@ -83,13 +83,13 @@ inline constexpr std::size_t AP_DATA_VERSION_LEN = 7;
 // common; bits 0-5 depend on the class letter.
 inline constexpr uint8_t NAV_FLAG_NFDC = 0x80;  // from the published data
 inline constexpr uint8_t NAV_FLAG_MARK = 0x40;
-inline constexpr uint8_t NAV_FLAG_ILS = 0x01;        // A
-inline constexpr uint8_t NAV_FLAG_LOM = 0x01;        // N
+inline constexpr uint8_t NAV_FLAG_ILS = 0x01;          // A
+inline constexpr uint8_t NAV_FLAG_LOM = 0x01;          // N
 inline constexpr uint8_t NAV_FLAG_HIGH_STRUCT = 0x01;  // V
-inline constexpr uint8_t NAV_FLAG_OTS_I = 0x02;      // V, N
-inline constexpr uint8_t NAV_FLAG_OTS_II = 0x04;     // V, N
-inline constexpr uint8_t NAV_FLAG_TWEB = 0x20;       // V, N
-inline constexpr uint8_t NAV_FLAG_ER_HIGH = 0x01;    // I, W, X, B, P
+inline constexpr uint8_t NAV_FLAG_OTS_I = 0x02;        // V, N
+inline constexpr uint8_t NAV_FLAG_OTS_II = 0x04;       // V, N
+inline constexpr uint8_t NAV_FLAG_TWEB = 0x20;         // V, N
+inline constexpr uint8_t NAV_FLAG_ER_HIGH = 0x01;      // I, W, X, B, P
 inline constexpr uint8_t NAV_FLAG_ER_LOW = 0x02;
 inline constexpr uint8_t NAV_FLAG_SID = 0x04;
 inline constexpr uint8_t NAV_FLAG_IAP = 0x08;
@@ -170,9 +170,15 @@ void ap_nav_to_int(int_record& dst, const nav_record& src);
 bool ap_class_in_airfile(char class_letter);
 
 // Record numbers and pointers. Positions are 0-based file positions.
-inline bool ap_recno_is_int(int32_t recno) { return recno >= INT_RECNO_BASE; }
-inline int32_t ap_int_recno(int32_t int_pos) { return INT_RECNO_BASE + int_pos; }
-inline int16_t ap_nav_ptr(int32_t nav_pos) { return static_cast<int16_t>(nav_pos); }
+inline bool ap_recno_is_int(int32_t recno) {
+    return recno >= INT_RECNO_BASE;
+}
+inline int32_t ap_int_recno(int32_t int_pos) {
+    return INT_RECNO_BASE + int_pos;
+}
+inline int16_t ap_nav_ptr(int32_t nav_pos) {
+    return static_cast<int16_t>(nav_pos);
+}
 inline int16_t ap_int_ptr(int32_t int_pos) {
     return static_cast<int16_t>(INT_PTR_BASE - int_pos);
 }

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 struct program_exit : std::runtime_error {
-  int status;
-  explicit program_exit(int status);
+    int status;
+    explicit program_exit(int status);
 };
 
 // Restores the terminal, writes `message` (if not null) on standard output, flushes and

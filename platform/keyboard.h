@@ -48,7 +48,9 @@ inline constexpr uint16_t KEY_ESC = 27;
 inline constexpr uint16_t KEY_DEL = 127;
 
 // Ctrl-A is 1 ... Ctrl-Z is 26.
-constexpr uint16_t key_ctrl(char letter) { return uint16_t((letter | 0x20) - 'a' + 1); }
+constexpr uint16_t key_ctrl(char letter) {
+    return uint16_t((letter | 0x20) - 'a' + 1);
+}
 inline constexpr uint16_t KEY_CTRL_D = 4;
 inline constexpr uint16_t KEY_CTRL_U = 21;
 inline constexpr uint16_t KEY_CTRL_W = 23;
@@ -97,7 +99,7 @@ uint16_t key_read();
 
 // Headless key queue for tests.
 struct key_script_exhausted : std::runtime_error {
-  key_script_exhausted();
+    key_script_exhausted();
 };
 void key_script(std::initializer_list<uint16_t> keys);
 // Every character of `text` as its own key.

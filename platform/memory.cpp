@@ -16,23 +16,27 @@ constexpr size_t HEADER = alignof(std::max_align_t);
 }  // namespace
 
 void* far_alloc(uint32_t size) {
-  if (size > free_bytes) return nullptr;
-  auto* raw = static_cast<unsigned char*>(std::calloc(1, HEADER + size));
-  if (!raw) return nullptr;
-  std::memcpy(raw, &size, sizeof size);
-  free_bytes -= size;
-  return raw + HEADER;
+    if (size > free_bytes) return nullptr;
+    auto* raw = static_cast<unsigned char*>(std::calloc(1, HEADER + size));
+    if (!raw) return nullptr;
+    std::memcpy(raw, &size, sizeof size);
+    free_bytes -= size;
+    return raw + HEADER;
 }
 
 void far_free(void* block) {
-  if (!block) return;
-  auto* raw = static_cast<unsigned char*>(block) - HEADER;
-  uint32_t size;
-  std::memcpy(&size, raw, sizeof size);
-  free_bytes += size;
-  std::free(raw);
+    if (!block) return;
+    auto* raw = static_cast<unsigned char*>(block) - HEADER;
+    uint32_t size;
+    std::memcpy(&size, raw, sizeof size);
+    free_bytes += size;
+    std::free(raw);
 }
 
-uint32_t far_free_bytes() { return free_bytes; }
+uint32_t far_free_bytes() {
+    return free_bytes;
+}
 
-void far_set_free(uint32_t bytes) { free_bytes = bytes; }
+void far_set_free(uint32_t bytes) {
+    free_bytes = bytes;
+}

@@ -10,19 +10,19 @@ std::FILE* pipe_stream = nullptr;
 }
 
 std::FILE* printer_stream() {
-  if (!pipe_stream) {
-    const char* command = std::getenv("PRINTER");
-    if (!command || !*command) command = "lp";
-    std::fflush(nullptr);
-    pipe_stream = ::popen(command, "w");
-  }
-  return pipe_stream;
+    if (!pipe_stream) {
+        const char* command = std::getenv("PRINTER");
+        if (!command || !*command) command = "lp";
+        std::fflush(nullptr);
+        pipe_stream = ::popen(command, "w");
+    }
+    return pipe_stream;
 }
 
 int printer_close() {
-  if (!pipe_stream) return -1;
-  int status = ::pclose(pipe_stream);
-  pipe_stream = nullptr;
-  if (status == -1 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+    if (!pipe_stream) return -1;
+    int status = ::pclose(pipe_stream);
+    pipe_stream = nullptr;
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }

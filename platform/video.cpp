@@ -20,65 +20,73 @@ const bool blank_at_start = (video_reset(), true);
 
 // The rectangle clipped to the screen; false when nothing of it is on the screen.
 bool clip(int& top, int& left, int& bottom, int& right) {
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, SCREEN_ROWS - 1);
-  right = std::min(right, SCREEN_COLS - 1);
-  return top <= bottom && left <= right;
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, SCREEN_ROWS - 1);
+    right = std::min(right, SCREEN_COLS - 1);
+    return top <= bottom && left <= right;
 }
 
 void blank_row(int row, int left, int right, uint8_t attr) {
-  std::fill(&video_cells[row * SCREEN_COLS + left], &video_cells[row * SCREEN_COLS + right + 1],
-            make_cell(' ', attr));
+    std::fill(&video_cells[row * SCREEN_COLS + left], &video_cells[row * SCREEN_COLS + right + 1],
+              make_cell(' ', attr));
 }
 
 void copy_row(int from, int to, int left, int right) {
-  std::copy(&video_cells[from * SCREEN_COLS + left], &video_cells[from * SCREEN_COLS + right + 1],
-            &video_cells[to * SCREEN_COLS + left]);
+    std::copy(&video_cells[from * SCREEN_COLS + left], &video_cells[from * SCREEN_COLS + right + 1],
+              &video_cells[to * SCREEN_COLS + left]);
 }
 
 }  // namespace
 
-int video_mode() { return mode; }
+int video_mode() {
+    return mode;
+}
 
 void video_set_mode(int m) {
-  if (m == VIDEO_MODE_BW80 || m == VIDEO_MODE_CO80 || m == VIDEO_MODE_MONO) mode = m;
+    if (m == VIDEO_MODE_BW80 || m == VIDEO_MODE_CO80 || m == VIDEO_MODE_MONO) mode = m;
 }
 
 void video_set_cursor(int row, int col) {
-  cursor_row = row;
-  cursor_col = col;
+    cursor_row = row;
+    cursor_col = col;
 }
 
-int video_cursor_row() { return cursor_row; }
-int video_cursor_col() { return cursor_col; }
+int video_cursor_row() {
+    return cursor_row;
+}
+int video_cursor_col() {
+    return cursor_col;
+}
 
 void video_scroll_up(int lines, uint8_t fill_attr, int top, int left, int bottom, int right) {
-  if (!clip(top, left, bottom, right)) return;
-  int rows = bottom - top + 1;
-  if (lines <= 0 || lines >= rows) lines = rows;
-  for (int r = top; r + lines <= bottom; ++r) copy_row(r + lines, r, left, right);
-  for (int r = bottom - lines + 1; r <= bottom; ++r) blank_row(r, left, right, fill_attr);
+    if (!clip(top, left, bottom, right)) return;
+    int rows = bottom - top + 1;
+    if (lines <= 0 || lines >= rows) lines = rows;
+    for (int r = top; r + lines <= bottom; ++r) copy_row(r + lines, r, left, right);
+    for (int r = bottom - lines + 1; r <= bottom; ++r) blank_row(r, left, right, fill_attr);
 }
 
 void video_scroll_down(int lines, uint8_t fill_attr, int top, int left, int bottom, int right) {
-  if (!clip(top, left, bottom, right)) return;
-  int rows = bottom - top + 1;
-  if (lines <= 0 || lines >= rows) lines = rows;
-  for (int r = bottom; r - lines >= top; --r) copy_row(r - lines, r, left, right);
-  for (int r = top; r < top + lines; ++r) blank_row(r, left, right, fill_attr);
+    if (!clip(top, left, bottom, right)) return;
+    int rows = bottom - top + 1;
+    if (lines <= 0 || lines >= rows) lines = rows;
+    for (int r = bottom; r - lines >= top; --r) copy_row(r - lines, r, left, right);
+    for (int r = top; r < top + lines; ++r) blank_row(r, left, right, fill_attr);
 }
 
 void video_bell() {
-  ++bells;
-  term_bell();
+    ++bells;
+    term_bell();
 }
 
-unsigned video_bell_count() { return bells; }
+unsigned video_bell_count() {
+    return bells;
+}
 
 void video_reset() {
-  std::fill(std::begin(video_cells), std::end(video_cells), BLANK_CELL);
-  mode = VIDEO_MODE_CO80;
-  cursor_row = cursor_col = 0;
-  bells = 0;
+    std::fill(std::begin(video_cells), std::end(video_cells), BLANK_CELL);
+    mode = VIDEO_MODE_CO80;
+    cursor_row = cursor_col = 0;
+    bells = 0;
 }

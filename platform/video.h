@@ -27,9 +27,15 @@ inline constexpr uint16_t BLANK_CELL = 0x0720;
 // The screen, row by row: cell (column x, row y) is video_cells[y * SCREEN_COLS + x].
 extern uint16_t video_cells[SCREEN_CELLS];
 
-inline uint16_t make_cell(uint8_t ch, uint8_t attr) { return uint16_t(attr << 8 | ch); }
-inline uint8_t cell_char(uint16_t cell) { return uint8_t(cell & 0xFF); }
-inline uint8_t cell_attr(uint16_t cell) { return uint8_t(cell >> 8); }
+inline uint16_t make_cell(uint8_t ch, uint8_t attr) {
+    return uint16_t(attr << 8 | ch);
+}
+inline uint8_t cell_char(uint16_t cell) {
+    return uint8_t(cell & 0xFF);
+}
+inline uint8_t cell_attr(uint16_t cell) {
+    return uint8_t(cell >> 8);
+}
 
 // Current video mode (BIOS video service 15).
 int video_mode();

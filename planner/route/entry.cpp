@@ -37,7 +37,9 @@ void set_entry_text(char* text, const char* value) {
 }
 
 // True when the fix with this identifier lies on the airway.
-bool on_airway(const char* airway, const char* ident) { return awy_fix_node(airway, ident) != 0; }
+bool on_airway(const char* airway, const char* ident) {
+    return awy_fix_node(airway, ident) != 0;
+}
 
 // Expands the leg a -> a + 1 along the pending airway; reports what the expansion could
 // not do (a gap removes the end fix again).
@@ -49,7 +51,9 @@ void expand_leg(int a) {
 
 }  // namespace
 
-void entry_reset() { set_pending("      "); }
+void entry_reset() {
+    set_pending("      ");
+}
 
 void entry_error(const char* text) {
     if (route_window) win_printf(route_window, "*ERROR->%s", text);
@@ -86,10 +90,17 @@ int16_t classify_entry(int a, char* text, int length) {
         int16_t (*dialog)(int) = nullptr;
         const char* done = nullptr;
         switch (static_cast<unsigned char>(text[0])) {
-            case KEY_F2: dialog = enter_lat_lon, done = "L/L"; break;
-            case KEY_F3: dialog = enter_rnav_point, done = "VOR R/D"; break;
-            case KEY_F4: dialog = enter_two_radials, done = "VOR/VOR"; break;
-            default: return ENTRY_NONE;
+            case KEY_F2:
+                dialog = enter_lat_lon, done = "L/L";
+                break;
+            case KEY_F3:
+                dialog = enter_rnav_point, done = "VOR R/D";
+                break;
+            case KEY_F4:
+                dialog = enter_two_radials, done = "VOR/VOR";
+                break;
+            default:
+                return ENTRY_NONE;
         }
         // A cancelled dialog leaves no key code behind for the route window's line.
         const bool inserted = dialog(a) != 0;
@@ -248,8 +259,7 @@ int16_t insert_after_current(int16_t, int16_t) {
     entry_reset();
     int16_t state = ENTRY_FIX;
     nav_record rec;
-    if (b >= 0 && route_db_record(rec, b) == AP_FOUND &&
-        awy_pts_entry(ap_current_ptr()) != -1)
+    if (b >= 0 && route_db_record(rec, b) == AP_FOUND && awy_pts_entry(ap_current_ptr()) != -1)
         state = ENTRY_FIX_OR_AIRWAY;
     for (;;) {
         int before = route_count;

@@ -16,8 +16,7 @@ namespace {
 
 // Reads "[skip][negative] degrees [minutes [seconds]]" with '/' as a separator.
 // Degrees lie within 0 .. max_degrees, minutes and seconds within 0 .. 60.
-int parse_angle(const char* text, char skip, char negative, double max_degrees,
-                int32_t& value) {
+int parse_angle(const char* text, char skip, char negative, double max_degrees, int32_t& value) {
     while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
     if (*text == '\0') return 1;
     if (std::toupper(static_cast<unsigned char>(*text)) == skip) ++text;

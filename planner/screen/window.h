@@ -23,18 +23,18 @@
 #include <cstdint>
 
 struct window {
-  int16_t shown;           // 1 while on the screen
-  uint16_t* buffer;        // width x height cells, row by row
-  const char* title;       // kept as a pointer: the text must outlive the window
-  int16_t left, top;       // screen column and row of the top-left corner, from 0
-  int16_t width, height;   // outer size including the frame
-  int16_t cursor_row;      // text cursor inside the frame, from 0
-  int16_t cursor_col;
-  int16_t border_style;    // index into border_styles
-  uint16_t attr[4];        // border, title, bar, text
-  uint16_t applied_text;   // the text attribute the interior is painted in now
-  window* above;           // towards the top of the stack
-  window* below;           // towards the bottom
+    int16_t shown;          // 1 while on the screen
+    uint16_t* buffer;       // width x height cells, row by row
+    const char* title;      // kept as a pointer: the text must outlive the window
+    int16_t left, top;      // screen column and row of the top-left corner, from 0
+    int16_t width, height;  // outer size including the frame
+    int16_t cursor_row;     // text cursor inside the frame, from 0
+    int16_t cursor_col;
+    int16_t border_style;   // index into border_styles
+    uint16_t attr[4];       // border, title, bar, text
+    uint16_t applied_text;  // the text attribute the interior is painted in now
+    window* above;          // towards the top of the stack
+    window* below;          // towards the bottom
 };
 
 // Attribute slots; WIN_ATTR_ALL sets all four.
@@ -53,7 +53,7 @@ extern const uint8_t border_styles[WIN_BORDER_STYLES][6];
 // Colour schemes: four (background, foreground) pairs in slot order border, title,
 // bar, text. `win_open` takes `mono_schemes` when `mono_display` is 1.
 struct scheme_colour {
-  uint8_t background, foreground;
+    uint8_t background, foreground;
 };
 inline constexpr int WIN_SCHEMES = 7;
 extern const scheme_colour colour_schemes[WIN_SCHEMES][4];

@@ -19,70 +19,72 @@
 #include "planner/shell/toggles.h"
 
 int16_t not_available(int16_t, int16_t) {
-  error_box(NOT_AVAILABLE_TEXT);
-  return 0;
+    error_box(NOT_AVAILABLE_TEXT);
+    return 0;
 }
 
 namespace {
 
 // Alt-C: the navigation log of the whole route, then the display from the top.
-int16_t recalculate_route(int16_t, int16_t) { return navlog_compute(); }
+int16_t recalculate_route(int16_t, int16_t) {
+    return navlog_compute();
+}
 
 // Bindings, one line per command.
 // Shell
-constexpr command cmd_help = help_screen;                     // F1, Alt-H, "Help screen"
-constexpr command cmd_exit = shutdown;                        // Alt-X, "Exit to DOS", "Quit"
-constexpr command cmd_toggle_verbose = toggle_verbose;        // Alt-V
-constexpr command cmd_toggle_slant = toggle_slant_range;      // Alt-S, "Toggle slant range correction"
-constexpr command cmd_toggle_inserted = toggle_inserted;      // Alt-M
-constexpr command cmd_config_load = config_load;              // "Load configuration"
-constexpr command cmd_config_save = config_save;              // "Save configuration"
-constexpr command cmd_config_edit = config_edit;              // "Change configuration"
+constexpr command cmd_help = help_screen;                 // F1, Alt-H, "Help screen"
+constexpr command cmd_exit = shutdown;                    // Alt-X, "Exit to DOS", "Quit"
+constexpr command cmd_toggle_verbose = toggle_verbose;    // Alt-V
+constexpr command cmd_toggle_slant = toggle_slant_range;  // Alt-S, "Toggle slant range correction"
+constexpr command cmd_toggle_inserted = toggle_inserted;  // Alt-M
+constexpr command cmd_config_load = config_load;          // "Load configuration"
+constexpr command cmd_config_save = config_save;          // "Save configuration"
+constexpr command cmd_config_edit = config_edit;          // "Change configuration"
 constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
-constexpr command cmd_set_tas = ask_tas_command;              // Alt-T, "Set TAS"
-constexpr command cmd_dos_shell = not_available;              // Ctrl-D, "Goto DOS"
-constexpr command cmd_show_options = not_available;           // Alt-O, "Show options"
+constexpr command cmd_set_tas = ask_tas_command;                  // Alt-T, "Set TAS"
+constexpr command cmd_dos_shell = not_available;                  // Ctrl-D, "Goto DOS"
+constexpr command cmd_show_options = not_available;               // Alt-O, "Show options"
 // Route
-constexpr command cmd_enter_route = enter_new_route;          // F6, "Enter new route"
-constexpr command cmd_add_waypoint = insert_after_current;    // F10, "Add waypoint"
-constexpr command cmd_remove_waypoint = delete_current;        // Ctrl-Y, "Remove waypoint"
-constexpr command cmd_update_route = route_update;            // Alt-U, "Update route"
-constexpr command cmd_save_route = not_available;             // F2, "Save route file"
-constexpr command cmd_load_route = not_available;             // F3, "Load route file"
+constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new route"
+constexpr command cmd_add_waypoint = insert_after_current;  // F10, "Add waypoint"
+constexpr command cmd_remove_waypoint = delete_current;     // Ctrl-Y, "Remove waypoint"
+constexpr command cmd_update_route = route_update;          // Alt-U, "Update route"
+constexpr command cmd_save_route = not_available;           // F2, "Save route file"
+constexpr command cmd_load_route = not_available;           // F3, "Load route file"
 // Flight computations
-constexpr command cmd_recalculate = recalculate_route;        // Alt-C, "Recalculate route"
-constexpr command cmd_winds = not_available;                  // Alt-W, "Enter winds"
-constexpr command cmd_aircraft_file = choose_aircraft;        // "Aircraft file"
-constexpr command cmd_rnav_reference = not_available;         // Alt-R, "Calculate an RNAV reference"
+constexpr command cmd_recalculate = recalculate_route;  // Alt-C, "Recalculate route"
+constexpr command cmd_winds = not_available;            // Alt-W, "Enter winds"
+constexpr command cmd_aircraft_file = choose_aircraft;  // "Aircraft file"
+constexpr command cmd_rnav_reference = not_available;   // Alt-R, "Calculate an RNAV reference"
 // Airways and routing
-constexpr command cmd_expand_airway = awy_expand_command;      // Alt-E
-constexpr command cmd_strip_route = awy_strip_inserted;        // F7, "Strip route"
-constexpr command cmd_strip_redundant = awy_strip_redundant;    // Alt-Y
-constexpr command cmd_display_airway = awy_list_fixes;         // "Display airway"
-constexpr command cmd_fix_airway_usage = awy_list_airways;     // "Fix airway usage"
+constexpr command cmd_expand_airway = awy_expand_command;     // Alt-E
+constexpr command cmd_strip_route = awy_strip_inserted;       // F7, "Strip route"
+constexpr command cmd_strip_redundant = awy_strip_redundant;  // Alt-Y
+constexpr command cmd_display_airway = awy_list_fixes;        // "Display airway"
+constexpr command cmd_fix_airway_usage = awy_list_airways;    // "Fix airway usage"
 constexpr command cmd_vor_routing = not_available;            // F4, "VOR routing calculation"
 constexpr command cmd_vor_routing_no_maa = not_available;     // F8, "VOR routing/no MAA"
 constexpr command cmd_rnav_routing = not_available;           // F5, "RNAV waypoint calculation"
 constexpr command cmd_rnav_parameters = not_available;        // "Display RNAV parameter"
 constexpr command cmd_crossings = not_available;              // "Longitudinal crossings"
 // Output
-constexpr command cmd_print_plan = not_available;             // Alt-P, "Print flight plan"
-constexpr command cmd_plan_to_file = not_available;           // Alt-L, "Output plan to file"
-constexpr command cmd_top_of_page = not_available;            // "Top-of-Page"
-constexpr command cmd_duat = not_available;                   // Alt-D, "DUAT access"
-constexpr command cmd_graph_route = not_available;            // Alt-G, "Graph route"
-constexpr command cmd_nearest_graphics = not_available;       // Alt-N
+constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
+constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
+constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
+constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
+constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
+constexpr command cmd_nearest_graphics = not_available;  // Alt-N
 // Database inquiry and maintenance
-constexpr command cmd_fix_maintenance = not_available;        // F9, "File maintenance"
-constexpr command cmd_waypoint_info = not_available;          // Alt-I
-constexpr command cmd_ots_scan = not_available;               // "OTS navaid scan"
-constexpr command cmd_find_airport_name = not_available;      // "Find airport using name"
-constexpr command cmd_ndb_search = not_available;             // "NDB search"
-constexpr command cmd_airport_search = not_available;         // "Airport search"
-constexpr command cmd_vor_search = not_available;             // "VOR search"
-constexpr command cmd_search_all = not_available;             // "Search all"
-constexpr command cmd_closest_wx_here = not_available;        // Ctrl-W: for the selected waypoint
-constexpr command cmd_closest_wx = not_available;             // "Closest wx reports": for a typed fix
+constexpr command cmd_fix_maintenance = not_available;    // F9, "File maintenance"
+constexpr command cmd_waypoint_info = not_available;      // Alt-I
+constexpr command cmd_ots_scan = not_available;           // "OTS navaid scan"
+constexpr command cmd_find_airport_name = not_available;  // "Find airport using name"
+constexpr command cmd_ndb_search = not_available;         // "NDB search"
+constexpr command cmd_airport_search = not_available;     // "Airport search"
+constexpr command cmd_vor_search = not_available;         // "VOR search"
+constexpr command cmd_search_all = not_available;         // "Search all"
+constexpr command cmd_closest_wx_here = not_available;    // Ctrl-W: for the selected waypoint
+constexpr command cmd_closest_wx = not_available;         // "Closest wx reports": for a typed fix
 
 const menu_item airway_menu[] = {
     {"Display airway", nullptr, cmd_display_airway},

@@ -44,18 +44,18 @@ const char* const help_lines[HELP_LINE_COUNT] = {
 };
 
 int16_t help_screen(int16_t, int16_t) {
-  window* w = win_open(5, 4, 21, 75, 0, 5);
-  if (!w) return 0;
-  win_set_title(w, "Function keys");
-  win_show(w);
-  for (int i = 0; i < HELP_LINE_COUNT; ++i) {
-    if (i < HELP_LEFT_LINES)
-      win_puts_at(w, 1, i + 1, help_lines[i]);
-    else
-      win_puts_at(w, HELP_RIGHT_X, i - HELP_LEFT_LINES + 1, help_lines[i]);
-  }
-  // The key that ends the help screen is left for the key loop.
-  key_wait();
-  win_close(w);
-  return 0;
+    window* w = win_open(5, 4, 21, 75, 0, 5);
+    if (!w) return 0;
+    win_set_title(w, "Function keys");
+    win_show(w);
+    for (int i = 0; i < HELP_LINE_COUNT; ++i) {
+        if (i < HELP_LEFT_LINES)
+            win_puts_at(w, 1, i + 1, help_lines[i]);
+        else
+            win_puts_at(w, HELP_RIGHT_X, i - HELP_LEFT_LINES + 1, help_lines[i]);
+    }
+    // The key that ends the help screen is left for the key loop.
+    key_wait();
+    win_close(w);
+    return 0;
 }

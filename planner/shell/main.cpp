@@ -5,8 +5,8 @@
 #include "platform/terminal.h"
 
 int main(int, char** argv) {
-  term_start();
-  startup(argv[0]);
-  startup_database();
-  main_loop();
+    term_start();
+    startup(argv[0]);
+    startup_database();
+    main_loop();
 }

@@ -8,31 +8,31 @@
 #include "planner/shell/config.h"
 
 void main_loop_key(int key) {
-  if (key >= '0' && key <= '9') {
-    int digit = key - '0';
-    if (display_pages[digit]) {
-      current_page = int16_t(digit);
-      route_redraw(0);
-    } else {
-      beep();
+    if (key >= '0' && key <= '9') {
+        int digit = key - '0';
+        if (display_pages[digit]) {
+            current_page = int16_t(digit);
+            route_redraw(0);
+        } else {
+            beep();
+        }
+        return;
     }
-    return;
-  }
-  if (route_page_key(key)) return;
-  if (command cmd = find_hot_key(key, hot_keys)) {
-    cmd(0, 0);
-    return;
-  }
-  if (key == '/') {
-    if (command cmd = run_menu(2, 2, main_menu, hot_keys)) cmd(0, 0);
-    return;
-  }
-  if (key != KEY_ESC) beep();
+    if (route_page_key(key)) return;
+    if (command cmd = find_hot_key(key, hot_keys)) {
+        cmd(0, 0);
+        return;
+    }
+    if (key == '/') {
+        if (command cmd = run_menu(2, 2, main_menu, hot_keys)) cmd(0, 0);
+        return;
+    }
+    if (key != KEY_ESC) beep();
 }
 
 void main_loop() {
-  for (;;) {
-    win_sync_cursor();
-    main_loop_key(get_key());
-  }
+    for (;;) {
+        win_sync_cursor();
+        main_loop_key(get_key());
+    }
 }

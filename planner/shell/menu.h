@@ -16,14 +16,14 @@
 using command = int16_t (*)(int16_t a, int16_t b);
 
 struct hot_key {
-  uint16_t key;  // key code (platform/keyboard.h); 0 ends the table
-  command cmd;
+    uint16_t key;  // key code (platform/keyboard.h); 0 ends the table
+    command cmd;
 };
 
 struct menu_item {
-  const char* text;           // "" ends the table
-  const menu_item* submenu;   // null for a command row
-  command cmd;                // null for a submenu row
+    const char* text;          // "" ends the table
+    const menu_item* submenu;  // null for a command row
+    command cmd;               // null for a submenu row
 };
 
 // Shows `items` as a pop-up menu in a double frame whose top-left corner is at screen

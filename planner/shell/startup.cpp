@@ -37,7 +37,8 @@ int16_t route_capacity = 100;
 
 namespace {
 
-// The maker's notice in the title line, kept short so that the aircraft description after it fits the 80-column border.
+// The maker's notice in the title line, kept short so that the aircraft description after it fits
+// the 80-column border.
 constexpr const char MAKER_NOTICE[] = "planner ";
 
 char title_text[TITLE_SIZE];
@@ -48,131 +49,133 @@ char* route_dir_block = nullptr;  // route_dir when it came from ROUTE_FILES
 // The directory of the running program, ending in '/': from the kernel's record of
 // the program file, or failing that from the path it was started by.
 std::string program_directory(const char* argv0) {
-  char path[4096];
-  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string file = n > 0 ? std::string(path, size_t(n)) : std::string(argv0 ? argv0 : "");
-  auto slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    char path[4096];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string file = n > 0 ? std::string(path, size_t(n)) : std::string(argv0 ? argv0 : "");
+    auto slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
 }  // namespace
 
 void show_title(const char* suffix) {
-  std::snprintf(title_text, sizeof title_text, "ZELM V%s %s-- %s", PROGRAM_VERSION, MAKER_NOTICE,
-                suffix ? suffix : "");
-  if (title_window) win_set_title(title_window, title_text);
+    std::snprintf(title_text, sizeof title_text, "ZELM V%s %s-- %s", PROGRAM_VERSION, MAKER_NOTICE,
+                  suffix ? suffix : "");
+    if (title_window) win_set_title(title_window, title_text);
 }
 
-void on_break(int) { break_flag = 1; }
+void on_break(int) {
+    break_flag = 1;
+}
 
 void read_environment() {
-  operating_altitude = 0;
-  if (const char* value = std::getenv("ALTITUDE")) {
-    unsigned altitude = 0;
-    if (std::sscanf(value, "%u", &altitude) == 1) operating_altitude = uint16_t(altitude);
-    if (operating_altitude) status_altitude();
-  }
-  true_airspeed = 110.0f;
-  if (const char* value = std::getenv("TAS")) {
-    float tas;
-    if (std::sscanf(value, "%f", &tas) == 1) true_airspeed = tas;
-  }
-  // A name longer than the field keeps its first nine characters.
-  aircraft_name[0] = '\0';
-  if (const char* value = std::getenv("AIRCRAFT")) {
-    std::strncpy(aircraft_name, value, AIRCRAFT_NAME_SIZE - 1);
-    aircraft_name[AIRCRAFT_NAME_SIZE - 1] = '\0';
-  }
-  route_dir = "";
-  mem_free(route_dir_block);
-  route_dir_block = nullptr;
-  if (const char* value = std::getenv("ROUTE_FILES")) {
-    size_t length = std::strlen(value);
-    route_dir_block = static_cast<char*>(mem_alloc(uint32_t(length + 1)));
-    std::memcpy(route_dir_block, value, length + 1);
-    route_dir = route_dir_block;
-  }
+    operating_altitude = 0;
+    if (const char* value = std::getenv("ALTITUDE")) {
+        unsigned altitude = 0;
+        if (std::sscanf(value, "%u", &altitude) == 1) operating_altitude = uint16_t(altitude);
+        if (operating_altitude) status_altitude();
+    }
+    true_airspeed = 110.0f;
+    if (const char* value = std::getenv("TAS")) {
+        float tas;
+        if (std::sscanf(value, "%f", &tas) == 1) true_airspeed = tas;
+    }
+    // A name longer than the field keeps its first nine characters.
+    aircraft_name[0] = '\0';
+    if (const char* value = std::getenv("AIRCRAFT")) {
+        std::strncpy(aircraft_name, value, AIRCRAFT_NAME_SIZE - 1);
+        aircraft_name[AIRCRAFT_NAME_SIZE - 1] = '\0';
+    }
+    route_dir = "";
+    mem_free(route_dir_block);
+    route_dir_block = nullptr;
+    if (const char* value = std::getenv("ROUTE_FILES")) {
+        size_t length = std::strlen(value);
+        route_dir_block = static_cast<char*>(mem_alloc(uint32_t(length + 1)));
+        std::memcpy(route_dir_block, value, length + 1);
+        route_dir = route_dir_block;
+    }
 }
 
 void startup(const char* argv0) {
-  home_dir_text = program_directory(argv0);
-  home_dir = home_dir_text.c_str();
+    home_dir_text = program_directory(argv0);
+    home_dir = home_dir_text.c_str();
 
-  startup_video_mode = video_mode();
-  startup_screen = screen_save();
-  std::fill(std::begin(video_cells), std::end(video_cells), BLANK_CELL);
+    startup_video_mode = video_mode();
+    startup_screen = screen_save();
+    std::fill(std::begin(video_cells), std::end(video_cells), BLANK_CELL);
 
-  // Arithmetic faults give infinities and not-a-numbers, never a trap.
-  fedisableexcept(FE_ALL_EXCEPT);
+    // Arithmetic faults give infinities and not-a-numbers, never a trap.
+    fedisableexcept(FE_ALL_EXCEPT);
 
-  if (std::getenv("BW") || startup_video_mode == VIDEO_MODE_BW80) {
-    mono_display = 1;
-    video_set_mode(VIDEO_MODE_BW80);
-  } else {
-    mono_display = 0;
-    video_set_mode(VIDEO_MODE_CO80);
-  }
+    if (std::getenv("BW") || startup_video_mode == VIDEO_MODE_BW80) {
+        mono_display = 1;
+        video_set_mode(VIDEO_MODE_BW80);
+    } else {
+        mono_display = 0;
+        video_set_mode(VIDEO_MODE_CO80);
+    }
 
-  title_window = win_open(1, 1, 3, 80, 5, 0);
-  show_title("");
-  win_show(title_window);
-  status_route();
-  break_install(on_break);
+    title_window = win_open(1, 1, 3, 80, 5, 0);
+    show_title("");
+    win_show(title_window);
+    status_route();
+    break_install(on_break);
 
-  key_bar_window = win_open(1, 23, 3, 80, 1, 1);
-  win_set_title(key_bar_window, "Route functions");
-  win_show(key_bar_window);
-  win_puts(key_bar_window, KEY_BAR_TEXT);
+    key_bar_window = win_open(1, 23, 3, 80, 1, 1);
+    win_set_title(key_bar_window, "Route functions");
+    win_show(key_bar_window);
+    win_puts(key_bar_window, KEY_BAR_TEXT);
 
-  read_environment();
+    read_environment();
 
-  config_load();
-  route_window_open();
-  status_distance(0, 0);
-  aircraft_load();
-  mem_alloc(0);
-  // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
-  route_capacity = ROUTE_CAPACITY;
-  route_reset();
+    config_load();
+    route_window_open();
+    status_distance(0, 0);
+    aircraft_load();
+    mem_alloc(0);
+    // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
+    route_capacity = ROUTE_CAPACITY;
+    route_reset();
 }
 
 void startup_database() {
-  startup_open_database();
-  awy_open();
-  mem_alloc(0);
+    startup_open_database();
+    awy_open();
+    mem_alloc(0);
 }
 
 void shutdown_restore() {
-  awy_close();
-  ap_close();
-  win_close_all();
-  title_window = key_bar_window = nullptr;
-  video_set_mode(startup_video_mode);
-  screen_restore(startup_screen);
-  startup_screen = nullptr;
-  // The terminal's own screen and mode are the user's screen of before the start.
-  term_stop();
+    awy_close();
+    ap_close();
+    win_close_all();
+    title_window = key_bar_window = nullptr;
+    video_set_mode(startup_video_mode);
+    screen_restore(startup_screen);
+    startup_screen = nullptr;
+    // The terminal's own screen and mode are the user's screen of before the start.
+    term_stop();
 }
 
 int16_t shutdown(int16_t, int16_t) {
-  shutdown_restore();
-  sys_exit(0);
+    shutdown_restore();
+    sys_exit(0);
 }
 
 void startup_reset() {
-  operating_altitude = 0;
-  true_airspeed = 110.0f;
-  aircraft_name[0] = '\0';
-  route_dir = "";
-  home_dir = "";
-  far_free(startup_screen);
-  startup_screen = nullptr;
-  mem_free(route_dir_block);
-  route_dir_block = nullptr;
-  title_window = key_bar_window = nullptr;
-  route_capacity = 100;
-  mono_display = 0;
-  cruise_fuel_burn = 200.0f;
-  break_flag = 0;
-  startup_video_mode = VIDEO_MODE_CO80;
+    operating_altitude = 0;
+    true_airspeed = 110.0f;
+    aircraft_name[0] = '\0';
+    route_dir = "";
+    home_dir = "";
+    far_free(startup_screen);
+    startup_screen = nullptr;
+    mem_free(route_dir_block);
+    route_dir_block = nullptr;
+    title_window = key_bar_window = nullptr;
+    route_capacity = 100;
+    mono_display = 0;
+    cruise_fuel_burn = 200.0f;
+    break_flag = 0;
+    startup_video_mode = VIDEO_MODE_CO80;
 }

@@ -23,12 +23,12 @@ inline constexpr int TITLE_SIZE = 100;
 inline constexpr const char KEY_BAR_TEXT[] =
     " F1/HELP F2/SAVE F3/LOAD F4/AWY F5/RNAV F6/ENT F7/STRIP F9/MNT F10/ADD";
 
-extern uint16_t operating_altitude;              // feet; 0 = none given
-extern float true_airspeed;                      // knots
-extern char aircraft_name[AIRCRAFT_NAME_SIZE];   // up to 9 characters, NUL-terminated
-extern const char* route_dir;                    // prefix of route file names
-extern const char* home_dir;                     // directory of the program file, with '/'
-extern uint8_t* startup_screen;                  // the screen as it was at the start
+extern uint16_t operating_altitude;             // feet; 0 = none given
+extern float true_airspeed;                     // knots
+extern char aircraft_name[AIRCRAFT_NAME_SIZE];  // up to 9 characters, NUL-terminated
+extern const char* route_dir;                   // prefix of route file names
+extern const char* home_dir;                    // directory of the program file, with '/'
+extern uint8_t* startup_screen;                 // the screen as it was at the start
 extern window* title_window;
 extern window* key_bar_window;
 extern int16_t route_capacity;

@@ -17,101 +17,103 @@ float cruise_fuel_burn = 200.0f;
 namespace {
 
 // The title window when it is open: the fields have nowhere else to go.
-window* status_window() { return title_window ? win_find(title_window) : nullptr; }
+window* status_window() {
+    return title_window ? win_find(title_window) : nullptr;
+}
 
 }  // namespace
 
 void status_memory() {
-  window* w = status_window();
-  if (!w) return;
-  win_goto(w, 1, 1);
-  win_printf(w, "Fr %07lu", static_cast<unsigned long>(far_free_bytes()));
-  win_sync_cursor();
+    window* w = status_window();
+    if (!w) return;
+    win_goto(w, 1, 1);
+    win_printf(w, "Fr %07lu", static_cast<unsigned long>(far_free_bytes()));
+    win_sync_cursor();
 }
 
 void* mem_alloc(uint32_t size) {
-  void* block = nullptr;
-  if (size) {
-    block = far_alloc(size);
-    if (!block) {
-      char message[80];
-      std::snprintf(message, sizeof message, "\n\n\nCan't find memory\nLooking for %lu",
-                    static_cast<unsigned long>(size));
-      sys_exit(3, message);
+    void* block = nullptr;
+    if (size) {
+        block = far_alloc(size);
+        if (!block) {
+            char message[80];
+            std::snprintf(message, sizeof message, "\n\n\nCan't find memory\nLooking for %lu",
+                          static_cast<unsigned long>(size));
+            sys_exit(3, message);
+        }
     }
-  }
-  status_memory();
-  return block;
+    status_memory();
+    return block;
 }
 
 void mem_free(void* block) {
-  far_free(block);
-  status_memory();
+    far_free(block);
+    status_memory();
 }
 
 void status_route() {
-  window* w = status_window();
-  if (!w) return;
-  win_goto(w, 12, 1);
-  win_printf(w, "Rt %-12.12s", route_name[0] ? route_name : "<NEW>");
-  win_sync_cursor();
+    window* w = status_window();
+    if (!w) return;
+    win_goto(w, 12, 1);
+    win_printf(w, "Rt %-12.12s", route_name[0] ? route_name : "<NEW>");
+    win_sync_cursor();
 }
 
 void status_aircraft() {
-  window* w = status_window();
-  if (!w) return;
-  win_goto(w, 28, 1);
-  win_printf(w, "A/C %-8.8s", aircraft_name[0] ? aircraft_name : "<NONE>");
-  win_sync_cursor();
+    window* w = status_window();
+    if (!w) return;
+    win_goto(w, 28, 1);
+    win_printf(w, "A/C %-8.8s", aircraft_name[0] ? aircraft_name : "<NONE>");
+    win_sync_cursor();
 }
 
 void status_altitude() {
-  window* w = status_window();
-  if (!w) return;
-  win_goto(w, 41, 1);
-  win_clear_eol(w);
-  win_printf(w, "Alt %5u", unsigned(operating_altitude));
-  win_sync_cursor();
+    window* w = status_window();
+    if (!w) return;
+    win_goto(w, 41, 1);
+    win_clear_eol(w);
+    win_printf(w, "Alt %5u", unsigned(operating_altitude));
+    win_sync_cursor();
 }
 
 void status_distance(double direct, double total) {
-  window* w = status_window();
-  if (!w) return;
-  win_goto(w, 51, 1);
-  // The field is 13 columns wide whatever the values: a longer text would run into the
-  // navaid field, and a shorter one written later would leave its last digits behind.
-  // 10000 nm and more (a mistyped lat/lon) show in whole miles; a direct distance is at
-  // most half the earth (10800 nm), so a total of up to 99 such legs fits the last form.
-  char text[64] = "";
-  if (direct != 0.0) {
-    for (const char* form : {"%6.1f/%6.1f", "%6.0f/%6.0f", "%5.0f/%7.0f"}) {
-      std::snprintf(text, sizeof text, form, direct, total);
-      if (std::strlen(text) <= 13) break;
+    window* w = status_window();
+    if (!w) return;
+    win_goto(w, 51, 1);
+    // The field is 13 columns wide whatever the values: a longer text would run into the
+    // navaid field, and a shorter one written later would leave its last digits behind.
+    // 10000 nm and more (a mistyped lat/lon) show in whole miles; a direct distance is at
+    // most half the earth (10800 nm), so a total of up to 99 such legs fits the last form.
+    char text[64] = "";
+    if (direct != 0.0) {
+        for (const char* form : {"%6.1f/%6.1f", "%6.0f/%6.0f", "%5.0f/%7.0f"}) {
+            std::snprintf(text, sizeof text, form, direct, total);
+            if (std::strlen(text) <= 13) break;
+        }
     }
-  }
-  win_printf(w, "%-13.13s", text);
-  win_sync_cursor();
+    win_printf(w, "%-13.13s", text);
+    win_sync_cursor();
 }
 
 void status_navaids(int16_t count) {
-  window* w = status_window();
-  if (!w) return;
-  win_goto(w, 67, 1);
-  if (count == 0)
-    win_clear_eol(w);
-  else
-    win_printf(w, "Navaids %4d", count);
-  win_sync_cursor();
+    window* w = status_window();
+    if (!w) return;
+    win_goto(w, 67, 1);
+    if (count == 0)
+        win_clear_eol(w);
+    else
+        win_printf(w, "Navaids %4d", count);
+    win_sync_cursor();
 }
 
 uint16_t utc_minutes() {
-  std::time_t now = clock_now();
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  return uint16_t(utc.tm_hour * 60 + utc.tm_min);
+    std::time_t now = clock_now();
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return uint16_t(utc.tm_hour * 60 + utc.tm_min);
 }
 
 char* hhmm(char* buffer, uint16_t minutes) {
-  std::snprintf(buffer, 7, "%02d%02d", minutes / 60, minutes % 60);
-  return buffer;
+    std::snprintf(buffer, 7, "%02d%02d", minutes / 60, minutes % 60);
+    return buffer;
 }

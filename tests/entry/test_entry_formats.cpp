@@ -136,7 +136,7 @@ TEST_F(EntryTest, TypedEntryMessages) {
 
 TEST_F(EntryTest, LatLonDialog) {
     key_script({KEY_F2});
-    line("95");                      // refused, asked again
+    line("95");  // refused, asked again
     key_script({KEY_CTRL_Z});
     line("n37 12 30");
     key_script({KEY_ESC, KEY_CTRL_Z});  // the longitude has no cancel
@@ -175,7 +175,7 @@ TEST_F(EntryTest, RnavPointDialog) {
     line("zzzzz");
     key_script({KEY_CTRL_Z});  // "Record not found", asked again
     line("sfo");
-    line("x");                  // no number: refused
+    line("x");  // no number: refused
     line("90");
     line("25");
     run_out();  // at the next prompt
@@ -198,7 +198,8 @@ TEST_F(EntryTest, RnavPointDialog) {
     EXPECT_EQ(error_shown(), "Record not found");
     clean_screen();
     // Esc or an empty field anywhere cancels.
-    for (auto keys : {std::vector<uint16_t>{KEY_ESC}, {'S', 'F', 'O', KEY_ENTER, KEY_ESC},
+    for (auto keys : {std::vector<uint16_t>{KEY_ESC},
+                      {'S', 'F', 'O', KEY_ENTER, KEY_ESC},
                       {'S', 'F', 'O', KEY_ENTER, '9', KEY_ENTER, KEY_ENTER},
                       {KEY_F1, KEY_ENTER}}) {
         key_script({KEY_F3});

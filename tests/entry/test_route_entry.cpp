@@ -24,8 +24,9 @@ TEST_F(EntryTest, AirwaysAndACrossing) {
     struct {
         const char* ident;
         const char* via;
-    } legs[] = {{"KSFO", "D->"}, {"SFO", "D->"},  {"OSI", "V25"},   {"SAPID", "V25"}, {"SANTY", "V25"},
-                {"MOVER", "V25"}, {"SNS", "V25"}, {"BASEC", "V230"}, {"KSNS", "D->"}};
+    } legs[] = {{"KSFO", "D->"},  {"SFO", "D->"},    {"OSI", "V25"},
+                {"SAPID", "V25"}, {"SANTY", "V25"},  {"MOVER", "V25"},
+                {"SNS", "V25"},   {"BASEC", "V230"}, {"KSNS", "D->"}};
     int k = 0;
     for (int i = 0; i < route_count; ++i) {
         if (wpt_is_computed(route_wpt[i])) continue;
@@ -62,7 +63,7 @@ TEST_F(EntryTest, PromptsFollowTheState) {
         const char* shown;
     } cases[] = {
         {{}, " 1.  Fix:"},
-        {{"KSFO"}, " 2.  Fix:"},                           // an airport is on no airway
+        {{"KSFO"}, " 2.  Fix:"},  // an airport is on no airway
         {{"KSFO", "SFO"}, " 3.  Fix or airway:"},
         {{"KSFO", "SFO", "V25"}, " 3.  Airway fix or airway:"},
         {{"KSFO", "SFO", "V25", "SAPID"}, " 5.  Fix or airway:"},  // OSI was put in between

@@ -154,7 +154,6 @@ TEST_F(ChooseAircraftTest, UnknownNameKeepsThePreviousAircraft) {
     EXPECT_STREQ(aircraft.description, "Piper Cherokee");
 }
 
-
 TEST_F(ChooseAircraftTest, ANewAircraftRecomputesTheRoute) {
     write("PA28.dat", "Piper Cherokee\n2\n10\n2\n12\n6000\n6000\n115\n9\n48\n110\n0\n");
     route_reset();

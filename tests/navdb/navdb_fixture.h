@@ -48,7 +48,7 @@ using test_common::read_file;
 using test_common::write_file;
 
 class NavDbTest : public ::testing::Test {
-protected:
+  protected:
     test_common::temp_dir tmp{"navdb"};
     std::string dir = tmp.path() + "/";
 

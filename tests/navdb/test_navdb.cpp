@@ -1,11 +1,11 @@
 // The open navigation database on small databases built in temporary
 // directories: the three open modes, lookup, reads, sequential access,
 // additions, rewrites and the pre-filter table.
-#include "navdb_fixture.h"
-
 #include <sys/stat.h>
 
 #include <cctype>
+
+#include "navdb_fixture.h"
 
 namespace navdb_test {
 namespace {
@@ -48,8 +48,10 @@ TEST_F(NavDbOpen, NavFilesDecidesTheDirectory) {
         {"/data/nav", "/data/nav.dat", "/data/nav.ixx"},
     };
     for (const auto& c : cases) {
-        if (c.value) setenv("NAV_FILES", c.value, 1);
-        else unsetenv("NAV_FILES");
+        if (c.value)
+            setenv("NAV_FILES", c.value, 1);
+        else
+            unsetenv("NAV_FILES");
         ASSERT_EQ(ap_open(AP_MODE_PATHS), AP_OPEN_OK);
         EXPECT_EQ(ap_airfile_path(), c.airfile);
         EXPECT_EQ(ap_index_path(), c.index);
@@ -182,8 +184,8 @@ TEST_F(NavDbRead, KeyEndsAtTheFirstBlank) {
     struct {
         const char* ident;
         const char* key;
-    } cases[] = {{"ABC  ", "ABC"}, {"AB CD", "AB"}, {"ABCDE", "ABCDE"}, {"     ", ""},
-                 {"*****", "*****"}};
+    } cases[] = {
+        {"ABC  ", "ABC"}, {"AB CD", "AB"}, {"ABCDE", "ABCDE"}, {"     ", ""}, {"*****", "*****"}};
     for (const auto& c : cases) {
         char key[IDENT_LEN + 1];
         EXPECT_STREQ(ap_key(key, c.ident), c.key);
@@ -465,8 +467,7 @@ TEST_F(NavDbChange, MoveKeepsTheEntryOfAnotherRecordWithTheSameIdentifier) {
     // An index built with equal keys: VOR and airport "BOS". The airport was
     // indexed last, so its entry comes first and is the one a lookup meets.
     // Moving the VOR must not take the airport's entry with it.
-    build({version_record(), make_record("BOS", "VDH", 2, 2), make_record("BOS", "A  ", 1, 1)},
-          {});
+    build({version_record(), make_record("BOS", "VDH", 2, 2), make_record("BOS", "A  ", 1, 1)}, {});
     ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK);
     nav_record r;
     ASSERT_EQ(ap_read_recno(r, 1), 0);

@@ -1,6 +1,5 @@
 // The planner's start-up open and data version check on small databases.
 #include "navdb_fixture.h"
-
 #include "planner/shell/startup_database.h"
 #include "platform/fatal.h"
 
@@ -8,7 +7,7 @@ namespace navdb_test {
 namespace {
 
 class StartupDatabase : public NavDbTest {
-protected:
+  protected:
     void SetUp() override {
         NavDbTest::SetUp();
         exit_throw_on(true);

@@ -49,16 +49,11 @@ TEST(NormField, Cases) {
         int result;
         const char* field;  // the first 5 bytes afterwards
     } cases[] = {
-        {"bos", 0, "BOS  "},
-        {"  bos", 0, "BOS  "},
-        {"kbos1x", 0, "KBOS1"},
-        {"  abcdefg", 0, "ABCDE"},
-        {"a b", 0, "A B  "},
-        {"bos\n", 0, "BOS  "},
-        {"*****", 0, "*****"},
-        {"", 1, ""},
-        {"\n", 1, "\n"},
-        {"     ", 1, "     "},
+        {"bos", 0, "BOS  "},    {"  bos", 0, "BOS  "},
+        {"kbos1x", 0, "KBOS1"}, {"  abcdefg", 0, "ABCDE"},
+        {"a b", 0, "A B  "},    {"bos\n", 0, "BOS  "},
+        {"*****", 0, "*****"},  {"", 1, ""},
+        {"\n", 1, "\n"},        {"     ", 1, "     "},
         {"     x", 1, "     "},  // blank over the whole width
         {"   \n", 1, "   \n"},
     };

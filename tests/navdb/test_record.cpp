@@ -112,7 +112,7 @@ TEST(IntRecordLayout, FieldsAtTheirOffsetsAndBack) {
 
 TEST(Id1EntryLayout, FieldsAtTheirOffsetsAndFromARecord) {
     nav_record r = sample_vor();
-    r.lat = 42 * COORD_PER_DEGREE + 35999;   // 4200.99.. hundredths -> 4200
+    r.lat = 42 * COORD_PER_DEGREE + 35999;     // 4200.99.. hundredths -> 4200
     r.lon = -(71 * COORD_PER_DEGREE + 35999);  // toward zero: -7100
     id1_entry e = id1_entry_of(r);
     EXPECT_EQ(e.lat, 4200);
@@ -185,7 +185,10 @@ TEST(RecordNumbers, NumbersAndPointers) {
         int32_t recno;
         int16_t ptr;
     } cases[] = {
-        {0, 0}, {41, 41}, {INT_RECNO_BASE, 22999}, {INT_RECNO_BASE + 5, 22994},
+        {0, 0},
+        {41, 41},
+        {INT_RECNO_BASE, 22999},
+        {INT_RECNO_BASE + 5, 22994},
         {INT_RECNO_BASE + 22999, 0},
     };
     for (const auto& c : cases) {

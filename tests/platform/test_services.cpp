@@ -1,6 +1,5 @@
 // Video services, far memory, files, outside programs, printer and exits.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,145 +24,146 @@ using test_common::read_file;
 
 // Each row of the screen filled with its own letter.
 void fill_rows() {
-  for (int r = 0; r < SCREEN_ROWS; ++r)
-    for (int c = 0; c < SCREEN_COLS; ++c) video_cells[r * SCREEN_COLS + c] = make_cell('A' + r, 0x07);
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c)
+            video_cells[r * SCREEN_COLS + c] = make_cell('A' + r, 0x07);
 }
 
 }  // namespace
 
 TEST(Video, ScrollMovesOnlyTheRectangle) {
-  video_reset();
-  fill_rows();
-  video_scroll_up(1, 0x1E, 2, 10, 5, 19);
-  EXPECT_EQ(screen_text(10, 2, 10), "DDDDDDDDDD");
-  EXPECT_EQ(screen_text(10, 4, 10), "FFFFFFFFFF");
-  EXPECT_EQ(screen_text(10, 5, 10), "          ");
-  EXPECT_EQ(screen_attr(10, 5), 0x1E);
-  EXPECT_EQ(screen_text(9, 2, 1) + screen_text(20, 2, 1), "CC");  // outside untouched
-  EXPECT_EQ(screen_text(10, 1, 1) + screen_text(10, 6, 1), "BG");
+    video_reset();
+    fill_rows();
+    video_scroll_up(1, 0x1E, 2, 10, 5, 19);
+    EXPECT_EQ(screen_text(10, 2, 10), "DDDDDDDDDD");
+    EXPECT_EQ(screen_text(10, 4, 10), "FFFFFFFFFF");
+    EXPECT_EQ(screen_text(10, 5, 10), "          ");
+    EXPECT_EQ(screen_attr(10, 5), 0x1E);
+    EXPECT_EQ(screen_text(9, 2, 1) + screen_text(20, 2, 1), "CC");  // outside untouched
+    EXPECT_EQ(screen_text(10, 1, 1) + screen_text(10, 6, 1), "BG");
 
-  fill_rows();
-  video_scroll_down(2, 0x07, 2, 10, 5, 19);
-  EXPECT_EQ(screen_text(10, 2, 2), "  ");
-  EXPECT_EQ(screen_text(10, 3, 2), "  ");
-  EXPECT_EQ(screen_text(10, 4, 2), "CC");
-  EXPECT_EQ(screen_text(10, 5, 2), "DD");
+    fill_rows();
+    video_scroll_down(2, 0x07, 2, 10, 5, 19);
+    EXPECT_EQ(screen_text(10, 2, 2), "  ");
+    EXPECT_EQ(screen_text(10, 3, 2), "  ");
+    EXPECT_EQ(screen_text(10, 4, 2), "CC");
+    EXPECT_EQ(screen_text(10, 5, 2), "DD");
 
-  // Zero lines blank the rectangle; one reaching past the screen is clipped to it.
-  fill_rows();
-  video_scroll_up(0, 0x07, 23, 78, 30, 90);
-  EXPECT_EQ(screen_text(77, 23, 3), "X  ");
-  EXPECT_EQ(screen_text(77, 24, 3), "Y  ");
+    // Zero lines blank the rectangle; one reaching past the screen is clipped to it.
+    fill_rows();
+    video_scroll_up(0, 0x07, 23, 78, 30, 90);
+    EXPECT_EQ(screen_text(77, 23, 3), "X  ");
+    EXPECT_EQ(screen_text(77, 24, 3), "Y  ");
 }
 
 TEST(Video, BellIsCountedAndModesAreKept) {
-  video_reset();
-  video_bell();
-  video_bell();
-  EXPECT_EQ(video_bell_count(), 2u);
-  video_set_mode(VIDEO_MODE_MONO);
-  EXPECT_EQ(video_mode(), 7);
-  video_set_mode(5);
-  EXPECT_EQ(video_mode(), 7);
-  video_reset();
-  EXPECT_EQ(video_mode(), 3);
-  EXPECT_EQ(video_cells[0], BLANK_CELL);
+    video_reset();
+    video_bell();
+    video_bell();
+    EXPECT_EQ(video_bell_count(), 2u);
+    video_set_mode(VIDEO_MODE_MONO);
+    EXPECT_EQ(video_mode(), 7);
+    video_set_mode(5);
+    EXPECT_EQ(video_mode(), 7);
+    video_reset();
+    EXPECT_EQ(video_mode(), 3);
+    EXPECT_EQ(video_cells[0], BLANK_CELL);
 }
 
 TEST(Screen, ReadBackAsTextAndUtf8) {
-  video_reset();
-  const uint8_t row[] = {0xC9, 0xCD, 'Z', 0xB0, 0x00, 0x82};
-  for (int i = 0; i < 6; ++i) video_cells[i] = make_cell(row[i], 0x1B);
-  EXPECT_EQ(screen_text(0, 0, 6), std::string(reinterpret_cast<const char*>(row), 6));
-  EXPECT_EQ(screen_row_utf8(0).substr(0, 13), "╔═Z░ é");
-  EXPECT_EQ(screen_attr(3, 0), 0x1B);
-  EXPECT_EQ(screen_row_text(24).size(), 80u);
-  for (int c = 1; c < 256; ++c)
-    if (c != 0x20) {
-      EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(uint8_t(c))), c) << c;
-    }
+    video_reset();
+    const uint8_t row[] = {0xC9, 0xCD, 'Z', 0xB0, 0x00, 0x82};
+    for (int i = 0; i < 6; ++i) video_cells[i] = make_cell(row[i], 0x1B);
+    EXPECT_EQ(screen_text(0, 0, 6), std::string(reinterpret_cast<const char*>(row), 6));
+    EXPECT_EQ(screen_row_utf8(0).substr(0, 13), "╔═Z░ é");
+    EXPECT_EQ(screen_attr(3, 0), 0x1B);
+    EXPECT_EQ(screen_row_text(24).size(), 80u);
+    for (int c = 1; c < 256; ++c)
+        if (c != 0x20) {
+            EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(uint8_t(c))), c) << c;
+        }
 }
 
 TEST(FarMemory, BlocksCountAgainstTheBudget) {
-  far_set_free(FAR_MEMORY_BUDGET);
-  EXPECT_EQ(far_free_bytes(), 4194304u);
-  void* a = far_alloc(1000);
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(static_cast<unsigned char*>(a)[999], 0);
-  EXPECT_EQ(far_free_bytes(), 4194304u - 1000);
-  EXPECT_EQ(far_alloc(4194304u), nullptr);  // more than is left
-  far_free(a);
-  far_free(nullptr);
-  EXPECT_EQ(far_free_bytes(), 4194304u);
+    far_set_free(FAR_MEMORY_BUDGET);
+    EXPECT_EQ(far_free_bytes(), 4194304u);
+    void* a = far_alloc(1000);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(a)[999], 0);
+    EXPECT_EQ(far_free_bytes(), 4194304u - 1000);
+    EXPECT_EQ(far_alloc(4194304u), nullptr);  // more than is left
+    far_free(a);
+    far_free(nullptr);
+    EXPECT_EQ(far_free_bytes(), 4194304u);
 }
 
 TEST(Files, ReadingFindsANameInAnyCase) {
-  test_common::temp_dir tmp("platform");
-  std::string dir = tmp.path() + "/";
-  std::ofstream(dir + "AIRFILE.DAT") << "data";
-  std::FILE* f = file_open((dir + "airfile.dat").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  char buf[5] = {};
-  EXPECT_EQ(std::fread(buf, 1, 4, f), 4u);
-  EXPECT_STREQ(buf, "data");
-  std::fclose(f);
-  EXPECT_EQ(file_resolve(dir + "AirFile.Dat"), dir + "AIRFILE.DAT");
-  EXPECT_EQ(file_resolve(dir + "missing.dat"), dir + "missing.dat");
-  EXPECT_EQ(file_open((dir + "missing.dat").c_str(), "rb"), nullptr);
-  // Writing uses the name as given.
-  f = file_open((dir + "airfile.dat").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
-  struct stat st;
-  EXPECT_EQ(::stat((dir + "airfile.dat").c_str(), &st), 0);
+    test_common::temp_dir tmp("platform");
+    std::string dir = tmp.path() + "/";
+    std::ofstream(dir + "AIRFILE.DAT") << "data";
+    std::FILE* f = file_open((dir + "airfile.dat").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[5] = {};
+    EXPECT_EQ(std::fread(buf, 1, 4, f), 4u);
+    EXPECT_STREQ(buf, "data");
+    std::fclose(f);
+    EXPECT_EQ(file_resolve(dir + "AirFile.Dat"), dir + "AIRFILE.DAT");
+    EXPECT_EQ(file_resolve(dir + "missing.dat"), dir + "missing.dat");
+    EXPECT_EQ(file_open((dir + "missing.dat").c_str(), "rb"), nullptr);
+    // Writing uses the name as given.
+    f = file_open((dir + "airfile.dat").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    struct stat st;
+    EXPECT_EQ(::stat((dir + "airfile.dat").c_str(), &st), 0);
 }
 
 TEST(Process, DataArgumentsCannotChangeTheCommand) {
-  EXPECT_EQ(shell_quote("KJFK"), "'KJFK'");
-  EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
-  test_common::temp_dir tmp("platform");
-  std::string out = tmp.file("args");
-  // Each data word arrives as one argument, however hostile.
-  const char* hostile = "x'; touch pwned; echo '$(id)`id`";
-  int status = run_program("printf '%s\\n' >" + shell_quote(out), {"KJFK", hostile, "a b"});
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(read_file(out), std::string("KJFK\n") + hostile + "\na b\n");
-  EXPECT_NE(::access("pwned", F_OK), 0);
-  EXPECT_EQ(run_command_line("exit 7"), 7);
+    EXPECT_EQ(shell_quote("KJFK"), "'KJFK'");
+    EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
+    test_common::temp_dir tmp("platform");
+    std::string out = tmp.file("args");
+    // Each data word arrives as one argument, however hostile.
+    const char* hostile = "x'; touch pwned; echo '$(id)`id`";
+    int status = run_program("printf '%s\\n' >" + shell_quote(out), {"KJFK", hostile, "a b"});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(out), std::string("KJFK\n") + hostile + "\na b\n");
+    EXPECT_NE(::access("pwned", F_OK), 0);
+    EXPECT_EQ(run_command_line("exit 7"), 7);
 }
 
 TEST(Printer, PrintedTextGoesToThePrinterCommand) {
-  test_common::temp_dir tmp("platform");
-  std::string out = tmp.file("printed");
-  ::setenv("PRINTER", ("cat > " + shell_quote(out)).c_str(), 1);
-  std::FILE* p = printer_stream();
-  ASSERT_NE(p, nullptr);
-  std::fputs("NAV LOG\n", p);
-  EXPECT_EQ(printer_stream(), p);
-  EXPECT_EQ(printer_close(), 0);
-  EXPECT_EQ(printer_close(), -1);
-  EXPECT_EQ(read_file(out), "NAV LOG\n");
-  ::unsetenv("PRINTER");
+    test_common::temp_dir tmp("platform");
+    std::string out = tmp.file("printed");
+    ::setenv("PRINTER", ("cat > " + shell_quote(out)).c_str(), 1);
+    std::FILE* p = printer_stream();
+    ASSERT_NE(p, nullptr);
+    std::fputs("NAV LOG\n", p);
+    EXPECT_EQ(printer_stream(), p);
+    EXPECT_EQ(printer_close(), 0);
+    EXPECT_EQ(printer_close(), -1);
+    EXPECT_EQ(read_file(out), "NAV LOG\n");
+    ::unsetenv("PRINTER");
 }
 
 TEST(Exit, ThrowsForTestsAfterWritingTheMessage) {
-  exit_throw_on(true);
-  testing::internal::CaptureStdout();
-  try {
-    sys_exit(3, "\nbye");
-    FAIL();
-  } catch (const program_exit& e) {
-    EXPECT_EQ(e.status, 3);
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nbye");
-  exit_throw_on(false);
+    exit_throw_on(true);
+    testing::internal::CaptureStdout();
+    try {
+        sys_exit(3, "\nbye");
+        FAIL();
+    } catch (const program_exit& e) {
+        EXPECT_EQ(e.status, 3);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nbye");
+    exit_throw_on(false);
 }
 
 TEST(Clock, FixedTimeAndTicks) {
-  clock_fix(86400 + 600);
-  EXPECT_EQ(clock_now(), 87000);
-  clock_fix(0);
-  EXPECT_GT(clock_now(), 1600000000);
-  uint32_t t = clock_ticks();
-  EXPECT_GE(clock_ticks(), t);
+    clock_fix(86400 + 600);
+    EXPECT_EQ(clock_now(), 87000);
+    clock_fix(0);
+    EXPECT_GT(clock_now(), 1600000000);
+    uint32_t t = clock_ticks();
+    EXPECT_GE(clock_ticks(), t);
 }

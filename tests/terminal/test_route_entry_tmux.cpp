@@ -13,85 +13,87 @@
 namespace {
 
 class RouteEntry : public TmuxSession {
- protected:
-  void start_planner() {
-    std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
-    start(100, 30);
-    run_zelm();
-    ASSERT_TRUE(wait_planner_screen());
-  }
-  // Types one entry and Enter, then waits for the prompt of the next one.
-  void enter(const std::string& text, const std::string& next_prompt) {
-    type(text);
-    key("Enter");
-    ASSERT_TRUE(wait_for(next_prompt)) << text << " then " << next_prompt;
-  }
+  protected:
+    void start_planner() {
+        std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
+        start(100, 30);
+        run_zelm();
+        ASSERT_TRUE(wait_planner_screen());
+    }
+    // Types one entry and Enter, then waits for the prompt of the next one.
+    void enter(const std::string& text, const std::string& next_prompt) {
+        type(text);
+        key("Enter");
+        ASSERT_TRUE(wait_for(next_prompt)) << text << " then " << next_prompt;
+    }
 };
 
 // The route window's row of a waypoint: the identifier (with its '*' when inserted) at
 // the start of some row below the status line.
 bool has_row(const std::vector<std::string>& shown, const std::string& ident) {
-  for (size_t r = 2; r < shown.size() && r < 22; ++r) {
-    // Column 0 is the window frame, a 3-byte glyph.
-    if (shown[r].compare(3, ident.size(), ident) == 0) return true;
-  }
-  return false;
+    for (size_t r = 2; r < shown.size() && r < 22; ++r) {
+        // Column 0 is the window frame, a 3-byte glyph.
+        if (shown[r].compare(3, ident.size(), ident) == 0) return true;
+    }
+    return false;
 }
 
 // Great-circle distance between two database fixes, nm.
 double distance_between(const char* a, const char* b) {
-  nav_record ra, rb;
-  if (ap_find(ra, a) != AP_FOUND || ap_find(rb, b) != AP_FOUND) return -1;
-  return gc_course_distance(ra.lat, ra.lon, rb.lat, rb.lon).distance;
+    nav_record ra, rb;
+    if (ap_find(ra, a) != AP_FOUND || ap_find(rb, b) != AP_FOUND) return -1;
+    return gc_course_distance(ra.lat, ra.lon, rb.lat, rb.lon).distance;
 }
 
 }  // namespace
 
 TEST_F(RouteEntry, F6TypesAWholeRoute) {
-  start_planner();
+    start_planner();
 
-  key("F6");
-  ASSERT_TRUE(wait_for("F2/LAT-LON F3/RHO-THETA F4/2 RADIALS ALT-S SEARCH"));
-  ASSERT_TRUE(wait_for(" 1.  Fix:"));
-  enter("KSFO", " 2.  Fix:");
-  enter("SFO", " 3.  Fix or airway:");
-  enter("V25", " 3.  Airway fix or airway:");
-  enter("SAPID", " 5.  Fix or airway:");
-  enter("V25", " 5.  Airway fix or airway:");
-  enter("V230", " 8.  Airway fix or airway:");
-  enter("BASEC", " 9.  Fix or airway:");
-  enter("KSNS", "10.  Fix:");
-  // What was typed stands in the route window, one line per entry.
-  EXPECT_TRUE(shows("  5 V230")) << row(10);
-  key("Enter");
-  ASSERT_TRUE(wait_gone("Route entry"));
-  ASSERT_TRUE(wait_for("KSNS  A"));
+    key("F6");
+    ASSERT_TRUE(wait_for("F2/LAT-LON F3/RHO-THETA F4/2 RADIALS ALT-S SEARCH"));
+    ASSERT_TRUE(wait_for(" 1.  Fix:"));
+    enter("KSFO", " 2.  Fix:");
+    enter("SFO", " 3.  Fix or airway:");
+    enter("V25", " 3.  Airway fix or airway:");
+    enter("SAPID", " 5.  Fix or airway:");
+    enter("V25", " 5.  Airway fix or airway:");
+    enter("V230", " 8.  Airway fix or airway:");
+    enter("BASEC", " 9.  Fix or airway:");
+    enter("KSNS", "10.  Fix:");
+    // What was typed stands in the route window, one line per entry.
+    EXPECT_TRUE(shows("  5 V230")) << row(10);
+    key("Enter");
+    ASSERT_TRUE(wait_gone("Route entry"));
+    ASSERT_TRUE(wait_for("KSNS  A"));
 
-  // The log: every point of the route, the inserted ones marked, a top of climb.
-  auto shown = screen();
-  for (const char* ident : {"KSFO ", "SFO  ", "OSI  *", "SAPID", "SANTY*", "MOVER*", "SNS  ",
-                            "BASEC", "KSNS ", "**TOC"})
-    EXPECT_TRUE(has_row(shown, ident)) << ident;
+    // The log: every point of the route, the inserted ones marked, a top of climb.
+    auto shown = screen();
+    for (const char* ident : {"KSFO ", "SFO  ", "OSI  *", "SAPID", "SANTY*", "MOVER*", "SNS  ",
+                              "BASEC", "KSNS ", "**TOC"})
+        EXPECT_TRUE(has_row(shown, ident)) << ident;
 
-  // Status line: "Rt <NEW>" and direct/total distances at column 51.
-  const std::string status = row(1);
-  EXPECT_NE(status.find("<NEW>"), std::string::npos) << status;
-  double direct = 0, total = 0;
-  size_t slash = status.find('/', 50);
-  ASSERT_NE(slash, std::string::npos) << status;
-  ASSERT_EQ(std::sscanf(status.c_str() + slash - 6, "%lf/%lf", &direct, &total), 2) << status;
+    // Status line: "Rt <NEW>" and direct/total distances at column 51.
+    const std::string status = row(1);
+    EXPECT_NE(status.find("<NEW>"), std::string::npos) << status;
+    double direct = 0, total = 0;
+    size_t slash = status.find('/', 50);
+    ASSERT_NE(slash, std::string::npos) << status;
+    ASSERT_EQ(std::sscanf(status.c_str() + slash - 6, "%lf/%lf", &direct, &total), 2) << status;
 
-  setenv("NAV_FILES", (work + "/").c_str(), 1);
-  ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-  EXPECT_NEAR(direct, distance_between("KSFO ", "KSNS "), 0.11);
-  const char* path[] = {"KSFO ", "SFO  ", "OSI  ", "SAPID", "SANTY", "MOVER", "SNS  ", "BASEC", "KSNS "};
-  double expected = 0;
-  for (size_t i = 0; i + 1 < std::size(path); ++i) expected += distance_between(path[i], path[i + 1]);
-  EXPECT_NEAR(total, expected, 0.11);
-  EXPECT_GT(total, direct);
-  ap_reset();
-  unsetenv("NAV_FILES");
+    setenv("NAV_FILES", (work + "/").c_str(), 1);
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+    EXPECT_NEAR(direct, distance_between("KSFO ", "KSNS "), 0.11);
+    const char* path[] = {"KSFO ", "SFO  ", "OSI  ", "SAPID", "SANTY",
+                          "MOVER", "SNS  ", "BASEC", "KSNS "};
+    double expected = 0;
+    for (size_t i = 0; i + 1 < std::size(path); ++i)
+        expected += distance_between(path[i], path[i + 1]);
+    EXPECT_NEAR(total, expected, 0.11);
+    EXPECT_GT(total, direct);
+    ap_reset();
+    unsetenv("NAV_FILES");
 
-  key("M-x");
-  ASSERT_TRUE(wait_for("zelm-status=0"));
+    key("M-x");
+    ASSERT_TRUE(wait_for("zelm-status=0"));
 }

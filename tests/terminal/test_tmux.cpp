@@ -16,127 +16,130 @@ class Tmux : public TmuxSession {};
 
 // A database of one record, the version record, indexed by navindex.
 bool make_database(const std::string& dir, const char* version) {
-  nav_record version_record{};
-  std::memset(&version_record, ' ', sizeof version_record);
-  std::memcpy(version_record.ident, "*****", 5);
-  std::memcpy(version_record.fac, "A  ", 3);
-  std::memcpy(version_record.name, version, std::strlen(version));
-  version_record.freq = 0;
-  version_record.runway = 0;
-  version_record.flags = version_record.wx = version_record.source = 0;
-  version_record.lat = version_record.lon = 0;
-  version_record.var = 0;
-  version_record.elev = 0;
-  version_record.mtime = 0;
-  uint8_t bytes[NAV_RECORD_SIZE];
-  nav_record_encode(version_record, bytes);
-  std::ofstream(dir + "/airfile.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  std::ofstream(dir + "/intfile.dat", std::ios::binary);
-  // The planner also needs airway files: a structure without airways.
-  awy_files no_airways;
-  no_airways.nodes.resize(1);
-  std::string error;
-  if (!awy_write_files(dir, no_airways, &error)) return false;
-  std::string command = "NAV_FILES=" + dir + "/ " + ZELM_BIN_DIR + "/navindex >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+    nav_record version_record{};
+    std::memset(&version_record, ' ', sizeof version_record);
+    std::memcpy(version_record.ident, "*****", 5);
+    std::memcpy(version_record.fac, "A  ", 3);
+    std::memcpy(version_record.name, version, std::strlen(version));
+    version_record.freq = 0;
+    version_record.runway = 0;
+    version_record.flags = version_record.wx = version_record.source = 0;
+    version_record.lat = version_record.lon = 0;
+    version_record.var = 0;
+    version_record.elev = 0;
+    version_record.mtime = 0;
+    uint8_t bytes[NAV_RECORD_SIZE];
+    nav_record_encode(version_record, bytes);
+    std::ofstream(dir + "/airfile.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    std::ofstream(dir + "/intfile.dat", std::ios::binary);
+    // The planner also needs airway files: a structure without airways.
+    awy_files no_airways;
+    no_airways.nodes.resize(1);
+    std::string error;
+    if (!awy_write_files(dir, no_airways, &error)) return false;
+    std::string command = "NAV_FILES=" + dir + "/ " + ZELM_BIN_DIR + "/navindex >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 }  // namespace
 
 TEST_F(Tmux, PlannerShowsItsScreenAndAltXGivesTheShellBack) {
-  ASSERT_TRUE(make_database(work, "V3.3.0 test data"));
-  start(100, 30);
-  type("printf \"alpha\\nbeta\\n\"; stty -g > before");
-  key("Enter");
-  // The prompt after "beta": stty has written its file.
-  ASSERT_TRUE(wait_prompt_after("beta")) << dump(last_screen);
-  auto before = screen();
+    ASSERT_TRUE(make_database(work, "V3.3.0 test data"));
+    start(100, 30);
+    type("printf \"alpha\\nbeta\\n\"; stty -g > before");
+    key("Enter");
+    // The prompt after "beta": stty has written its file.
+    ASSERT_TRUE(wait_prompt_after("beta")) << dump(last_screen);
+    auto before = screen();
 
-  type(zelm + "; echo zelm-status=$?; stty -g > after");
-  key("Enter");
-  ASSERT_TRUE(wait_planner_screen()) << dump(last_screen);
-  auto shown = screen();
-  ASSERT_GE(shown.size(), 25u);
+    type(zelm + "; echo zelm-status=$?; stty -g > after");
+    key("Enter");
+    ASSERT_TRUE(wait_planner_screen()) << dump(last_screen);
+    auto shown = screen();
+    ASSERT_GE(shown.size(), 25u);
 
-  // Row 1: the title centred over the 80 columns of the planner's screen.
-  std::string title = shown[0].substr(0, 80);
-  size_t first = title.find_first_not_of(' ');
-  size_t last = title.find_last_not_of(' ');
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(title.compare(first, 12, "ZELM VX3.3.2"), 0) << title;
-  EXPECT_LE(first - 1 > 78 - last ? first - 1 - (78 - last) : (78 - last) - (first - 1), 2u)
-      << title;
-  // Row 2: the status line; row 24: the key bar (UTF-8 frame characters).
-  EXPECT_NE(shown[1].find("Rt <NEW>"), std::string::npos) << shown[1];
-  EXPECT_EQ(shown[1].find("Fr "), 1u) << shown[1];
-  EXPECT_EQ(shown[23].rfind("║ F1/HELP F2/SAVE F3/LOAD F4/AWY F5/RNAV F6/ENT F7/STRIP F9/MNT F10/ADD", 0),
-            0u)
-      << shown[23];
-  EXPECT_NE(shown[22].find("Route functions"), std::string::npos);
-  EXPECT_EQ(shown[22].rfind("╔═", 0), 0u);
+    // Row 1: the title centred over the 80 columns of the planner's screen.
+    std::string title = shown[0].substr(0, 80);
+    size_t first = title.find_first_not_of(' ');
+    size_t last = title.find_last_not_of(' ');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(title.compare(first, 12, "ZELM VX3.3.2"), 0) << title;
+    EXPECT_LE(first - 1 > 78 - last ? first - 1 - (78 - last) : (78 - last) - (first - 1), 2u)
+        << title;
+    // Row 2: the status line; row 24: the key bar (UTF-8 frame characters).
+    EXPECT_NE(shown[1].find("Rt <NEW>"), std::string::npos) << shown[1];
+    EXPECT_EQ(shown[1].find("Fr "), 1u) << shown[1];
+    EXPECT_EQ(shown[23].rfind(
+                  "║ F1/HELP F2/SAVE F3/LOAD F4/AWY F5/RNAV F6/ENT F7/STRIP F9/MNT F10/ADD", 0),
+              0u)
+        << shown[23];
+    EXPECT_NE(shown[22].find("Route functions"), std::string::npos);
+    EXPECT_EQ(shown[22].rfind("╔═", 0), 0u);
 
-  // Keys without a meaning change nothing; Ctrl-C only sets the break flag. The main
-  // menu opened and closed after each proves the planner has read the keys before it.
-  // (Ctrl-C makes the terminal drop input not yet read, so it goes alone.)
-  auto menu_opens_and_closes = [&] {
-    type("/");
-    ASSERT_TRUE(wait_for("Airway operations")) << dump(last_screen);
-    key("Escape");
-    ASSERT_TRUE(wait_gone("Airway operations")) << dump(last_screen);
-  };
-  key("9");
-  key("C-z");
-  menu_opens_and_closes();
-  key("C-c");
-  menu_opens_and_closes();
-  wait_until([&](const Screen& s) { return s == shown; });
-  EXPECT_EQ(last_screen, shown) << dump(last_screen);
+    // Keys without a meaning change nothing; Ctrl-C only sets the break flag. The main
+    // menu opened and closed after each proves the planner has read the keys before it.
+    // (Ctrl-C makes the terminal drop input not yet read, so it goes alone.)
+    auto menu_opens_and_closes = [&] {
+        type("/");
+        ASSERT_TRUE(wait_for("Airway operations")) << dump(last_screen);
+        key("Escape");
+        ASSERT_TRUE(wait_gone("Airway operations")) << dump(last_screen);
+    };
+    key("9");
+    key("C-z");
+    menu_opens_and_closes();
+    key("C-c");
+    menu_opens_and_closes();
+    wait_until([&](const Screen& s) { return s == shown; });
+    EXPECT_EQ(last_screen, shown) << dump(last_screen);
 
-  key("M-x");
-  // The prompt after the status: stty has written its file too.
-  ASSERT_TRUE(wait_prompt_after("zelm-status=0")) << dump(last_screen);
-  auto after = screen();
-  // The shell's screen is back: the lines above the command are as they were, the
-  // command line is completed, the status follows.
-  size_t prompt = 0;
-  for (size_t i = 0; i < before.size(); ++i)
-    if (before[i] == "$") prompt = i;
-  ASSERT_GT(prompt, 0u);
-  ASSERT_GT(after.size(), prompt + 1);
-  for (size_t i = 0; i < prompt; ++i) EXPECT_EQ(after[i], before[i]) << "line " << i;
-  EXPECT_EQ(after[prompt], "$ " + zelm + "; echo zelm-status=$?; stty -g > after");
-  EXPECT_EQ(after[prompt + 1], "zelm-status=0");
-  for (const auto& line : after) EXPECT_EQ(line.find("ZELM"), std::string::npos) << line;
-  // The terminal's mode is exactly what it was.
-  EXPECT_EQ(read_file(work + "/after"), read_file(work + "/before"));
-  EXPECT_FALSE(read_file(work + "/before").empty());
+    key("M-x");
+    // The prompt after the status: stty has written its file too.
+    ASSERT_TRUE(wait_prompt_after("zelm-status=0")) << dump(last_screen);
+    auto after = screen();
+    // The shell's screen is back: the lines above the command are as they were, the
+    // command line is completed, the status follows.
+    size_t prompt = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] == "$") prompt = i;
+    ASSERT_GT(prompt, 0u);
+    ASSERT_GT(after.size(), prompt + 1);
+    for (size_t i = 0; i < prompt; ++i) EXPECT_EQ(after[i], before[i]) << "line " << i;
+    EXPECT_EQ(after[prompt], "$ " + zelm + "; echo zelm-status=$?; stty -g > after");
+    EXPECT_EQ(after[prompt + 1], "zelm-status=0");
+    for (const auto& line : after) EXPECT_EQ(line.find("ZELM"), std::string::npos) << line;
+    // The terminal's mode is exactly what it was.
+    EXPECT_EQ(read_file(work + "/after"), read_file(work + "/before"));
+    EXPECT_FALSE(read_file(work + "/before").empty());
 }
 
 TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
-  start(70, 20);
-  run_zelm();
-  EXPECT_EQ(wait_exit_status(), 1) << dump(last_screen);
-  std::string all = dump(screen());
-  EXPECT_NE(all.find("needs a terminal of at least 80 x 25; this one has 70 x 20."), std::string::npos) << all;
-  EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
+    start(70, 20);
+    run_zelm();
+    EXPECT_EQ(wait_exit_status(), 1) << dump(last_screen);
+    std::string all = dump(screen());
+    EXPECT_NE(all.find("needs a terminal of at least 80 x 25; this one has 70 x 20."),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
 }
 
 TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
-  ASSERT_TRUE(make_database(work, "V3.2.2 old data"));
-  start(100, 30);
-  run_zelm();
-  ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
-  std::string all = dump(screen());
-  EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
-  EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
+    ASSERT_TRUE(make_database(work, "V3.2.2 old data"));
+    start(100, 30);
+    run_zelm();
+    ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
+    std::string all = dump(screen());
+    EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
+    EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
 }
 
 TEST_F(Tmux, NoDatabaseIsRefusedWithTheReasonOnTheShellScreen) {
-  start(100, 30);
-  run_zelm();
-  ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
-  std::string all = dump(screen());
-  EXPECT_NE(all.find("airfile.dat"), std::string::npos) << all;
-  EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
+    start(100, 30);
+    run_zelm();
+    ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
+    std::string all = dump(screen());
+    EXPECT_NE(all.find("airfile.dat"), std::string::npos) << all;
+    EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
 }
