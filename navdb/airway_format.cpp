@@ -9,6 +9,7 @@
 
 #include "navdb/le_bytes.h"
 #include "navdb/record.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -35,18 +36,13 @@ uint16_t get_bits(uint64_t word, bit_field f) {
     return static_cast<uint16_t>((word >> f.shift) & mask);
 }
 
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, file_closer>;
-
 std::string sys_error(const std::string& path) {
-    return path + ": " + std::strerror(errno);
+    return file_error_text(path);
 }
 
 // Reads a whole file; false when it cannot be opened or read.
 bool slurp(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-    file_ptr f(std::fopen(path.c_str(), "rb"));
+    file_ptr f(file_open(path.c_str(), "rb"));
     if (!f) {
         *error = sys_error(path);
         return false;
@@ -64,17 +60,18 @@ bool slurp(const std::string& path, std::vector<uint8_t>* bytes, std::string* er
 }
 
 bool spill(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    file_ptr f(std::fopen(path.c_str(), "wb"));
+    file_ptr f(file_open(path.c_str(), "wb"));
     if (!f) {
         *error = sys_error(path);
         return false;
     }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+    // Synced before it is closed: the files are written to be renamed into place.
+    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) ||
+        !file_sync(f.get())) {
         *error = sys_error(path);
         return false;
     }
-    std::FILE* raw = f.release();
-    if (std::fclose(raw) != 0) {
+    if (!file_close(f)) {
         *error = sys_error(path);
         return false;
     }
@@ -169,6 +166,14 @@ bool awy_node_read(std::FILE* nod, int32_t index, awy_node* node) {
 std::string awy_file_path(const std::string& dir, const char* file) {
     if (dir.empty()) return file;
     return dir.back() == '/' ? dir + file : dir + "/" + file;
+}
+
+bool awy_read_table(const std::string& path, std::size_t max_entries, std::vector<int16_t>* table,
+                    std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!slurp(path, &bytes, error)) return false;
+    *table = decode16(bytes, max_entries);
+    return true;
 }
 
 bool awy_read_files(const std::string& dir, awy_files* files, std::string* error) {

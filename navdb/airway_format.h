@@ -96,6 +96,12 @@ bool awy_node_read(std::FILE* nod, int32_t index, awy_node* node);
 // '/' is added when missing).
 std::string awy_file_path(const std::string& dir, const char* file);
 
+// Reads the int16 values of a table file (airway.nam or airway.pts), at most
+// `max_entries` of them (the rest is ignored); false with *error naming the file when it
+// cannot be read or is no regular file.
+bool awy_read_table(const std::string& path, std::size_t max_entries, std::vector<int16_t>* table,
+                    std::string* error);
+
 // Reads all three files of `dir`. A node file whose size is no multiple of 11, a
 // pts file that is not 46000 bytes or a name file beyond 2400 bytes (the rest is
 // ignored, as the planner does) are reported in *error; false when a file cannot

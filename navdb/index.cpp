@@ -1,24 +1,36 @@
 // Index files: descent, stepping, insertion with splits, deletion with rebalancing, the
-// free list and the shared block pool.
+// free list, the shared block pool and the file image behind it.
 //
 // Invariants:
 //  - Level 0 of a path is always the root image in the descriptor; every other level is
-//    a pool block, looked up by (file handle, position) and read on a miss into the slot
-//    after the current one, which is written back first when changed.
+//    a pool block, looked up by (file handle, position) and fetched on a miss into the
+//    slot after the current one, which is written back first when changed.
+//  - Behind the pool, each open file has an image of every block read or written since
+//    opening. A pool write-back goes into the image; the disk is written only at a flush
+//    or close, new blocks first, so that a write that fails for lack of room (the disk
+//    full, a file-size limit) leaves the file as it was at the last flush. The bytes on
+//    disk after a flush or close are exactly those the pool alone would have written.
 //  - A block reference is used only until the next pool look-up, since that look-up may
 //    evict it; the code reloads by position instead of holding references.
 //  - A path offset is -1, an entry boundary, or `used` of its block.
 //  - A freed block leaves the pool at once, so a pool hit is always a live block.
-//  - Every block read from a file passes ixb_valid before it is walked.
+//  - Every block read from a file passes ixb_valid before it is walked; a block taken
+//    from the free list must be marked free (p0 -2) in the file.
 #include "navdb/index.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "navdb/index_block.h"
 #include "platform/fatal.h"
@@ -44,11 +56,30 @@ struct ix_pool {
 };
 ix_pool pool;
 
+// One block of a file image: its bytes and whether the disk still lacks them.
+struct image_block {
+    uint8_t bytes[IX_BLOCK_SIZE];
+    bool dirty;
+    bool checked;  // passed ixb_valid as a block of its position
+};
+
+// The image of one open index file: the blocks by position, the length of the file on
+// disk and the length it will have once the dirty blocks are written.
+struct file_image {
+    std::unordered_map<int32_t, std::unique_ptr<image_block>> blocks;
+    off_t disk_end = 0;
+    off_t end = 0;
+};
+std::unordered_map<int, file_image> images;
+
 // A loaded block: its image and its slot (-1 = the root image of the descriptor).
 struct blk {
     uint8_t* b;
     int slot;
 };
+
+// The position of the last block the disk refused, for the report.
+long failed_at = 0;
 
 void pool_setup();
 
@@ -57,30 +88,68 @@ void pool_setup();
 [[noreturn]] void ix_report(const char* what, long recno) {
     pool.ready = false;
     pool_setup();
+    images.clear();
     char msg[80];
     std::snprintf(msg, sizeof msg, "\n  %s - Record Number %ld\n", what, recno);
     sys_exit(1, msg);
 }
 
-// Block transfers are positioned reads and writes: a seek and a transfer in one call.
-void read_at(int fd, int32_t pos, uint8_t* buf, size_t n) {
-    if (pos < 0) ix_report(READ_ERROR, pos);
+// Positioned transfers of whole buffers: false when fewer bytes moved (errno set).
+bool disk_read(int fd, off_t pos, uint8_t* buf, size_t n) {
     size_t done = 0;
     while (done < n) {
-        ssize_t r = pread(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
-        if (r <= 0) ix_report(READ_ERROR, pos);
+        ssize_t r = pread(fd, buf + done, n - done, pos + off_t(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            return false;
+        }
         done += static_cast<size_t>(r);
     }
+    return true;
 }
 
-void write_at(int fd, int32_t pos, const uint8_t* buf, size_t n) {
-    if (pos < 0) ix_report(WRITE_ERROR, pos);
+bool disk_write(int fd, off_t pos, const uint8_t* buf, size_t n) {
     size_t done = 0;
     while (done < n) {
-        ssize_t w = pwrite(fd, buf + done, n - done, static_cast<off_t>(pos) + off_t(done));
-        if (w <= 0) ix_report(WRITE_ERROR, pos);
+        ssize_t w = pwrite(fd, buf + done, n - done, pos + off_t(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
         done += static_cast<size_t>(w);
     }
+    return true;
+}
+
+file_image& image_of(int handle) {
+    return images[handle];
+}
+
+// The block at `pos`: from the file image, else read from the disk into it.
+image_block* block_fetch(int handle, int32_t pos) {
+    if (pos < IX_HEADER_SIZE) ix_report(READ_ERROR, pos);
+    file_image& img = image_of(handle);
+    auto it = img.blocks.find(pos);
+    if (it != img.blocks.end()) return it->second.get();
+    auto blk = std::make_unique<image_block>();
+    if (!disk_read(handle, pos, blk->bytes, IX_BLOCK_SIZE)) ix_report(READ_ERROR, pos);
+    blk->dirty = false;
+    blk->checked = false;
+    return img.blocks.emplace(pos, std::move(blk)).first->second.get();
+}
+
+// Stores a block in the file image, to reach the disk at the next flush.
+void block_store(int handle, int32_t pos, const uint8_t* bytes) {
+    if (pos < IX_HEADER_SIZE) ix_report(WRITE_ERROR, pos);
+    file_image& img = image_of(handle);
+    auto& blk = img.blocks[pos];
+    if (!blk) blk = std::make_unique<image_block>();
+    std::memcpy(blk->bytes, bytes, IX_BLOCK_SIZE);
+    blk->dirty = true;
+    blk->checked = false;
+    img.end = std::max(img.end, off_t(pos) + IX_BLOCK_SIZE);
 }
 
 void pool_setup() {
@@ -97,7 +166,7 @@ void pool_setup() {
 
 void slot_write(int s) {
     ix_slot& slot = pool.slots[s];
-    write_at(slot.handle, ixb_position(slot.block), slot.block, IX_BLOCK_SIZE);
+    block_store(slot.handle, ixb_position(slot.block), slot.block);
     slot.changed = 0;
 }
 
@@ -125,20 +194,22 @@ int slot_find(int handle, int32_t pos) {
     return -1;
 }
 
-// The block at `pos` (never the root), from the pool or read into it.
+// The block at `pos` (never the root), from the pool or fetched into it.
 blk block_at(ix_desc* d, int32_t pos) {
     int s = slot_find(d->handle, pos);
     if (s >= 0) {
         pool.current = s;
         return {pool.slots[s].block, s};
     }
-    if (pos < IX_HEADER_SIZE) ix_report(READ_ERROR, pos);
-    uint8_t image[IX_BLOCK_SIZE];
-    read_at(d->handle, pos, image, sizeof image);
+    image_block* image = block_fetch(d->handle, pos);
     // A block that claims another position would be found under the wrong one later.
-    if (!ixb_valid(image) || ixb_position(image) != pos) ix_report(READ_ERROR, pos);
+    if (!image->checked) {
+        if (!ixb_valid(image->bytes) || ixb_position(image->bytes) != pos)
+            ix_report(READ_ERROR, pos);
+        image->checked = true;
+    }
     s = slot_take(d->handle);
-    std::memcpy(pool.slots[s].block, image, sizeof image);
+    std::memcpy(pool.slots[s].block, image->bytes, IX_BLOCK_SIZE);
     return {pool.slots[s].block, s};
 }
 
@@ -162,37 +233,91 @@ void mark_changed(ix_desc* d, blk b) {
 
 // A position for a new block: the head of the free list, else the end of the file.
 int32_t take_position(ix_desc* d) {
+    file_image& img = image_of(d->handle);
     if (d->free_head == -1) {
-        off_t end = lseek(d->handle, 0, SEEK_END);
-        if (end < IX_HEADER_SIZE || end > INT32_MAX - IX_BLOCK_SIZE)
-            ix_report(WRITE_ERROR, static_cast<long>(end));
-        return static_cast<int32_t>(end);
+        if (img.end < IX_HEADER_SIZE || img.end > INT32_MAX - IX_BLOCK_SIZE)
+            ix_report(WRITE_ERROR, static_cast<long>(img.end));
+        return static_cast<int32_t>(img.end);
     }
     int32_t pos = d->free_head;
-    // A free list that leads into the header or to a live block is damage.
-    if (pos < IX_HEADER_SIZE || slot_find(d->handle, pos) >= 0) ix_report(READ_ERROR, pos);
-    uint8_t link[4];
-    read_at(d->handle, pos, link, sizeof link);
-    d->free_head = le::get_i32(link);
+    // The free list must lead to free blocks: one in the header, past the end, in use
+    // in the pool or not marked free in the file is damage, and handing it out would
+    // overwrite live entries.
+    if (pos < IX_HEADER_SIZE || off_t(pos) + IX_BLOCK_SIZE > img.end ||
+        slot_find(d->handle, pos) >= 0)
+        ix_report(READ_ERROR, pos);
+    const uint8_t* free_bytes = block_fetch(d->handle, pos)->bytes;
+    if (ixb_p0(free_bytes) != -2) ix_report(READ_ERROR, pos);
+    d->free_head = ixb_position(free_bytes);
     d->root_changed = 1;
     return pos;
 }
 
-// Puts a pool block on the free list: written at once, then out of the pool.
+// Puts a pool block on the free list: stored at once, then out of the pool.
 void free_block(ix_desc* d, blk b) {
     int32_t pos = ixb_position(b.b);
     ixb_set_position(b.b, d->free_head);
     ixb_set_p0(b.b, -2);
-    write_at(d->handle, pos, b.b, IX_BLOCK_SIZE);
+    block_store(d->handle, pos, b.b);
     slot_drop(b.slot);
     d->free_head = pos;
     d->root_changed = 1;
 }
 
-void write_header(ix_desc* d) {
+bool write_header(const ix_desc* d) {
     uint8_t hdr[IX_HEADER_SIZE];
     ixb_encode_header(*d, hdr);
-    write_at(d->handle, 0, hdr, sizeof hdr);
+    return disk_write(d->handle, 0, hdr, sizeof hdr);
+}
+
+// Writes every changed block and the header to the disk: the blocks that lengthen the
+// file first, in file order, so that running out of room stops before anything in use
+// is overwritten (the file is then cut back to its old length); then the blocks in
+// place; the header last. `durable` also waits for the disk. False with errno set.
+bool write_back(ix_desc* d, bool durable) {
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
+    file_image& img = image_of(d->handle);
+    std::vector<int32_t> dirty;
+    for (const auto& [pos, blk] : img.blocks)
+        if (blk->dirty) dirty.push_back(pos);
+    std::sort(dirty.begin(), dirty.end());
+    auto grows = [&](int32_t pos) { return off_t(pos) + IX_BLOCK_SIZE > img.disk_end; };
+    for (int32_t pos : dirty) {
+        if (!grows(pos)) continue;
+        if (!disk_write(d->handle, pos, img.blocks[pos]->bytes, IX_BLOCK_SIZE)) {
+            failed_at = pos;
+            const int e = errno;
+            if (ftruncate(d->handle, img.disk_end) != 0) {
+                // Nothing more to save: the old length cannot be restored.
+            }
+            errno = e;
+            return false;
+        }
+    }
+    for (int32_t pos : dirty) {
+        if (grows(pos)) continue;
+        if (!disk_write(d->handle, pos, img.blocks[pos]->bytes, IX_BLOCK_SIZE)) {
+            failed_at = pos;
+            return false;
+        }
+    }
+    for (int32_t pos : dirty) img.blocks[pos]->dirty = false;
+    img.disk_end = std::max(img.disk_end, img.end);
+    failed_at = 0;
+    if (d->root_changed) {
+        if (!write_header(d)) return false;
+        d->root_changed = 0;
+    }
+    if (durable && fsync(d->handle) != 0) return false;
+    return true;
+}
+
+// Forgets an index's pool slots and file image.
+void forget(int handle) {
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == handle) slot_drop(s);
+    images.erase(handle);
 }
 
 // --- entries ---
@@ -216,7 +341,7 @@ int entry_size(const ix_entry& e) {
     return IX_ENTRY_FIXED + key_length(e.key);
 }
 
-void read_entry(const uint8_t* b, int off, ix_entry* e) {
+void entry_copy_out(const uint8_t* b, int off, ix_entry* e) {
     e->child = ixb_child(b, off);
     e->recno = ixb_recno(b, off);
     std::memcpy(e->key, ixb_key(b, off), std::strlen(ixb_key(b, off)) + 1);
@@ -366,7 +491,7 @@ bool insert_up(ix_desc* d, int level, ix_entry e, int leaf_level) {
         if (at == m) {
             up = e;
         } else {
-            read_entry(b.b, m, &up);
+            entry_copy_out(b.b, m, &up);
             remove_entry(b.b, m);
         }
         int s = slot_take(d->handle);  // never b's slot: b is the current one
@@ -444,7 +569,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
     ix_entry sep;
     if (next < ixb_used(p.b)) {
         // The sibling to the right, through the separator after the path entry.
-        read_entry(p.b, next, &sep);
+        entry_copy_out(p.b, next, &sep);
         const int ssize = entry_size(sep);
         const int32_t rpos = sep.child;
         if (on_path(d, leaf_level, rpos)) ix_report(READ_ERROR, rpos);
@@ -465,7 +590,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
         }
         r = block_at(d, rpos);
         ix_entry first;
-        read_entry(r.b, 0, &first);
+        entry_copy_out(r.b, 0, &first);
         remove_entry(r.b, 0);
         ixb_set_p0(r.b, first.child);
         mark_changed(d, r);
@@ -475,7 +600,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
     }
     // The last child: the sibling to the left, through the path entry.
     if (po < 0) return false;
-    read_entry(p.b, po, &sep);
+    entry_copy_out(p.b, po, &sep);
     const int ssize = entry_size(sep);
     const int prev = prev_offset(p.b, po);
     const int32_t lpos = prev < 0 ? ixb_p0(p.b) : ixb_child(p.b, prev);
@@ -497,7 +622,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
     l = block_at(d, lpos);
     int lo = last_offset(l.b);
     ix_entry last;
-    read_entry(l.b, lo, &last);
+    entry_copy_out(l.b, lo, &last);
     ixb_set_used(l.b, lo);
     mark_changed(d, l);
     u = block_at(d, upos);
@@ -541,7 +666,7 @@ void relocate_successor(ix_desc* d, const ix_entry& succ, int32_t leaf_pos) {
 }  // namespace
 
 int ix_create(const char* path, ix_desc* d, int dups) {
-    int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
     *d = ix_desc{};
     d->handle = fd;
@@ -554,21 +679,35 @@ int ix_create(const char* path, ix_desc* d, int dups) {
     ixb_set_position(d->root, 0);
     ixb_set_used(d->root, 0);
     ixb_set_p0(d->root, -1);
-    write_header(d);
+    if (!write_header(d)) {
+        const int e = errno;
+        close(fd);
+        *d = ix_desc{};
+        errno = e;
+        return 0;
+    }
     pool_setup();
+    forget(fd);
+    image_of(fd).disk_end = image_of(fd).end = IX_HEADER_SIZE;
     ix_first(d);
     return 1;
 }
 
 int ix_open(const char* path, ix_desc* d, int dups) {
-    int fd = open(file_resolve(path).c_str(), O_RDWR);
+    int fd = open(file_resolve(path).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return 0;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
+        return 0;
+    }
     *d = ix_desc{};
     d->handle = fd;
     d->root_changed = 0;
     d->dups = static_cast<int16_t>(dups != 0);
     uint8_t hdr[IX_HEADER_SIZE];
-    bool whole = pread(fd, hdr, sizeof hdr, 0) == static_cast<ssize_t>(sizeof hdr);
+    bool whole = st.st_size >= IX_HEADER_SIZE && disk_read(fd, 0, hdr, sizeof hdr);
     if (whole) ixb_decode_header(hdr, *d);
     if (!whole || !ixb_valid(d->root) || d->levels < 1 || d->levels > IX_MAX_LEVELS) {
         close(fd);
@@ -576,26 +715,33 @@ int ix_open(const char* path, ix_desc* d, int dups) {
         ix_report(READ_ERROR, 0);
     }
     pool_setup();
+    forget(fd);
+    image_of(fd).disk_end = image_of(fd).end = st.st_size;
     ix_first(d);
     return 1;
 }
 
+int ix_write_back(ix_desc* d, bool durable) {
+    return write_back(d, durable) ? 1 : 0;
+}
+
 void ix_flush(ix_desc* d) {
-    if (d->root_changed) {
-        write_header(d);
-        d->root_changed = 0;
-    }
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
+    if (!write_back(d, false)) ix_report(WRITE_ERROR, failed_at);
 }
 
 void ix_close(ix_desc* d) {
     ix_flush(d);
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == d->handle) slot_drop(s);
+    forget(d->handle);
     int fd = d->handle;
     d->handle = -1;
     if (close(fd) != 0) ix_report(WRITE_ERROR, 0);
+}
+
+void ix_discard(ix_desc* d) {
+    if (d->handle < 0) return;
+    forget(d->handle);
+    close(d->handle);
+    d->handle = -1;
 }
 
 int ix_find(ix_entry* e, ix_desc* d) {
@@ -604,7 +750,7 @@ int ix_find(ix_entry* e, ix_desc* d) {
     // With duplicates the descent stops before the first equal key; step onto it.
     if (d->dups) return ix_next(e, d) == 1 ? 1 : 0;
     blk b = load_current(d, d->level);
-    read_entry(b.b, d->path[d->level].off, e);
+    entry_copy_out(b.b, d->path[d->level].off, e);
     return 1;
 }
 
@@ -644,7 +790,7 @@ int ix_delete(const ix_entry* in, ix_desc* d) {
         blk lb = load_current(d, leaf);
         if (ixb_used(lb.b) == 0) ix_report(READ_ERROR, leaf_pos);
         ix_entry succ;
-        read_entry(lb.b, 0, &succ);
+        entry_copy_out(lb.b, 0, &succ);
         d->path[leaf].off = 0;
         if (replace(d, level, succ, leaf))
             relocate_successor(d, succ, leaf_pos);
@@ -688,7 +834,7 @@ int ix_next(ix_entry* e, ix_desc* d) {
             off = used;
         d->path[level].off = static_cast<int16_t>(off);
         if (off < used) {
-            read_entry(b.b, off, e);
+            entry_copy_out(b.b, off, e);
             return 1;
         }
         if (level == 0) {
@@ -731,4 +877,5 @@ void ix_last(ix_desc* d) {
 void ix_pool_reset() {
     pool.ready = false;
     pool_setup();
+    images.clear();
 }

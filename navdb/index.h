@@ -6,7 +6,12 @@
 // as child positions. The root lives in the caller's descriptor; every other block goes
 // through one pool of 8 slots shared by all open indexes, with cyclic replacement and
 // deferred write-back (a block made by a split, a block moved out of the root and a
-// freed block are written at once). The layouts are in navdb/index_block.h.
+// freed block are written back at once). Behind the pool each open index keeps an image
+// of the blocks it has read or written, so that a block is read from the disk once; the
+// disk is written at ix_flush and ix_close only, the blocks that lengthen the file first:
+// when the disk refuses them (full, a file-size limit) the file is cut back and keeps the
+// index as of the last flush. The bytes of the file after a flush or close are those the
+// pool alone would have written. The layouts are in navdb/index_block.h.
 //
 // Results are small integers: 1 is success, 0 the ordinary failure of each call, and
 // IX_END the end of a step-through. Every call leaves the descriptor positioned, and
@@ -15,9 +20,10 @@
 // the file or back on its own path, more than 8 levels, a header cut short) ends the
 // program with status 1 after the report "\n  ERROR WHILE READING FILE - Record Number
 // <position>\n" (WRITING for writes and a failed close); nothing is read or written
-// outside the buffers. A tree that would grow past 8 levels gets the writing report with
-// number 0. A key is taken up to its NUL, at most 99 characters. One thread; an index
-// file must not be open twice at the same time.
+// outside the buffers. A free list that leads to a block not marked free is damage too
+// (handing it out would overwrite live entries). A tree that would grow past 8 levels
+// gets the writing report with number 0. A key is taken up to its NUL, at most 99 characters. One
+// thread; an index file must not be open twice at the same time.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +75,15 @@ void ix_flush(ix_desc* d);
 
 // Flushes, empties this index's pool slots and closes the file.
 void ix_close(ix_desc* d);
+
+// ix_flush that gives its failure back instead of ending the program: 1, or 0 (errno
+// set) when the disk refused a block or the header; the blocks that would have
+// lengthened the file are then cut off again. `durable` also waits until the disk has
+// everything (fsync).
+int ix_write_back(ix_desc* d, bool durable);
+
+// Closes without writing anything: the changes since the last flush are dropped.
+void ix_discard(ix_desc* d);
 
 // Looks the key up. 1 = found, the whole entry (child, recno, key) is filled in and the
 // position is on it; 0 = not found, positioned so that ix_next gives the next greater

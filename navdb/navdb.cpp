@@ -10,6 +10,10 @@
 // behind, -1 when none) and next (where the sequential read continues).
 #include "navdb/navdb.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -27,11 +31,6 @@
 
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, file_closer>;
-
 // Pre-filter entries are read and written in blocks of this many.
 constexpr std::size_t ID1_BLOCK_ENTRIES = 4000;
 
@@ -41,6 +40,10 @@ struct nav_db_state {
     file_ptr inter;  // intfile.dat
     int32_t nav_count = 0;
     int32_t int_count = 0;
+    // The counts the index on disk agrees with: at opening and after each flush of the
+    // index. A failed write cuts the data files back to them.
+    int32_t nav_saved = 0;
+    int32_t int_saved = 0;
     ix_desc index;
     bool index_open = false;
     std::vector<id1_entry> id1;  // one entry per airfile.dat record
@@ -65,38 +68,76 @@ bool data_open() {
 }
 
 std::string open_failure(const std::string& path) {
-    return "Cannot open " + path + ": " + std::strerror(errno);
+    return "Cannot open " + file_error_text(path);
 }
 
-// Whole records in a stream: its size divided by the record size, so that a
-// trailing partial record is never counted.
+// Whole records in a file: its size divided by the record size, so that a trailing
+// partial record is never counted.
 int32_t record_count(std::FILE* f, std::size_t record_size) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
-    long size = std::ftell(f);
-    std::rewind(f);
-    if (size <= 0) return 0;
-    return static_cast<int32_t>(static_cast<unsigned long>(size) / record_size);
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || st.st_size <= 0) return 0;
+    const auto n = static_cast<unsigned long long>(st.st_size) / record_size;
+    return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-bool read_at(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
-    long offset = static_cast<long>(pos) * static_cast<long>(size);
-    return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(buf, 1, size, f) == size;
+// Records are read and written by position on the file descriptor: no stream buffer
+// can then hand out a record older than the one just written.
+bool record_read(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
+    const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t r = pread(fileno(f), buf + done, size - done, at + off_t(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
 }
 
-// A data file that cannot be written loses the user's change: stop, naming
-// the file and the record, rather than go on as if it had been stored.
-[[noreturn]] void write_failed(const std::string& path, int32_t pos) {
-    std::string message =
-        "\n  ERROR WHILE WRITING FILE " + path + " - Record Number " + std::to_string(pos) + "\n";
+bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* buf) {
+    const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t w = pwrite(fileno(f), buf + done, size - done, at + off_t(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// A write the disk refused (full, a file-size limit, an input/output error) would lose
+// the user's change or leave the files disagreeing. The data files are cut back to the
+// records the index on disk knows, the index keeps its last flushed state, and the
+// program stops naming the file and the reason.
+[[noreturn]] void write_failed(const std::string& path) {
+    const std::string reason = file_error_text(path);
+    if (nav_db.index_open) ix_discard(&nav_db.index);
+    nav_db.index_open = false;
+    if (nav_db.air && ftruncate(fileno(nav_db.air.get()),
+                                static_cast<off_t>(nav_db.nav_saved) * NAV_RECORD_SIZE) != 0) {
+        // Nothing more can be saved; the report below still says what failed.
+    }
+    if (nav_db.inter && ftruncate(fileno(nav_db.inter.get()),
+                                  static_cast<off_t>(nav_db.int_saved) * INT_RECORD_SIZE) != 0) {
+    }
+    nav_db.air.reset();
+    nav_db.inter.reset();
+    nav_db.id1.clear();
+    nav_db.id1_changed = false;
+    nav_db.mode = AP_CLOSED;
+    const std::string message = "\n  ERROR WHILE WRITING FILE " + reason +
+                                "\n  The records not yet saved were taken out again.\n";
+    nav_db.last_error = message;
     sys_exit(1, message.c_str());
 }
 
-void write_at(std::FILE* f, const std::string& path, int32_t pos, std::size_t size,
-              const uint8_t* buf, bool flush) {
-    long offset = static_cast<long>(pos) * static_cast<long>(size);
-    if (std::fseek(f, offset, SEEK_SET) != 0 || std::fwrite(buf, 1, size, f) != size ||
-        (flush && std::fflush(f) != 0))
-        write_failed(path, pos);
+void write_record(std::FILE* f, const std::string& path, int32_t pos, std::size_t size,
+                  const uint8_t* buf) {
+    if (!record_write(f, pos, size, buf)) write_failed(path);
 }
 
 // Fills the pre-filter table from airfile.id1, in blocks. Entries the file
@@ -125,27 +166,21 @@ void load_id1(std::FILE* f) {
     while (nav_db.id1.size() < want) {
         int32_t pos = static_cast<int32_t>(nav_db.id1.size());
         nav_record r = nav_record_blank();
-        if (read_at(nav_db.air.get(), pos, NAV_RECORD_SIZE, buf)) r = nav_record_decode(buf);
+        if (record_read(nav_db.air.get(), pos, NAV_RECORD_SIZE, buf)) r = nav_record_decode(buf);
         nav_db.id1.push_back(id1_entry_of(r));
         nav_db.id1_changed = true;
     }
 }
 
-// Writes the whole pre-filter table back to airfile.id1, in blocks.
-void save_id1() {
-    file_ptr f(file_open(nav_db.id1_path.c_str(), "r+b"));
-    if (!f) f.reset(std::fopen(nav_db.id1_path.c_str(), "wb"));
-    if (!f) return;
-    std::vector<uint8_t> block(ID1_BLOCK_ENTRIES * ID1_ENTRY_SIZE);
-    std::size_t done = 0;
-    std::size_t total = std::min(nav_db.id1.size(), static_cast<std::size_t>(nav_db.nav_count));
-    while (done < total) {
-        std::size_t n = std::min(total - done, ID1_BLOCK_ENTRIES);
-        for (std::size_t i = 0; i < n; ++i)
-            id1_entry_encode(nav_db.id1[done + i], block.data() + i * ID1_ENTRY_SIZE);
-        if (std::fwrite(block.data(), ID1_ENTRY_SIZE, n, f.get()) != n) break;
-        done += n;
-    }
+// The pre-filter table as the bytes of airfile.id1.
+std::string id1_bytes() {
+    const std::size_t total =
+        std::min(nav_db.id1.size(), static_cast<std::size_t>(nav_db.nav_count));
+    std::string bytes(total * ID1_ENTRY_SIZE, '\0');
+    for (std::size_t i = 0; i < total; ++i)
+        id1_entry_encode(nav_db.id1[i],
+                         reinterpret_cast<uint8_t*>(bytes.data()) + i * ID1_ENTRY_SIZE);
+    return bytes;
 }
 
 // Puts the positions back to "nothing read yet".
@@ -159,7 +194,7 @@ void clear_positions(int32_t next) {
 // Closes whatever is open without writing anything back; a failed open ends
 // here.
 int open_failed(int result, std::string message) {
-    if (nav_db.index_open) ix_close(&nav_db.index);
+    if (nav_db.index_open) ix_discard(&nav_db.index);
     nav_db.index_open = false;
     nav_db.air.reset();
     nav_db.inter.reset();
@@ -178,12 +213,38 @@ std::string full_message() {
            " records in all; the record was not added";
 }
 
+// Writes the index back; a refusal undoes what the disk lacks and stops.
+void save_index() {
+    if (ix_write_back(&nav_db.index, false) != 1) write_failed(nav_db.index_path);
+    nav_db.nav_saved = nav_db.nav_count;
+    nav_db.int_saved = nav_db.int_count;
+}
+
 }  // namespace
 
+std::string ap_journal_path(const std::string& dir) {
+    return build_path(dir, "", AP_JOURNAL_NAME);
+}
+
+bool ap_journal_refusal(const std::string& dir, std::string* message) {
+    const std::string path = file_resolve(ap_journal_path(dir));
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    const std::string shown = dir.empty() ? "." : dir;
+    *message = path +
+               ": an interrupted navimport left this database half replaced; run navimport "
+               "again with --out " +
+               shown + " to complete or roll back the replacement";
+    return true;
+}
+
 int ap_open(int mode) {
-    ap_close();
     const char* env = std::getenv("NAV_FILES");
-    const std::string nav_files = env ? env : "";
+    return ap_open_dir(env ? env : "", mode);
+}
+
+int ap_open_dir(const std::string& nav_files, int mode) {
+    ap_close();
     // Each path names the file that exists under it in any case of letters,
     // as DOS names did.
     nav_db.airfile_path = file_resolve(build_path(nav_files, "", "airfile.dat"));
@@ -194,15 +255,21 @@ int ap_open(int mode) {
     nav_db.mode = mode;
     if (mode == AP_MODE_PATHS) return AP_OPEN_OK;
 
+    std::string journal;
+    if (ap_journal_refusal(nav_files, &journal)) return open_failed(AP_OPEN_JOURNAL, journal);
     nav_db.air.reset(file_open(nav_db.airfile_path.c_str(), "r+b"));
     if (!nav_db.air) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.airfile_path));
     nav_db.inter.reset(file_open(nav_db.intfile_path.c_str(), "r+b"));
     if (!nav_db.inter) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.intfile_path));
     nav_db.nav_count = record_count(nav_db.air.get(), NAV_RECORD_SIZE);
+    nav_db.int_count = record_count(nav_db.inter.get(), INT_RECORD_SIZE);
+    nav_db.nav_saved = nav_db.nav_count;
+    nav_db.int_saved = nav_db.int_count;
 
     if (mode == AP_MODE_FULL) {
         nav_db.index = ix_desc{};
-        if (!ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
+        if (file_kind_error(nav_db.index_path) != 0 ||
+            !ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
             return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.index_path));
         nav_db.index_open = true;
         file_ptr id1(file_open(nav_db.id1_path.c_str(), "rb"));
@@ -211,21 +278,50 @@ int ap_open(int mode) {
         load_id1(id1.get());
     }
 
-    nav_db.int_count = record_count(nav_db.inter.get(), INT_RECORD_SIZE);
     clear_positions(0);
     return AP_OPEN_OK;
 }
 
 void ap_close() {
     if (nav_db.mode == AP_CLOSED) return;
+    if (nav_db.mode == AP_MODE_FULL && nav_db.index_open) {
+        // The pre-filter table goes to a new file first; it replaces the old one only
+        // once the index has everything, so that a refusal leaves the old state whole.
+        file_replacement id1;
+        std::string error;
+        if (nav_db.id1_changed) {
+            const std::string bytes = id1_bytes();
+            if (!id1.open(nav_db.id1_path, &error) ||
+                (!bytes.empty() &&
+                 std::fwrite(bytes.data(), 1, bytes.size(), id1.stream()) != bytes.size())) {
+                id1.abandon();
+                write_failed(nav_db.id1_path);
+            }
+        }
+        if (ix_write_back(&nav_db.index, false) != 1) {
+            id1.abandon();
+            write_failed(nav_db.index_path);
+        }
+        nav_db.nav_saved = nav_db.nav_count;
+        nav_db.int_saved = nav_db.int_count;
+        if (nav_db.id1_changed && !id1.commit(&error)) {
+            // Index and data files agree; the next opening makes the missing pre-filter
+            // entries from the records again.
+            ix_close(&nav_db.index);
+            nav_db.index_open = false;
+            const std::string message = "\n  ERROR WHILE WRITING FILE " + error + "\n";
+            nav_db.last_error = message;
+            nav_db.air.reset();
+            nav_db.inter.reset();
+            nav_db.mode = AP_CLOSED;
+            sys_exit(1, message.c_str());
+        }
+        ix_close(&nav_db.index);
+        nav_db.index_open = false;
+    }
+    nav_db.id1_changed = false;
     nav_db.air.reset();
     nav_db.inter.reset();
-    if (nav_db.mode == AP_MODE_FULL) {
-        if (nav_db.index_open) ix_close(&nav_db.index);
-        nav_db.index_open = false;
-        if (nav_db.id1_changed) save_id1();
-        nav_db.id1_changed = false;
-    }
     nav_db.id1 = {};
     clear_positions(-1);
     nav_db.nav_count = 0;
@@ -256,7 +352,7 @@ int ap_read_recno(nav_record& rec, int32_t recno) {
     if (ap_recno_is_int(recno)) {
         int32_t p = recno - INT_RECNO_BASE;
         uint8_t buf[INT_RECORD_SIZE];
-        if (p >= nav_db.int_count || !read_at(nav_db.inter.get(), p, INT_RECORD_SIZE, buf))
+        if (p >= nav_db.int_count || !record_read(nav_db.inter.get(), p, INT_RECORD_SIZE, buf))
             return 1;
         ap_int_to_nav(rec, int_record_decode(buf));
         nav_db.cur_int = p;
@@ -265,7 +361,7 @@ int ap_read_recno(nav_record& rec, int32_t recno) {
         return 0;
     }
     uint8_t buf[NAV_RECORD_SIZE];
-    if (recno >= nav_db.nav_count || !read_at(nav_db.air.get(), recno, NAV_RECORD_SIZE, buf))
+    if (recno >= nav_db.nav_count || !record_read(nav_db.air.get(), recno, NAV_RECORD_SIZE, buf))
         return 1;
     rec = nav_record_decode(buf);
     nav_db.cur_nav = recno;
@@ -302,7 +398,7 @@ int ap_next_nav(nav_record& rec) {
     if (!data_open() || nav_db.next_nav < 0) return AP_NEXT_UNPOSITIONED;
     if (nav_db.next_nav >= nav_db.nav_count) return AP_NEXT_END;
     uint8_t buf[NAV_RECORD_SIZE];
-    if (!read_at(nav_db.air.get(), nav_db.next_nav, NAV_RECORD_SIZE, buf)) return AP_NEXT_END;
+    if (!record_read(nav_db.air.get(), nav_db.next_nav, NAV_RECORD_SIZE, buf)) return AP_NEXT_END;
     rec = nav_record_decode(buf);
     nav_db.cur_nav = nav_db.next_nav++;
     nav_db.last_int = false;
@@ -313,7 +409,7 @@ int ap_next_int(nav_record& rec) {
     if (!data_open() || nav_db.next_int < 0) return AP_NEXT_UNPOSITIONED;
     if (nav_db.next_int >= nav_db.int_count) return AP_NEXT_END;
     uint8_t buf[INT_RECORD_SIZE];
-    if (!read_at(nav_db.inter.get(), nav_db.next_int, INT_RECORD_SIZE, buf)) return AP_NEXT_END;
+    if (!record_read(nav_db.inter.get(), nav_db.next_int, INT_RECORD_SIZE, buf)) return AP_NEXT_END;
     ap_int_to_nav(rec, int_record_decode(buf));
     nav_db.cur_int = nav_db.next_int++;
     nav_db.last_int = true;
@@ -326,13 +422,20 @@ int ap_add(const nav_record& rec, bool flush) {
         nav_db.last_error = full_message();
         return AP_ADD_FULL;
     }
-    int32_t recno;
-    if (ap_class_in_airfile(rec.fac[0])) {
+    const bool to_air = ap_class_in_airfile(rec.fac[0]);
+    const int32_t recno = to_air ? nav_db.nav_count : ap_int_recno(nav_db.int_count);
+    // The key goes into the index image first: a damaged index ends the program here,
+    // before anything of this record is on disk.
+    ix_entry e{};
+    e.child = -1;
+    e.recno = recno;
+    ap_key(e.key, rec.ident);
+    ix_add(&e, &nav_db.index);
+
+    if (to_air) {
         uint8_t buf[NAV_RECORD_SIZE];
         nav_record_encode(rec, buf);
-        write_at(nav_db.air.get(), nav_db.airfile_path, nav_db.nav_count, NAV_RECORD_SIZE, buf,
-                 flush);
-        recno = nav_db.nav_count;
+        write_record(nav_db.air.get(), nav_db.airfile_path, nav_db.nav_count, NAV_RECORD_SIZE, buf);
         nav_db.id1.resize(static_cast<std::size_t>(nav_db.nav_count));
         nav_db.id1.push_back(id1_entry_of(rec));
         ++nav_db.nav_count;
@@ -343,18 +446,13 @@ int ap_add(const nav_record& rec, bool flush) {
         ap_nav_to_int(small, rec);
         uint8_t buf[INT_RECORD_SIZE];
         int_record_encode(small, buf);
-        write_at(nav_db.inter.get(), nav_db.intfile_path, nav_db.int_count, INT_RECORD_SIZE, buf,
-                 flush);
-        recno = ap_int_recno(nav_db.int_count);
+        write_record(nav_db.inter.get(), nav_db.intfile_path, nav_db.int_count, INT_RECORD_SIZE,
+                     buf);
         ++nav_db.int_count;
         nav_db.cur_int = -1;
     }
-    ix_entry e{};
-    e.child = -1;
-    e.recno = recno;
-    ap_key(e.key, rec.ident);
-    ix_add(&e, &nav_db.index);
-    if (flush) ix_flush(&nav_db.index);
+    kill_point("ap-add");
+    if (flush) save_index();
 
     // Closing writes the index and the pre-filter table back; reopening gives
     // the table fresh room.
@@ -369,8 +467,7 @@ int ap_update(const nav_record& rec, bool flush) {
         if (nav_db.cur_nav < 0) return 1;
         uint8_t buf[NAV_RECORD_SIZE];
         nav_record_encode(rec, buf);
-        write_at(nav_db.air.get(), nav_db.airfile_path, nav_db.cur_nav, NAV_RECORD_SIZE, buf,
-                 flush);
+        write_record(nav_db.air.get(), nav_db.airfile_path, nav_db.cur_nav, NAV_RECORD_SIZE, buf);
         nav_db.id1[static_cast<std::size_t>(nav_db.cur_nav)] = id1_entry_of(rec);
         nav_db.id1_changed = true;
         return 0;
@@ -381,8 +478,7 @@ int ap_update(const nav_record& rec, bool flush) {
         ap_nav_to_int(small, rec);
         uint8_t buf[INT_RECORD_SIZE];
         int_record_encode(small, buf);
-        write_at(nav_db.inter.get(), nav_db.intfile_path, nav_db.cur_int, INT_RECORD_SIZE, buf,
-                 flush);
+        write_record(nav_db.inter.get(), nav_db.intfile_path, nav_db.cur_int, INT_RECORD_SIZE, buf);
         return 0;
     }
 
@@ -398,9 +494,9 @@ int ap_update(const nav_record& rec, bool flush) {
         return AP_ADD_FULL;
     }
     uint8_t old[NAV_RECORD_SIZE];
-    if (!read_at(old_file, old_pos, old_size, old)) return 1;
+    if (!record_read(old_file, old_pos, old_size, old)) return 1;
     old[0] = 'd';  // status is byte 0 of both layouts
-    write_at(old_file, old_path, old_pos, old_size, old, flush);
+    write_record(old_file, old_path, old_pos, old_size, old);
 
     // Only the old record's own entry goes: in an index built with equal keys
     // the entry found first may belong to another record of that identifier.

@@ -11,7 +11,18 @@
 // ap_close writes back what changed (index, pre-filter table) and closes;
 // it is harmless on a closed database. A failed ap_open leaves the database
 // closed; ap_last_error() then names the file and the reason, and callers
-// stop with that message.
+// stop with that message. A directory holding navimport's journal (an
+// interrupted replacement) is refused with a message that names the fix.
+// Only regular files are opened: a directory or FIFO in a file's place is
+// refused with its name.
+//
+// Every write is checked. Records go straight to the data files; the index
+// reaches its file at a flush (ap_add with flush) or at ap_close, and the
+// pre-filter table at ap_close through a new file renamed into place. When
+// the disk refuses a write, the data files are cut back to the records the
+// index on disk knows, so the database stays as it was before the additions
+// not yet saved, and the program ends with status 1 and the report
+// "\n  ERROR WHILE WRITING FILE <file>: <reason>...".
 //
 // Every read returns the record in navigation-record form and leaves behind
 // the current and next positions of its file and which file it came from;
@@ -34,6 +45,11 @@ struct ix_desc;
 inline constexpr int AP_OPEN_OK = 0;
 inline constexpr int AP_OPEN_NO_INDEX = 1;  // index or pre-filter file
 inline constexpr int AP_OPEN_NO_DATA = 2;   // airfile.dat or intfile.dat
+inline constexpr int AP_OPEN_JOURNAL = 3;   // an interrupted replacement is pending
+
+// The journal navimport keeps in a database directory while it replaces the files there;
+// while it exists, the directory holds a mix of old and new files.
+inline constexpr const char* AP_JOURNAL_NAME = "navimport.journal";
 
 // ap_find results (also pick_record's).
 inline constexpr int AP_FOUND = 0;
@@ -63,7 +79,38 @@ inline constexpr int AP_ADD_LIMIT = 100;
 // Opens the database (see above). Gives AP_OPEN_OK, AP_OPEN_NO_INDEX or
 // AP_OPEN_NO_DATA. An open database is closed first.
 int ap_open(int mode);
+// ap_open on the database in `nav_files` (a directory ending in '/', or ""
+// for the current directory), whatever NAV_FILES says.
+int ap_open_dir(const std::string& nav_files, int mode);
 void ap_close();
+
+// The journal's path in a database directory (NAV_FILES form), and whether
+// one is there: true with the refusal message naming the fix.
+std::string ap_journal_path(const std::string& nav_files);
+bool ap_journal_refusal(const std::string& nav_files, std::string* message);
+
+// Rebuilds airfile.ixx and airfile.id1 of the database in `nav_files` from
+// its two data files: every record gets an entry (equal keys allowed, the
+// navigation records in file order, then the intersections), and the
+// pre-filter file an entry per navigation record. Both files are written
+// beside the old ones, flushed to the disk and renamed into place, so that an
+// interrupted rebuild leaves the old pair. More records than the record
+// pointers can address (AP_MAX_RECORDS) are refused. `progress`, when not
+// null, hears each step with its count. Gives 0, or 1 with *error set (the
+// old files then stay).
+enum class ap_rebuild_step {
+    counted,      // the navigation record count
+    allocating,   // the pre-filter table
+    creating,     // the new index
+    reading_nav,  // the navigation records are being indexed
+    nav_done,     // the count of navigation records read
+    id1_written,  // the new pre-filter table is written
+    reading_int,  // the intersection record count
+    int_done,     // the count of intersection records read
+};
+using ap_rebuild_progress = void (*)(ap_rebuild_step step, int32_t count);
+int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
+                     std::string* error);
 
 // Looks the identifier (5 characters) up in the index and reads the record
 // into rec. AP_FOUND, AP_NOT_FOUND, AP_DELETED (rec holds the marked record)

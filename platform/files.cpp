@@ -1,10 +1,16 @@
-// Case-insensitive look-up of files opened for reading.
+// Case-insensitive look-up, refusal of special files, checked closes and whole-file
+// replacement.
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -12,6 +18,45 @@ namespace {
 bool exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
+}
+
+int kind_error(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
+}
+
+// The open(2) flags of an fopen mode.
+int open_flags(const char* mode) {
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    if (mode[0] == 'r') return plus ? O_RDWR : O_RDONLY;
+    if (mode[0] == 'w') return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+}
+
+// Opens without blocking (a FIFO would wait for its other end), refuses anything but a
+// regular file, then hands the descriptor to a stream.
+std::FILE* open_regular(const std::string& path, const char* mode) {
+    const int fd = ::open(path.c_str(), open_flags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // Opening a FIFO for writing without a reader fails with ENXIO: still a FIFO.
+        if (errno == ENXIO) errno = ESPIPE;
+        return nullptr;
+    }
+    struct stat st;
+    const int e = ::fstat(fd, &st) != 0 ? errno : kind_error(st);
+    if (e != 0) {
+        ::close(fd);
+        errno = e;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, mode);
+    if (f == nullptr) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+    }
+    return f;
 }
 
 }  // namespace
@@ -37,6 +82,158 @@ std::string file_resolve(const std::string& path) {
 }
 
 std::FILE* file_open(const char* path, const char* mode) {
-    if (std::strchr(mode, 'r')) return std::fopen(file_resolve(path).c_str(), mode);
-    return std::fopen(path, mode);
+    if (std::strchr(mode, 'r')) return open_regular(file_resolve(path), mode);
+    return open_regular(path, mode);
+}
+
+int file_kind_error(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    const int e = kind_error(st);
+    if (e != 0) errno = e;
+    return e;
+}
+
+std::string file_error_text(const std::string& path) {
+    const int e = errno;
+    if (e == EISDIR) return path + ": is a directory, not a data file";
+    if (e == ESPIPE) return path + ": is a FIFO, socket or device, not a data file";
+    return path + ": " + std::strerror(e);
+}
+
+bool file_close(std::FILE* f) {
+    if (f == nullptr) return true;
+    const bool ok = !std::ferror(f) && std::fflush(f) == 0;
+    const int e = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!ok) errno = e != 0 ? e : EIO;
+    return ok && closed;
+}
+
+bool file_close(file_ptr& f) {
+    return file_close(f.release());
+}
+
+bool file_sync(std::FILE* f) {
+    return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+}
+
+std::string file_dir(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool dir_sync(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
+}
+
+file_replacement::~file_replacement() {
+    abandon();
+}
+
+bool file_replacement::open(const std::string& path, std::string* error) {
+    abandon();
+    path_ = path;
+    // A special file in the way is refused rather than replaced behind its owner's back.
+    if (file_kind_error(path) != 0) {
+        *error = file_error_text(path);
+        return false;
+    }
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = path.substr(dir.size());
+    std::string pattern = dir + "." + name + ".new-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        *error = file_error_text(path);
+        return false;
+    }
+    // mkstemp makes the file private; the replacement gets the old file's permissions,
+    // or the usual ones for a new file.
+    struct stat st;
+    mode_t perms;
+    if (::stat(path.c_str(), &st) == 0) {
+        perms = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        perms = 0666 & ~mask;
+    }
+    ::fchmod(fd, perms);
+    stream_ = ::fdopen(fd, "wb");
+    if (stream_ == nullptr) {
+        *error = file_error_text(pattern);
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    temp_ = pattern;
+    return true;
+}
+
+bool file_replacement::commit(std::string* error) {
+    if (stream_ == nullptr) {
+        *error = path_ + ": nothing to write";
+        return false;
+    }
+    const bool synced = !std::ferror(stream_) && file_sync(stream_);
+    const int e = errno;
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    if (!synced || !closed) {
+        errno = !synced ? (e != 0 ? e : EIO) : errno;
+        *error = file_error_text(path_);
+        abandon();
+        return false;
+    }
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        *error = file_error_text(path_);
+        abandon();
+        return false;
+    }
+    temp_.clear();
+    if (!dir_sync(file_dir(path_))) {
+        *error = file_error_text(file_dir(path_));
+        return false;
+    }
+    return true;
+}
+
+void file_replacement::abandon() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool file_replace(const std::string& path, std::string_view bytes, std::string* error) {
+    file_replacement r;
+    if (!r.open(path, error)) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), r.stream()) != bytes.size()) {
+        *error = file_error_text(path);
+        return false;
+    }
+    return r.commit(error);
+}
+
+void kill_point(const char* name) {
+    static const char* const wanted = std::getenv("ZELM_KILL_AT");
+    if (wanted == nullptr) return;
+    const std::size_t n = std::strlen(name);
+    if (std::strncmp(wanted, name, n) != 0) return;
+    long at = 1;
+    if (wanted[n] == ':')
+        at = std::strtol(wanted + n + 1, nullptr, 10);
+    else if (wanted[n] != '\0')
+        return;
+    static long passed = 0;
+    if (++passed == at) std::raise(SIGKILL);
 }

@@ -1,17 +1,87 @@
-// File opening with the DOS habit of case-insensitive names.
+// Files: opening with the DOS habit of case-insensitive names, refusing what is no data
+// file, and replacing a file whole.
 //
 // Paths are POSIX paths with '/'. A file opened for reading (any mode with 'r') that
 // does not exist under its exact name is looked up case-insensitively in its directory
 // (the directory part itself must exist as given); the first match in directory order
 // is used. Writing modes ('w', 'a') use the name as given.
+//
+// Only regular files are opened: a directory gives EISDIR and a FIFO, socket or device
+// ESPIPE, at once and without waiting for a writer at the other end of a FIFO;
+// file_error_text says which it was. file_replace writes a new file beside the old one,
+// flushes it to the disk and renames it into place, so that the name always holds the
+// old content or the whole new one; a failure removes the temporary file and leaves the
+// old one as it was. Every write and close is checked.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
+
+// A FILE* that closes itself; release() it to check the close (file_close).
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
 // fopen with the case-insensitive look-up for reading modes; null (errno set) when no
-// file matches.
+// file matches or the path names no regular file.
 std::FILE* file_open(const char* path, const char* mode);
 // The existing file that `path` names, looked up as file_open does; `path` itself when
 // it exists or nothing matches.
 std::string file_resolve(const std::string& path);
+
+// 0 when `path` is a regular file or does not exist; else EISDIR (directory) or ESPIPE
+// (FIFO, socket, device), also left in errno.
+int file_kind_error(const std::string& path);
+// "<path>: <reason>" for the errno of a failed call on `path`, naming a refused special
+// file as such.
+std::string file_error_text(const std::string& path);
+
+// Closes the stream and reports whether everything written reached the file (false with
+// errno set otherwise). The stream is closed either way.
+bool file_close(std::FILE* f);
+bool file_close(file_ptr& f);
+
+// Writes `bytes` to `path` through a temporary file in the same directory, flushed to
+// the disk and renamed into place. False (with *error naming the file and the reason)
+// when anything fails; the old file is then untouched.
+bool file_replace(const std::string& path, std::string_view bytes, std::string* error);
+
+// A file being replaced: write through stream(), then commit() renames it into place;
+// an object destroyed without a successful commit removes its temporary file.
+class file_replacement {
+  public:
+    file_replacement() = default;
+    ~file_replacement();
+    file_replacement(const file_replacement&) = delete;
+    file_replacement& operator=(const file_replacement&) = delete;
+
+    // Creates the temporary file beside `path`. False with *error set.
+    bool open(const std::string& path, std::string* error);
+    std::FILE* stream() const { return stream_; }
+    // The name of the temporary file while it is open.
+    const std::string& temp_path() const { return temp_; }
+    // Flushes, syncs and closes the temporary file, then renames it over `path` and syncs
+    // the directory. False with *error set (the temporary file is gone then).
+    bool commit(std::string* error);
+    // Removes the temporary file.
+    void abandon();
+
+  private:
+    std::string path_, temp_;
+    std::FILE* stream_ = nullptr;
+};
+
+// Flushes a file's data to the disk; false with errno set.
+bool file_sync(std::FILE* f);
+// Flushes a directory's entries (renames, creations) to the disk; false with errno set.
+bool dir_sync(const std::string& dir);
+// The directory part of a path ("." for a bare name).
+std::string file_dir(const std::string& path);
+
+// A point at which a test may have the program killed: when the environment variable
+// ZELM_KILL_AT is "<name>" or "<name>:<n>", the program kills itself with SIGKILL the
+// first (or n-th) time it passes the point of that name. Nothing happens otherwise.
+void kill_point(const char* name);

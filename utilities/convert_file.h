@@ -4,9 +4,11 @@
 // that file (found whatever the case of its name), creates its output in the current
 // directory, converts every whole input record into one output record and reports the
 // count, "Converted %d records.". A trailing partial record is ignored. An input that
-// cannot be opened, an output that cannot be created, an input that is the output file
-// itself (creating the output would empty it), a failed read and a failed write end
-// the program abnormally (exit status 3) with the run-time library's error report.
+// cannot be opened (or is no regular file), an output that cannot be created, an input
+// that is the output file itself, a failed read and a failed write end the program
+// abnormally (exit status 3) with the run-time library's error report. The output is
+// written under a temporary name and renamed into place once it is whole and on the
+// disk, so a failed run leaves no output, or the previous one, behind.
 #pragma once
 
 #include <cerrno>
@@ -55,8 +57,9 @@ inline int run_conversion(const conversion& c) {
                      "rename it before converting");
         abnormal_end();
     }
-    std::FILE* out = std::fopen(c.output_name, "wb");
-    if (out == nullptr) {
+    file_replacement out;
+    std::string error;
+    if (!out.open(c.output_name, &error)) {
         std::perror(c.open_failure);
         abnormal_end();
     }
@@ -65,8 +68,9 @@ inline int run_conversion(const conversion& c) {
     int count = 0;
     while (std::fread(old_record.data(), 1, c.input_size, in) == c.input_size) {
         c.convert(old_record.data(), new_record.data());
-        if (std::fwrite(new_record.data(), 1, c.output_size, out) != c.output_size) {
+        if (std::fwrite(new_record.data(), 1, c.output_size, out.stream()) != c.output_size) {
             std::perror(c.write_failure);
+            out.abandon();
             abnormal_end();
         }
         ++count;
@@ -75,11 +79,12 @@ inline int run_conversion(const conversion& c) {
     // file: counting what was read so far would report a failure as success.
     if (std::ferror(in)) {
         std::perror("ERROR WHILE READING INPUT FILE");
+        out.abandon();
         abnormal_end();
     }
     std::fclose(in);
-    if (std::fclose(out) != 0) {
-        std::perror(c.write_failure);
+    if (!out.commit(&error)) {
+        std::fprintf(stderr, "%s: %s\n", c.write_failure, error.c_str());
         abnormal_end();
     }
     std::printf("Converted %d records.", count);

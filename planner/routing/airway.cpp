@@ -2,13 +2,14 @@
 // fix-to-airway index are loaded whole, airway.nod stays open and is read node by node.
 #include "planner/routing/airway.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "navdb/le_bytes.h"
+#include "navdb/airway_format.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "platform/fatal.h"
@@ -38,33 +39,42 @@ int16_t header_of(int16_t index, const awy_node& fix) {
 
 int awy_open_dir(const std::string& dir, std::string* error) {
     awy_close();
-    auto fail = [&](int which) {
-        if (error) *error = std::string(open_tags[which]) + ": " + std::strerror(errno);
+    auto fail = [&](int which, const std::string& path) {
+        // A missing file is named by its tag alone, as the planner always said; a file
+        // refused for what it is also by its path.
+        if (error) {
+            *error = std::string(open_tags[which]) + ": " +
+                     (errno == EISDIR || errno == ESPIPE ? file_error_text(path)
+                                                         : std::string(std::strerror(errno)));
+        }
         awy_close();
         return which;
     };
+    // The airway files are replaced together with the database; while a replacement
+    // is pending they may be a mix.
+    std::string pending;
+    if (ap_journal_refusal(dir, &pending)) {
+        if (error) *error = std::string(open_tags[1]) + ": " + pending;
+        return 1;
+    }
 
-    std::FILE* f = file_open(build_path(dir, "", AWY_NAM_FILE).c_str(), "rb");
-    if (!f) return fail(1);
-    uint8_t names[AWY_NAM_MAX_BYTES];
-    std::size_t got = std::fread(names, 2, AWY_MAX_AIRWAYS, f);
-    std::fclose(f);
-    for (std::size_t k = 0; k < got; ++k) awy_names[k] = le::get_i16(names + 2 * k);
-    awy_name_count = static_cast<int16_t>(got);
+    std::vector<int16_t> table;
+    std::string why;
+    const std::string nam = file_resolve(build_path(dir, "", AWY_NAM_FILE));
+    if (!awy_read_table(nam, AWY_MAX_AIRWAYS, &table, &why)) return fail(1, nam);
+    std::copy(table.begin(), table.end(), awy_names);
+    awy_name_count = static_cast<int16_t>(table.size());
 
-    f = file_open(build_path(dir, "", AWY_PTS_FILE).c_str(), "rb");
-    if (!f) return fail(2);
+    const std::string pts = file_resolve(build_path(dir, "", AWY_PTS_FILE));
+    if (!awy_read_table(pts, AWY_PTS_ENTRIES, &pts_table, &why)) return fail(2, pts);
     // A short file leaves the rest of the table "on no airway".
-    std::vector<uint8_t> pts(AWY_PTS_SIZE, 0xFF);
-    got = std::fread(pts.data(), 1, pts.size(), f);
-    std::fclose(f);
-    pts_table.resize(AWY_PTS_ENTRIES);
-    for (int k = 0; k < AWY_PTS_ENTRIES; ++k) pts_table[k] = le::get_i16(pts.data() + 2 * k);
+    pts_table.resize(AWY_PTS_ENTRIES, -1);
 
     // Opened for update as the planner always has; nothing here writes to it.
-    nod_file = file_open(build_path(dir, "", AWY_NOD_FILE).c_str(), "rb+");
-    if (!nod_file) nod_file = file_open(build_path(dir, "", AWY_NOD_FILE).c_str(), "rb");
-    if (!nod_file) return fail(3);
+    const std::string nod = build_path(dir, "", AWY_NOD_FILE);
+    nod_file = file_open(nod.c_str(), "rb+");
+    if (!nod_file && errno != EISDIR && errno != ESPIPE) nod_file = file_open(nod.c_str(), "rb");
+    if (!nod_file) return fail(3, file_resolve(nod));
     if (error) error->clear();
     return 0;
 }

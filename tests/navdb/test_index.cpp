@@ -251,6 +251,7 @@ TEST_F(IndexFile, DeletingEverythingFreesBlocksForReuse) {
         ASSERT_EQ(ixtest::file_size(path), size) << i;
     }
     ASSERT_NO_FATAL_FAILURE(add_keys(i, i + 100));
+    ix_flush(&d);
     EXPECT_GT(ixtest::file_size(path), size);
     ix_close(&d);
     EXPECT_EQ(ixtest::read_disk(path).entries.size(), size_t(i + 100));

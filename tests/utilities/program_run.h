@@ -4,14 +4,18 @@
 // so tests run in parallel without sharing paths. A program runs with that directory as
 // its current directory, NAV_FILES as given (unset when empty), TZ=UTC0 so that times
 // print alike everywhere, its standard input from
-// the given text, and its standard output and error captured in full.
+// the given text, and its standard output and error captured in full. A file-size limit
+// (bytes, with SIGXFSZ ignored, so that a write past it fails as on a full disk) may be
+// set for the run.
 #pragma once
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +44,8 @@ struct result {
 // Runs ZELM_BIN_DIR/<program> in `dir`.
 inline result run(const std::string& program, const std::string& dir,
                   const std::vector<std::string>& args = {}, const std::string& input = "",
-                  const std::string& nav_files = "") {
+                  const std::string& nav_files = "", long file_size_limit = -1,
+                  const std::vector<std::string>& env = {}) {
     const std::string in_path = dir + "/.stdin", out_path = dir + "/.stdout",
                       err_path = dir + "/.stderr";
     write_file(in_path, input);
@@ -63,6 +68,13 @@ inline result run(const std::string& program, const std::string& dir,
         dup2(out, 1);
         dup2(err, 2);
         setenv("TZ", "UTC0", 1);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        if (file_size_limit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{static_cast<rlim_t>(file_size_limit),
+                             static_cast<rlim_t>(file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        }
         if (nav_files.empty())
             unsetenv("NAV_FILES");
         else

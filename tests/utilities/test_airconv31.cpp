@@ -1,9 +1,12 @@
 // airconv31 run as a program on fixtures built byte by byte, and the open and write
 // failures shared by the three data-file converters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "tests/utilities/program_run.h"
@@ -113,15 +116,39 @@ TEST_P(DataConverters, MissingInputEndsAbnormally) {
     EXPECT_FALSE(file_exists(dir.file(GetParam().output)));
 }
 
-TEST_P(DataConverters, UnreadableInputEndsAbnormally) {
+// A directory or FIFO given as the input is refused at once, before any output exists.
+TEST_P(DataConverters, InputThatIsNoFileEndsAbnormallyWithoutOutput) {
     temp_dir dir;
     std::filesystem::create_directory(dir.file("in.dat"));
-    const result r = run(GetParam().program, dir.path(), {}, "in.dat\n");
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err,
-              "ERROR WHILE READING INPUT FILE: Is a directory\n"
-              "Abnormal program termination\n");
+    ASSERT_EQ(mkfifo(dir.file("pipe.dat").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"in.dat", "Is a directory"}, {"pipe.dat", "Illegal seek"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const result r = run(GetParam().program, dir.path(), {}, std::string(c.name) + "\n");
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, std::string("UNABLE TO OPEN INPUT FILE: ") + c.reason +
+                             "\nAbnormal program termination\n");
+        EXPECT_EQ(r.out.find("Converted"), std::string::npos);
+        EXPECT_FALSE(file_exists(dir.file(GetParam().output)));
+    }
+}
+
+// A full disk (here a file-size limit) fails the conversion and leaves the previous
+// output whole.
+TEST_P(DataConverters, FailedWriteKeepsThePreviousOutput) {
+    temp_dir dir;
+    write_file(dir.file("in.dat"), std::string(105 * 400, 'a'));
+    write_file(dir.file(GetParam().output), "previous");
+    const result r = run(GetParam().program, dir.path(), {}, "in.dat\n", "", 20 * 1024);
+    EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.out.find("Converted"), std::string::npos);
+    EXPECT_EQ(read_file(dir.file(GetParam().output)), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);  // in.dat and the output: no temporary file is left
 }
 
 TEST_P(DataConverters, UncreatableOutputEndsAbnormally) {

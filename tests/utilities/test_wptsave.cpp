@@ -81,6 +81,7 @@ TEST(Wptsave, SavesLiveUserRecordsAndLoadRestoresThem) {
     r = run("wptload", to.path(), {}, "", nav_files(to.path()));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "\nAdding HOME \nAdding MYVOR\nAdding MYWPT\n\nRead 3 records, stored 3");
+    EXPECT_NE(r.err.find("ends in a partial record of 60 bytes"), std::string::npos) << r.err;
 
     const std::vector<nav_record> air = read_nav_file(to.file("airfile.dat"));
     const std::vector<nav_record> in = read_int_file(to.file("intfile.dat"));
@@ -259,7 +260,7 @@ TEST(Wptsave, LoadIntoAFullDatabaseIsRefused) {
                                              encode_nav(make_record("MINE", "W  ", 0, 1, 1)));
 
     const result r = run("wptload", dir.path(), {}, "", nav_files(dir.path()));
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;  // a record not stored is no success
     EXPECT_EQ(r.out,
               "\nAdding HOME "
               "\nDatabase full: 23000 records in all; the record was not added"

@@ -5,9 +5,10 @@
 //   navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
 //
-// Prints what it read and wrote and exits 0; anything that stops it is reported with
-// the file and line or the counts, exit status 1, and the destination is left as it
-// was.
+// Prints what it read and wrote and exits 0; anything that stops it is reported on the
+// error stream, prefixed "navimport: ", with the file and line or the counts, exit status
+// 1, and the destination is left as it was. A replacement that an earlier run left
+// unfinished (killed, power lost) is rolled back first.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
     options.mtime = static_cast<int32_t>(std::time(nullptr));
 
     try {
+        if (output_recover(out)) {
+            std::printf(
+                "navimport: %s: rolled back the replacement an earlier run left "
+                "unfinished; the old database is back\n",
+                out.c_str());
+        }
         std::printf("navimport: reading %s\n", xplane.c_str());
         xp_data data = xp_read_dir(xplane);
         std::vector<wxl_station> wxl;

@@ -2,79 +2,91 @@
 #include "utilities/navimport/output.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
+#include <sstream>
+#include <vector>
 
-#include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* JOURNAL_HEADER = "navimport journal 1";
+constexpr const char* OLD_SUFFIX = ".old";
+
 [[noreturn]] void fail(const std::string& what) {
     throw import_failure(what);
 }
 
-// NAV_FILES set for the life of the object, the old value put back afterwards.
-class nav_files_env {
-  public:
-    explicit nav_files_env(const std::string& dir) {
-        if (const char* old = std::getenv("NAV_FILES")) old_ = old;
-        setenv("NAV_FILES", dir.c_str(), 1);
-    }
-    ~nav_files_env() {
-        if (old_) {
-            setenv("NAV_FILES", old_->c_str(), 1);
-        } else {
-            unsetenv("NAV_FILES");
-        }
-    }
-    nav_files_env(const nav_files_env&) = delete;
-    nav_files_env& operator=(const nav_files_env&) = delete;
-
-  private:
-    std::optional<std::string> old_;
+// A replacement that could not be rolled back: the old files are still in the
+// temporary directory, which must stay for the next run to put them back.
+struct rollback_failure : import_failure {
+    using import_failure::import_failure;
 };
 
-void create_empty(const std::string& path) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) fail(path + ": cannot create (" + std::strerror(errno) + ")");
+// The destination as an absolute path without a trailing '/'.
+fs::path destination(const std::string& out_dir) {
+    std::error_code ec;
+    fs::path named = fs::path(out_dir).lexically_normal();
+    if (named.filename().empty()) named = named.parent_path();  // "db/" names "db"
+    const fs::path out = fs::absolute(named, ec);
+    if (ec || out.filename().empty() || out.filename() == "..")
+        fail(out_dir + ": not a usable directory name");
+    return out;
 }
 
-void open_database(int mode) {
-    if (ap_open(mode) != AP_OPEN_OK) {
-        std::string why = ap_last_error();
+// The prefix of the temporary directories made beside `out`.
+std::string temp_prefix(const fs::path& out) {
+    return "." + out.filename().string() + ".navimport-";
+}
+
+std::string nav_files_of(const fs::path& dir) {
+    return dir.string() + "/";
+}
+
+// A whole file written and synced; the temporary directory is renamed afterwards.
+void write_whole(const std::string& path, const std::string& bytes) {
+    file_ptr f(file_open(path.c_str(), "wb"));
+    if (!f) fail("cannot create " + file_error_text(path));
+    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) ||
+        !file_sync(f.get()) || !file_close(f))
+        fail("cannot write " + file_error_text(path));
+}
+
+// airfile.dat and intfile.dat through the record codecs.
+void write_data_files(const import_result& result, const fs::path& dir) {
+    std::string air, ints;
+    air.reserve(result.nav.size() * NAV_RECORD_SIZE);
+    for (const nav_record& r : result.nav) {
+        uint8_t b[NAV_RECORD_SIZE];
+        nav_record_encode(r, b);
+        air.append(reinterpret_cast<const char*>(b), sizeof b);
+    }
+    for (const nav_record& r : result.ints) {
+        int_record small;
+        ap_nav_to_int(small, r);
+        uint8_t b[INT_RECORD_SIZE];
+        int_record_encode(small, b);
+        ints.append(reinterpret_cast<const char*>(b), sizeof b);
+    }
+    write_whole((dir / "airfile.dat").string(), air);
+    write_whole((dir / "intfile.dat").string(), ints);
+}
+
+// The data files hold as many records as were written.
+void check_counts(const import_result& result, const fs::path& dir) {
+    if (ap_open_dir(nav_files_of(dir), AP_MODE_DATA) != AP_OPEN_OK) {
+        const std::string why = ap_last_error();
         ap_reset();
-        fail(why.empty() ? "the new database cannot be opened" : why);
+        fail(why);
     }
-}
-
-// Adds every record through the library (data files and pre-filter table).
-void add_records(const import_result& result) {
-    open_database(AP_MODE_FULL);
-    for (const auto* list : {&result.nav, &result.ints}) {
-        for (const nav_record& r : *list) {
-            int rc = ap_add(r, false);
-            if (rc != AP_ADD_OK) {
-                std::string why = ap_last_error();
-                ap_reset();
-                fail("adding record " + std::string(r.ident, IDENT_LEN) + ": " +
-                     (why.empty() ? "result " + std::to_string(rc) : why));
-            }
-        }
-    }
-    ap_close();
-}
-
-// The data files hold as many records as were added.
-void check_counts(const import_result& result) {
-    open_database(AP_MODE_DATA);
     int32_t nav = ap_nav_count(), ints = ap_int_count();
     ap_close();
     if (nav != static_cast<int32_t>(result.nav.size()) ||
@@ -85,118 +97,204 @@ void check_counts(const import_result& result) {
     }
 }
 
-void move_into_place(const fs::path& tmp, const fs::path& out) {
-    std::error_code ec;
-    if (!fs::exists(out, ec)) {
-        // The temporary directory is private; the database directory gets the usual
-        // permissions.
-        mode_t mask = umask(0);
-        umask(mask);
-        fs::permissions(tmp, static_cast<fs::perms>(0777 & ~mask), ec);
-        fs::rename(tmp, out, ec);
-        if (ec) fail(out.string() + ": cannot move the new database there (" + ec.message() + ")");
-        return;
-    }
-    for (const char* name : DB_FILES) {
-        fs::rename(tmp / name, out / name, ec);
-        if (ec) fail((out / name).string() + ": cannot replace (" + ec.message() + ")");
-    }
-    fs::remove_all(tmp, ec);
+void sync_dir(const fs::path& dir) {
+    if (!dir_sync(dir.string())) fail("cannot write " + file_error_text(dir.string()));
 }
 
-// Rebuilds airfile.ixx (duplicate keys allowed, so that every record is listed) and
-// airfile.id1 from the data files, as the index rebuild does: the navigation records in
-// file order, then the intersections.
-void rebuild_index() {
-    open_database(AP_MODE_DATA);
-    const std::string index_path = ap_index_path();
-    const std::string id1_path = ap_id1_path();
-    std::remove(index_path.c_str());
-    ix_desc index;
-    if (ix_create(index_path.c_str(), &index, 1) != 1) {
-        ap_reset();
-        fail(index_path + ": cannot create (" + std::strerror(errno) + ")");
-    }
-    std::vector<uint8_t> id1;
-    auto add_key = [&](const nav_record& r, int32_t recno) {
-        ix_entry e{};
-        ap_key(e.key, r.ident);
-        e.child = -1;
-        e.recno = recno;
-        if (ix_add(&e, &index) != 1) {
-            ix_close(&index);
-            ap_reset();
-            fail(index_path + ": key " + e.key + " record " + std::to_string(recno) + " not added");
-        }
-    };
-    nav_record r;
-    int32_t n = 0;
-    ap_seek_nav(0);
-    while (ap_next_nav(r) == AP_NEXT_OK) {
-        add_key(r, n++);
-        uint8_t bytes[ID1_ENTRY_SIZE];
-        id1_entry_encode(id1_entry_of(r), bytes);
-        id1.insert(id1.end(), bytes, bytes + ID1_ENTRY_SIZE);
-    }
-    n = 0;
-    ap_seek_int(0);
-    while (ap_next_int(r) == AP_NEXT_OK) add_key(r, ap_int_recno(n++));
-    ap_close();
-    ix_close(&index);
+// --- the journal ---
 
-    std::ofstream f(id1_path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(id1.data()), static_cast<std::streamsize>(id1.size()));
-    f.close();
-    if (!f) fail(id1_path + ": cannot write (" + std::strerror(errno) + ")");
+struct journal_entry {
+    std::string name;
+    bool had_old;  // the destination held this file before
+};
+
+struct journal {
+    fs::path temp;
+    std::vector<journal_entry> files;
+};
+
+fs::path journal_path(const fs::path& out) {
+    return ap_journal_path(nav_files_of(out));
+}
+
+void write_journal(const fs::path& out, const journal& j) {
+    std::string text = std::string(JOURNAL_HEADER) + "\ntemp " + j.temp.string() + "\n";
+    for (const journal_entry& e : j.files)
+        text += std::string("file ") + (e.had_old ? "old " : "new ") + e.name + "\n";
+    std::string error;
+    if (!file_replace(journal_path(out).string(), text, &error)) fail("cannot write " + error);
+}
+
+journal read_journal(const fs::path& out) {
+    const std::string path = journal_path(out).string();
+    file_ptr f(file_open(path.c_str(), "rb"));
+    if (!f) fail("cannot read " + file_error_text(path));
+    std::string text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+    std::istringstream in(text);
+    std::string line;
+    journal j;
+    if (!std::getline(in, line) || line != JOURNAL_HEADER) fail(path + ": not a navimport journal");
+    while (std::getline(in, line)) {
+        if (line.rfind("temp ", 0) == 0) {
+            j.temp = line.substr(5);
+        } else if (line.rfind("file old ", 0) == 0 || line.rfind("file new ", 0) == 0) {
+            j.files.push_back({line.substr(9), line[5] == 'o'});
+        } else {
+            fail(path + ": damaged journal line \"" + line.substr(0, 60) + "\"");
+        }
+    }
+    // The names must be the database's own, so that a damaged journal moves nothing
+    // else.
+    for (const journal_entry& e : j.files) {
+        bool known = false;
+        for (const char* name : DB_FILES) known = known || e.name == name;
+        if (!known) fail(path + ": names no database file: \"" + e.name.substr(0, 60) + "\"");
+    }
+    if (j.temp.empty() || j.temp.parent_path() != out.parent_path() ||
+        j.temp.filename().string().rfind(temp_prefix(out), 0) != 0)
+        fail(path + ": names no temporary directory of this destination");
+    return j;
+}
+
+bool present(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+void move(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        fail(to.string() + ": cannot replace (" + std::strerror(errno) + ")");
+}
+
+// Puts every file of the journal back as the destination held it.
+void roll_back(const fs::path& out, const journal& j) {
+    for (auto it = j.files.rbegin(); it != j.files.rend(); ++it) {
+        const fs::path here = out / it->name, fresh = j.temp / it->name;
+        const fs::path old = j.temp / (it->name + OLD_SUFFIX);
+        if (it->had_old) {
+            if (!present(old)) continue;  // never moved away: still in place
+            if (present(here) && !present(fresh)) move(here, fresh);
+            move(old, here);
+        } else if (present(here) && !present(fresh)) {
+            move(here, fresh);
+        }
+    }
+    sync_dir(out);
+    if (::unlink(journal_path(out).c_str()) != 0 && errno != ENOENT)
+        fail("cannot remove " + file_error_text(journal_path(out).string()));
+    sync_dir(out);
+}
+
+// Moves the new files into an existing destination under the journal.
+void replace_files(const fs::path& tmp, const fs::path& out) {
+    journal j{tmp, {}};
+    for (const char* name : DB_FILES) {
+        // Anything but a data file in a file's place is the user's and stays untouched.
+        const std::string here = (out / name).string();
+        if (file_kind_error(here) != 0) fail(file_error_text(here) + "; nothing was replaced");
+        j.files.push_back({name, present(out / name)});
+    }
+    write_journal(out, j);
+    sync_dir(out);
+    kill_point("navimport-journal");
+    try {
+        for (const journal_entry& e : j.files) {
+            if (e.had_old) {
+                move(out / e.name, tmp / (e.name + OLD_SUFFIX));
+                kill_point("navimport-rename");
+            }
+            move(tmp / e.name, out / e.name);
+            kill_point("navimport-rename");
+        }
+        sync_dir(out);
+        sync_dir(tmp);
+    } catch (const import_failure& e) {
+        try {
+            roll_back(out, j);
+        } catch (const import_failure& again) {
+            throw rollback_failure(std::string(e.what()) + "; rolling back failed too: " +
+                                   again.what() + "; run navimport again to roll back");
+        }
+        throw;
+    }
+    if (::unlink(journal_path(out).c_str()) != 0)
+        fail("cannot remove " + file_error_text(journal_path(out).string()));
+    sync_dir(out);
+}
+
+// Writes the whole new database into `tmp`.
+void write_database(const import_result& result, const fs::path& tmp) {
+    write_data_files(result, tmp);
+    check_counts(result, tmp);
+    std::string error;
+    if (ap_rebuild_index(nav_files_of(tmp), nullptr, &error) != 0) fail(error);
+    kill_point("navimport-written");
+    if (!awy_write_files(tmp.string(), result.airways, &error)) fail(error);
+    awy_files back;
+    if (!awy_read_files(tmp.string(), &back, &error)) fail(error);
+    auto problems = awy_check(back, static_cast<int32_t>(result.nav.size()),
+                              static_cast<int32_t>(result.ints.size()));
+    if (!problems.empty()) fail("the new airway files are inconsistent: " + problems.front());
 }
 
 }  // namespace
 
+bool output_recover(const std::string& out_dir) {
+    const fs::path out = destination(out_dir);
+    bool rolled_back = false;
+    if (present(journal_path(out))) {
+        journal j = read_journal(out);
+        if (!fs::is_directory(j.temp))
+            fail(journal_path(out).string() + ": the temporary directory " + j.temp.string() +
+                 " it names is gone, so the old files cannot be put back; import into a new "
+                 "directory");
+        roll_back(out, j);
+        rolled_back = true;
+    }
+    // What is left beside the destination is from runs that were stopped.
+    std::error_code ec;
+    const std::string prefix = temp_prefix(out);
+    for (const auto& entry : fs::directory_iterator(out.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.is_directory(ec)) fs::remove_all(entry.path(), ec);
+    }
+    return rolled_back;
+}
+
 void output_write(const import_result& result, const std::string& out_dir) {
     std::error_code ec;
-    fs::path named = fs::path(out_dir).lexically_normal();
-    if (named.filename().empty()) named = named.parent_path();  // "db/" names "db"
-    const fs::path out = fs::absolute(named, ec);
-    if (ec || out.filename().empty() || out.filename() == "..") {
-        fail(out_dir + ": not a usable directory name");
-    }
-    if (fs::exists(out, ec) && !fs::is_directory(out, ec))
-        fail(out_dir + ": exists and is no directory");
+    const fs::path out = destination(out_dir);
+    if (present(out) && !fs::is_directory(out, ec)) fail(out_dir + ": exists and is no directory");
     fs::create_directories(out.parent_path(), ec);
     if (ec) fail(out.parent_path().string() + ": cannot create (" + ec.message() + ")");
 
-    std::string pattern =
-        (out.parent_path() / ("." + out.filename().string() + ".navimport-XXXXXX")).string();
+    std::string pattern = (out.parent_path() / (temp_prefix(out) + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         fail(out.parent_path().string() + ": cannot make a temporary directory (" +
              std::strerror(errno) + ")");
     }
     const fs::path tmp = pattern;
     try {
-        nav_files_env env(tmp.string() + "/");
+        write_database(result, tmp);
+        sync_dir(tmp);
+        if (!present(out)) {
+            // The temporary directory is private; the database directory gets the usual
+            // permissions.
+            mode_t mask = umask(0);
+            umask(mask);
+            fs::permissions(tmp, static_cast<fs::perms>(0777 & ~mask), ec);
+            move(tmp, out);
+            sync_dir(out.parent_path());
+            return;
+        }
+        replace_files(tmp, out);
+        fs::remove_all(tmp, ec);
+    } catch (const rollback_failure&) {
         ap_reset();
-        open_database(AP_MODE_PATHS);
-        create_empty(ap_airfile_path());
-        create_empty(ap_intfile_path());
-        create_empty(ap_id1_path());
-        ix_desc index;
-        if (ix_create(ap_index_path().c_str(), &index, 0) != 1)
-            fail(ap_index_path() + ": cannot create");
-        ix_close(&index);
-        ap_close();
-
-        add_records(result);
-        check_counts(result);
-        rebuild_index();
-
-        std::string error;
-        if (!awy_write_files(tmp.string(), result.airways, &error)) fail(error);
-        awy_files back;
-        if (!awy_read_files(tmp.string(), &back, &error)) fail(error);
-        auto problems = awy_check(back, static_cast<int32_t>(result.nav.size()),
-                                  static_cast<int32_t>(result.ints.size()));
-        if (!problems.empty()) fail("the new airway files are inconsistent: " + problems.front());
-        move_into_place(tmp, out);
+        throw;
     } catch (...) {
         ap_reset();
         fs::remove_all(tmp, ec);

@@ -8,15 +8,36 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/files.h"
 #include "utilities/navimport/text.h"
 
 namespace {
 
+// Echoed text from a file is cut to this many characters: a damaged file may hold a
+// "token" of megabytes.
+constexpr std::size_t ECHO_MAX = 40;
+
+// A token as an error message shows it, cut to a readable length.
+std::string cut_text(std::string_view text) {
+    if (text.size() <= ECHO_MAX) return std::string(text);
+    return std::string(text.substr(0, ECHO_MAX)) + "... (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+// The same in quotes.
+std::string echo_text(std::string_view text) {
+    return "\"" + cut_text(text) + "\"";
+}
+
 // Lines of a plain or gzip-compressed text file (zlib reads both), without their
-// line ends, with the number of the line last read.
+// line ends, with the number of the line last read. Any byte may come; a NUL, which
+// no text file holds, is taken for damage.
 class line_source {
   public:
     explicit line_source(const std::string& path) : path_(path) {
+        // A FIFO or device would block or never end; a directory reads as nothing.
+        if (file_kind_error(path) != 0)
+            throw import_failure("cannot open " + file_error_text(path));
         errno = 0;
         file_ = gzopen(path.c_str(), "rb");
         if (file_ == nullptr) {
@@ -29,28 +50,30 @@ class line_source {
     line_source(const line_source&) = delete;
     line_source& operator=(const line_source&) = delete;
 
-    // The next line; false at the end of the file. A read error or a damaged
-    // compressed stream throws.
+    // The next line; false at the end of the file. A read error, a damaged compressed
+    // stream or a NUL byte throws.
     bool next(std::string* line) {
         line->clear();
-        char buf[4096];
-        while (gzgets(file_, buf, sizeof buf) != nullptr) {
-            line->append(buf);
-            if (line->back() == '\n') break;
-        }
-        if (line->empty() || line->back() != '\n') {
-            // The end of the file, a last line without its line end, or a damaged
-            // stream; only the last two may give a line.
-            int err = Z_OK;
-            const char* text = gzerror(file_, &err);
-            if (err != Z_OK && err != Z_STREAM_END) {
-                throw import_failure(path_ + ": read error after line " + std::to_string(line_no_) +
-                                     " (" + text + ")");
+        for (;;) {
+            if (at_ == got_ && !refill()) {
+                if (line->empty()) return false;
+                break;  // a last line without its line end
             }
-            if (line->empty()) return false;
+            const char* start = buf_ + at_;
+            const void* nl = std::memchr(start, '\n', got_ - at_);
+            const std::size_t n =
+                nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : got_ - at_;
+            line->append(start, n);
+            at_ += n;
+            if (nl) {
+                ++at_;
+                break;
+            }
         }
-        while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
         ++line_no_;
+        if (std::memchr(line->data(), '\0', line->size()) != nullptr)
+            fail("holds a NUL byte: the file is damaged");
+        while (!line->empty() && line->back() == '\r') line->pop_back();
         return true;
     }
 
@@ -62,9 +85,25 @@ class line_source {
     const std::string& path() const { return path_; }
 
   private:
+    bool refill() {
+        at_ = got_ = 0;
+        const int n = gzread(file_, buf_, sizeof buf_);
+        int err = Z_OK;
+        const char* text = gzerror(file_, &err);
+        // A compressed stream cut short reads as its end with an error set.
+        if (n < 0 || (n == 0 && err != Z_OK && err != Z_STREAM_END)) {
+            throw import_failure(path_ + ": read error after line " + std::to_string(line_no_) +
+                                 " (" + (err == Z_ERRNO ? std::strerror(errno) : text) + ")");
+        }
+        got_ = static_cast<std::size_t>(n);
+        return got_ > 0;
+    }
+
     std::string path_;
     gzFile file_ = nullptr;
     long line_no_ = 0;
+    char buf_[1 << 16];
+    std::size_t at_ = 0, got_ = 0;
 };
 
 // The "I"/"A" line and the version line that open every X-Plane file; gives the data
@@ -90,7 +129,9 @@ std::string read_preamble(line_source& src, long version) {
     return text;
 }
 
-// A data row: false at the end marker "99" or the end of the file; blank lines skipped.
+// A data row: false at the end row "99"; blank lines skipped. Every X-Plane data file
+// ends with that row, so a file that ends before it was cut short (a copy broken off,
+// a full disk) and is refused rather than imported in part.
 bool next_row(line_source& src, std::string* line, std::vector<std::string_view>* tokens) {
     while (src.next(line)) {
         *tokens = split_tokens(*line);
@@ -98,20 +139,20 @@ bool next_row(line_source& src, std::string* line, std::vector<std::string_view>
         if ((*tokens)[0] == "99" && tokens->size() == 1) return false;
         return true;
     }
-    return false;
+    throw import_failure(src.path() + ": ends after line " + std::to_string(src.line_no()) +
+                         " without its \"99\" end row: the file is cut short");
 }
 
 long need_int(line_source& src, std::string_view token, const char* what) {
     long v = 0;
-    if (!parse_int(token, &v))
-        src.fail(std::string("bad ") + what + " \"" + std::string(token) + "\"");
+    if (!parse_int(token, &v)) src.fail(std::string("bad ") + what + " " + echo_text(token));
     return v;
 }
 
 double need_double(line_source& src, std::string_view token, const char* what) {
     double v = 0;
     if (!parse_double(token, &v)) {
-        src.fail(std::string("bad ") + what + " \"" + std::string(token) + "\"");
+        src.fail(std::string("bad ") + what + " " + echo_text(token));
     }
     return v;
 }
@@ -119,15 +160,15 @@ double need_double(line_source& src, std::string_view token, const char* what) {
 xp_point need_point(line_source& src, std::string_view lat, std::string_view lon) {
     xp_point p{};
     if (!parse_degrees(lat, false, &p.lat) || p.lat > 90 * 3600000 || p.lat < -90 * 3600000) {
-        src.fail("bad latitude \"" + std::string(lat) + "\"");
+        src.fail("bad latitude " + echo_text(lat));
     }
-    if (!parse_degrees(lon, true, &p.lon)) src.fail("bad longitude \"" + std::string(lon) + "\"");
+    if (!parse_degrees(lon, true, &p.lon)) src.fail("bad longitude " + echo_text(lon));
     return p;
 }
 
 void need_fields(line_source& src, const std::vector<std::string_view>& tokens, size_t n) {
     if (tokens.size() < n) {
-        src.fail("row " + std::string(tokens[0]) + " has " + std::to_string(tokens.size()) +
+        src.fail("row " + cut_text(tokens[0]) + " has " + std::to_string(tokens.size()) +
                  " fields, needs " + std::to_string(n));
     }
 }
@@ -338,11 +379,11 @@ std::vector<wxl_station> wxl_read(const std::string& path) {
         s.ident = std::string(rest_after_tokens(std::string_view(line).substr(0, 5), 0));
         if (s.ident.empty()) src.fail("no location identifier");
         if (!parse_wxl_angle(std::string_view(line).substr(5, 8), 2, 'N', 'S', &s.pos.lat)) {
-            src.fail("bad latitude \"" + line.substr(5, 8) + "\"");
+            src.fail("bad latitude " + echo_text(line.substr(5, 8)));
         }
         int32_t east = 0;
         if (!parse_wxl_angle(std::string_view(line).substr(13, 9), 3, 'E', 'W', &east)) {
-            src.fail("bad longitude \"" + line.substr(13, 9) + "\"");
+            src.fail("bad longitude " + echo_text(line.substr(13, 9)));
         }
         s.pos.lon = -east;  // internal longitudes are west positive
         if (line.size() > 59) {

@@ -5,7 +5,8 @@
 // An input that cannot be opened, a count that is negative or larger than the file
 // holds, an output that cannot be created or written, and an input that is the output
 // file itself stop the program with a message on the error stream and exit status 1;
-// no output is left behind.
+// no output is left behind. The output is written under a temporary name and renamed
+// into place once it is whole and on the disk.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     std::printf("\nNew file will be named %s", out_name.c_str());
 
     std::FILE* in = file_open(in_name.c_str(), "rb");
-    if (in == nullptr) stop_program(system_error_text("Unable to open", in_name));
+    if (in == nullptr) stop_program("Unable to open " + file_error_text(in_name));
     uint8_t count_bytes[COUNT_SIZE];
     if (std::fread(count_bytes, 1, COUNT_SIZE, in) != COUNT_SIZE)
         stop_program(in_name + " is too short to hold an entry count");
@@ -76,27 +77,27 @@ int main(int argc, char** argv) {
     if (same_file(in, out_name.c_str()))
         stop_program(in_name + " already has the name of the new file");
 
-    std::FILE* out = std::fopen(out_name.c_str(), "wb");
-    if (out == nullptr) stop_program(system_error_text("Unable to create", out_name));
-    bool written = std::fwrite(count_bytes, 1, COUNT_SIZE, out) == COUNT_SIZE;
+    file_replacement out;
+    std::string error;
+    if (!out.open(out_name, &error)) stop_program("Unable to create " + error);
+    bool written = std::fwrite(count_bytes, 1, COUNT_SIZE, out.stream()) == COUNT_SIZE;
     uint8_t old_entry[ROUTE_ENTRY_OLD_SIZE], new_entry[WAYPOINT_SIZE];
     for (int i = 0; i < count && written; ++i) {
         if (std::fread(old_entry, 1, sizeof old_entry, in) != sizeof old_entry) {
-            std::fclose(out);
-            std::remove(out_name.c_str());
+            out.abandon();
             stop_program(system_error_text("Unable to read", in_name));
         }
         waypoint w;
         route_entry_old_decode(old_entry, w);
         waypoint_encode(w, new_entry);
-        written = std::fwrite(new_entry, 1, sizeof new_entry, out) == sizeof new_entry;
+        written = std::fwrite(new_entry, 1, sizeof new_entry, out.stream()) == sizeof new_entry;
     }
     std::fclose(in);
-    if (std::fclose(out) != 0) written = false;
     if (!written) {
         const std::string message = system_error_text("Unable to write", out_name);
-        std::remove(out_name.c_str());
+        out.abandon();
         stop_program(message);
     }
+    if (!out.commit(&error)) stop_program("Unable to write " + error);
     return 0;
 }

@@ -2,6 +2,12 @@
 // database, each to the file its class letter calls for. A record whose identifier is
 // already in the database is not written; both records are shown instead, the
 // database's first.
+//
+// Every addition reaches the disk before the next record is looked at; a write the disk
+// refuses takes that record out again and ends the program with status 1 (the database
+// library's report). An input that ends in a partial record, or cannot be read to its
+// end, is reported on the error stream after the summary (exit status 1 when the end could
+// not be read; a trailing partial record is left out, as ever, with a warning).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -62,7 +68,9 @@ int main() {
 
     uint8_t bytes[NAV_RECORD_SIZE];
     int read = 0, stored = 0;
-    while (std::fread(bytes, 1, sizeof bytes, in) == sizeof bytes) {
+    bool full = false;
+    std::size_t got;
+    while ((got = std::fread(bytes, 1, sizeof bytes, in)) == sizeof bytes) {
         const nav_record rec = nav_record_decode(bytes);
         nav_record existing;
         const int found = ap_find(existing, rec.ident);
@@ -77,6 +85,7 @@ int main() {
             std::fputs(console_text(line).c_str(), stdout);
             if (ap_add(rec, false) != AP_ADD_OK) {
                 std::printf("\n%s", ap_last_error().c_str());
+                full = true;
                 break;
             }
             // Every addition reaches the disk before the next record is looked at.
@@ -93,8 +102,19 @@ int main() {
         std::fputs(console_text(record_dump(rec)).c_str(), stdout);
     }
 
+    const bool read_error = std::ferror(in) != 0;
     ap_close();
     std::fclose(in);
     std::printf("\n\nRead %d records, stored %d", read, stored);
-    return 0;
+    std::fflush(stdout);
+    if (read_error) {
+        std::fprintf(stderr, "\n%s: read error; the records after the %d read were not loaded\n",
+                     INPUT_NAME, read);
+        return 1;
+    }
+    // A partial record is no record and is left out, but not without a word.
+    if (got > 0 && !full)
+        std::fprintf(stderr, "\n%s ends in a partial record of %zu bytes; it was not loaded\n",
+                     INPUT_NAME, got);
+    return full ? 1 : 0;
 }

@@ -1,10 +1,15 @@
 // wptsave: copies every live user record of the navigation database into userwpts.dat
 // in the current directory, intersections widened to navigation-record form.
+//
+// The file is written under a temporary name, flushed to the disk and renamed into
+// place: a run that fails or is stopped leaves the previous userwpts.dat as it was.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "navdb/navdb.h"
 #include "navdb/record.h"
+#include "platform/files.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 #include "utilities/user_records.h"
@@ -15,11 +20,12 @@ constexpr char OUTPUT_NAME[] = "userwpts.dat";
 
 // A failed write would leave a short transfer file that looks complete; the user
 // then purges the database and loses the records, so it ends the program instead.
-void save(const nav_record& rec, std::FILE* out) {
+void save(const nav_record& rec, file_replacement& out) {
     uint8_t bytes[NAV_RECORD_SIZE];
     nav_record_encode(rec, bytes);
-    if (std::fwrite(bytes, 1, sizeof bytes, out) != sizeof bytes) {
+    if (std::fwrite(bytes, 1, sizeof bytes, out.stream()) != sizeof bytes) {
         std::perror("Unable to write outfile file ");
+        out.abandon();
         abnormal_end();
     }
 }
@@ -30,8 +36,9 @@ int main() {
     open_database_or_stop(AP_MODE_FULL);
     ap_seek_nav(0);
 
-    std::FILE* out = std::fopen(OUTPUT_NAME, "wb");
-    if (out == nullptr) {
+    file_replacement replacement;
+    std::string error;
+    if (!replacement.open(OUTPUT_NAME, &error)) {
         std::perror("Unable to open outfile file ");
         ap_close();
         abnormal_end();
@@ -42,19 +49,19 @@ int main() {
     while (ap_next_nav(rec) == AP_NEXT_OK) {
         ++read_nav;
         if (!is_live_user_record(rec)) continue;
-        save(rec, out);
+        save(rec, replacement);
         ++saved_nav;
     }
     ap_seek_int(0);
     while (ap_next_int(rec) == AP_NEXT_OK) {
         ++read_int;
         if (!is_live_user_record(rec)) continue;
-        save(rec, out);
+        save(rec, replacement);
         ++saved_int;
     }
 
-    if (std::fclose(out) != 0) {
-        std::perror("Unable to write outfile file ");
+    if (!replacement.commit(&error)) {
+        std::fprintf(stderr, "Unable to write outfile file : %s\n", error.c_str());
         abnormal_end();
     }
     ap_close();

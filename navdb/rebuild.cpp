@@ -1,0 +1,164 @@
+// The index rebuild: a new airfile.ixx and airfile.id1 from the two data files, written
+// beside the old pair and renamed into place once both are on the disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+#include "navdb/record.h"
+#include "platform/files.h"
+
+namespace {
+
+void tell(ap_rebuild_progress progress, ap_rebuild_step step, int32_t count) {
+    if (progress != nullptr) progress(step, count);
+}
+
+// The permissions a replacement of `path` gets: the old file's, else the usual ones.
+mode_t replacement_mode(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A new index beside `path`, created empty with equal keys allowed; its name in *temp.
+bool create_temp_index(const std::string& path, ix_desc* index, std::string* temp,
+                       std::string* error) {
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string pattern = dir + "." + path.substr(dir.size()) + ".new-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        *error = "Cannot create " + file_error_text(pattern);
+        return false;
+    }
+    ::fchmod(fd, replacement_mode(path));
+    ::close(fd);
+    if (ix_create(pattern.c_str(), index, 1) != 1) {
+        *error = "Cannot create " + file_error_text(pattern);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    *temp = pattern;
+    return true;
+}
+
+bool add_key(ix_desc* index, const nav_record& rec, int32_t recno, std::string* error) {
+    ix_entry e{};
+    ap_key(e.key, rec.ident);
+    e.child = -1;
+    e.recno = recno;
+    const int result = ix_add(&e, index);
+    if (result == 1) return true;
+    *error = "ADD_KEY returns " + std::to_string(result) + "\nKey = " + e.key + " record # " +
+             std::to_string(recno);
+    return false;
+}
+
+}  // namespace
+
+int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
+                     std::string* error) {
+    if (ap_open_dir(nav_files, AP_MODE_DATA) != AP_OPEN_OK) {
+        *error = ap_last_error();
+        return 1;
+    }
+    const int32_t nav_count = ap_nav_count(), int_count = ap_int_count();
+    const std::string index_path = ap_index_path(), id1_path = ap_id1_path();
+    tell(progress, ap_rebuild_step::counted, nav_count);
+    auto fail = [&](const std::string& why) {
+        ap_close();
+        *error = why + "; the old index is kept";
+        return 1;
+    };
+    // Record pointers (16 bits, 23,000 of them) must name every record.
+    if (static_cast<int64_t>(nav_count) + int_count > AP_MAX_RECORDS) {
+        return fail(ap_airfile_path() + " and " + ap_intfile_path() + " hold " +
+                    std::to_string(nav_count) + " and " + std::to_string(int_count) +
+                    " records; a database holds at most " + std::to_string(AP_MAX_RECORDS));
+    }
+
+    tell(progress, ap_rebuild_step::allocating, 0);
+    std::string id1;
+    try {
+        id1.reserve(static_cast<std::size_t>(nav_count) * ID1_ENTRY_SIZE);
+    } catch (const std::bad_alloc&) {
+        return fail("Not enough memory for the pre-filter table");
+    }
+
+    tell(progress, ap_rebuild_step::creating, 0);
+    file_replacement id1_file;
+    std::string why;
+    if (!id1_file.open(id1_path, &why)) return fail("Cannot create " + why);
+    ix_desc index;
+    std::string temp_index;
+    if (!create_temp_index(index_path, &index, &temp_index, &why)) return fail(why);
+    auto fail_index = [&](const std::string& what) {
+        ix_discard(&index);
+        ::unlink(temp_index.c_str());
+        return fail(what);
+    };
+
+    tell(progress, ap_rebuild_step::reading_nav, 0);
+    nav_record rec;
+    int32_t count = 0;
+    ap_seek_nav(0);
+    while (count < nav_count && ap_next_nav(rec) == AP_NEXT_OK) {
+        if (!add_key(&index, rec, count, &why)) return fail_index(why);
+        uint8_t entry[ID1_ENTRY_SIZE];
+        id1_entry_encode(id1_entry_of(rec), entry);
+        id1.append(reinterpret_cast<const char*>(entry), sizeof entry);
+        ++count;
+        kill_point("rebuild-add");
+    }
+    if (count != nav_count)
+        return fail_index("Cannot read record " + std::to_string(count) + " of " +
+                          file_error_text(ap_airfile_path()));
+    tell(progress, ap_rebuild_step::nav_done, count);
+    if (!id1.empty() && std::fwrite(id1.data(), 1, id1.size(), id1_file.stream()) != id1.size())
+        return fail_index("Cannot write " + file_error_text(id1_path));
+    tell(progress, ap_rebuild_step::id1_written, 0);
+
+    tell(progress, ap_rebuild_step::reading_int, int_count);
+    count = 0;
+    ap_seek_int(0);
+    while (count < int_count && ap_next_int(rec) == AP_NEXT_OK) {
+        if (!add_key(&index, rec, ap_int_recno(count), &why)) return fail_index(why);
+        ++count;
+        kill_point("rebuild-add");
+    }
+    if (count != int_count)
+        return fail_index("Cannot read record " + std::to_string(count) + " of " +
+                          file_error_text(ap_intfile_path()));
+    tell(progress, ap_rebuild_step::int_done, count);
+    ap_close();
+
+    if (ix_write_back(&index, true) != 1)
+        return fail_index("Cannot write " + file_error_text(temp_index));
+    ix_discard(&index);  // everything is written; this only closes it
+    kill_point("rebuild-commit");
+    if (!id1_file.commit(&why)) {
+        ::unlink(temp_index.c_str());
+        *error = "Cannot write " + why + "; the old index is kept";
+        return 1;
+    }
+    if (::rename(temp_index.c_str(), index_path.c_str()) != 0) {
+        *error = "Cannot replace " + file_error_text(index_path);
+        ::unlink(temp_index.c_str());
+        return 1;
+    }
+    if (!dir_sync(file_dir(index_path))) {
+        *error = "Cannot write " + file_error_text(file_dir(index_path));
+        return 1;
+    }
+    return 0;
+}
