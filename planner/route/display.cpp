@@ -39,7 +39,7 @@ int screen_lines() {
 }
 
 const page_column* page_table(int page) {
-    return display_pages[page >= 0 && page < ROUTE_PAGE_COUNT ? page : 0];
+    return display_pages[config_valid_page(page)];
 }
 
 // Window line of screen line n (the first of its two in verbose mode).
@@ -122,7 +122,7 @@ void cursor_down() {
 }  // namespace
 
 int route_page() {
-    return current_page >= 0 && current_page < ROUTE_PAGE_COUNT ? current_page : 0;
+    return config_page();
 }
 
 void route_display_reset() {

@@ -404,13 +404,6 @@ int win_hilite_cells(int x, int count) {
     return 1;
 }
 
-int win_lolite_cells(int x, int count) {
-    window* w = stack_top;
-    if (!w) return 0;
-    paint(w, w->cursor_row + 1, x, x + count - 1, text_attr(w));
-    return 1;
-}
-
 int win_put_cell(window* h, int x, int y, uint8_t ch, uint8_t attr) {
     window* w = win_find(h);
     if (!w || !win_cell(w, x, y)) return 0;

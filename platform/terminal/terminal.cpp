@@ -64,7 +64,9 @@ void append_cap(const char* name) {
 // For a fatal signal: only async-signal-safe calls, then the default action.
 void emergency_restore(int sig) {
     if (active) {
-        if (leave_length) ssize_t(::write(STDOUT_FILENO, leave_sequence, leave_length));
+        // Nothing can be done about a failed write on the way down.
+        if (leave_length && ::write(STDOUT_FILENO, leave_sequence, leave_length) < 0) {
+        }
         if (have_shell_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &shell_termios);
         active = false;
     }
