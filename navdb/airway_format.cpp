@@ -7,9 +7,9 @@
 #include <memory>
 #include <set>
 
-#include "navdb/le_bytes.h"
 #include "navdb/record.h"
 #include "platform/files.h"
+#include "platform/le_bytes.h"
 
 namespace {
 
