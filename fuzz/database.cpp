@@ -1,0 +1,38 @@
+// The database library on any data files: the index rebuilt from them, then opened
+// with a pre-filter file of any bytes, scanned, searched, read by pointer and closed.
+// The input is airfile.dat, intfile.dat and airfile.id1, separated by "\n----\n".
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_files.h"
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view parts[3];
+    fuzz::split(data, size, parts);
+    fuzz::write("airfile.dat", parts[0]);
+    fuzz::write("intfile.dat", parts[1]);
+    try {
+        std::string error;
+        if (ap_rebuild_index(fuzz::dir(), nullptr, &error) != 0) return 0;
+        fuzz::write("airfile.id1", parts[2]);
+        if (ap_open_dir(fuzz::dir(), AP_MODE_FULL) != AP_OPEN_OK) return 0;
+        int64_t sum = 0;
+        for (const id1_entry& e : ap_id1()) sum += e.lat + e.lon + e.wx;
+        nav_record rec, found;
+        ap_seek_nav(0);
+        while (ap_next_nav(rec) == AP_NEXT_OK) ap_find(found, rec.ident);
+        ap_seek_int(0);
+        while (ap_next_int(rec) == AP_NEXT_OK) ap_find(found, rec.ident);
+        for (int16_t ptr = -1; ptr < 64; ++ptr) ap_read_ptr(rec, ptr);
+        for (int16_t ptr = INT_PTR_BASE - 64; ptr <= INT_PTR_BASE; ++ptr) ap_read_ptr(rec, ptr);
+        ap_read_recno(rec, INT_RECNO_BASE);
+        ap_close();
+        (void)sum;
+    } catch (const program_exit&) {
+        ap_reset();
+        ix_pool_reset();
+    }
+    return 0;
+}
