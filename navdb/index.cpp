@@ -297,6 +297,7 @@ bool write_back(ix_desc* d, bool durable) {
     }
     for (int32_t pos : dirty) {
         if (grows(pos)) continue;
+        kill_point("index-overwrite");
         if (!disk_write(d->handle, pos, img.blocks[pos]->bytes, IX_BLOCK_SIZE)) {
             failed_at = pos;
             return false;
@@ -719,6 +720,17 @@ int ix_open(const char* path, ix_desc* d, int dups) {
     image_of(fd).disk_end = image_of(fd).end = st.st_size;
     ix_first(d);
     return 1;
+}
+
+int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
+    file_image& img = image_of(d->handle);
+    positions->clear();
+    for (const auto& [pos, blk] : img.blocks)
+        if (blk->dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end) positions->push_back(pos);
+    std::sort(positions->begin(), positions->end());
+    return static_cast<int32_t>(std::min<off_t>(img.disk_end, INT32_MAX));
 }
 
 int ix_write_back(ix_desc* d, bool durable) {

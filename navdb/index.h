@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int IX_END = -2;
 inline constexpr int IX_MAX_LEVELS = 8;
@@ -81,6 +82,12 @@ void ix_close(ix_desc* d);
 // lengthened the file are then cut off again. `durable` also waits until the disk has
 // everything (fsync).
 int ix_write_back(ix_desc* d, bool durable);
+
+// What the next write-back will overwrite in the file: the positions of the blocks
+// already on disk that it rewrites (the header aside, which it rewrites when changed),
+// in file order; gives the file's length on disk. A caller that must be able to undo the
+// write-back saves those blocks first.
+int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions);
 
 // Closes without writing anything: the changes since the last flush are dropped.
 void ix_discard(ix_desc* d);

@@ -47,6 +47,7 @@ struct nav_db_state {
     bool index_open = false;
     std::vector<id1_entry> id1;  // one entry per airfile.dat record
     bool id1_changed = false;
+    bool journal_active = false;  // the journal of unsaved changes is on disk
     int additions = 0;
     int32_t cur_nav = -1;
     int32_t next_nav = -1;
@@ -108,6 +109,151 @@ bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* bu
     return true;
 }
 
+// --- the journal of unsaved changes ---
+//
+// Before the first change since the last save, airfile.jnl is written beside the data
+// files with the record counts and the index length the files on disk agree with and the
+// index header; before the index is written back, also the old image of every index
+// block the write-back overwrites. It is removed once the index is on the disk. Found at
+// opening, it means a run was stopped in between: the data files are cut back to those
+// counts and the index gets its old blocks, header and length back, so that the database
+// is the last saved one.
+//   OFFSET  SIZE  FIELD
+//        0     8  "ZELMJNL1"
+//        8     4  int32 navigation record count
+//       12     4  int32 intersection record count
+//       16     4  int32 index file length
+//       20  1030  index header
+//     1050  1028  per saved block: int32 position and its 1024 bytes, to the end
+constexpr char JOURNAL_MAGIC[] = "ZELMJNL1";
+constexpr std::size_t JOURNAL_FIXED = 20 + IX_HEADER_SIZE;
+constexpr std::size_t JOURNAL_BLOCK = 4 + IX_BLOCK_SIZE;
+
+std::string changes_journal_path(const std::string& airfile_path) {
+    return file_resolve(build_path("", airfile_path, ".jnl"));
+}
+
+void put32(std::string& out, int32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
+}
+int32_t get32(const std::string& in, std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(in[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+bool pread_all(int fd, off_t at, char* buf, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = pread(fd, buf + done, n - done, at + off_t(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+bool pwrite_all(int fd, off_t at, const char* buf, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = pwrite(fd, buf + done, n - done, at + off_t(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The journal as it stands now, with the old images of `blocks` read from the index.
+bool journal_bytes(const std::vector<int32_t>& blocks, int32_t index_length, std::string* out) {
+    const int fd = nav_db.index.handle;
+    std::string j(JOURNAL_MAGIC, 8);
+    put32(j, nav_db.nav_saved);
+    put32(j, nav_db.int_saved);
+    put32(j, index_length);
+    std::string header(IX_HEADER_SIZE, '\0');
+    if (!pread_all(fd, 0, header.data(), header.size())) return false;
+    j += header;
+    std::string image(IX_BLOCK_SIZE, '\0');
+    for (int32_t pos : blocks) {
+        if (!pread_all(fd, pos, image.data(), image.size())) return false;
+        put32(j, pos);
+        j += image;
+    }
+    *out = std::move(j);
+    return true;
+}
+
+[[noreturn]] void write_failed(const std::string& path);
+
+// Puts the journal on disk before the first unsaved change.
+void journal_begin() {
+    if (nav_db.journal_active) return;
+    std::vector<int32_t> none;
+    const int32_t length = ix_pending_overwrites(&nav_db.index, &none);
+    std::string bytes, error;
+    const std::string path = changes_journal_path(nav_db.airfile_path);
+    if (!journal_bytes({}, length, &bytes)) write_failed(nav_db.index_path);
+    if (!file_replace(path, bytes, &error)) write_failed(path);
+    nav_db.journal_active = true;
+}
+
+// Restores the last saved state from the journal at `path` and removes it. False with
+// *error when that cannot be done (the journal then stays).
+bool journal_restore(const std::string& path, const std::string& airfile, const std::string& intfile,
+                     const std::string& index, std::string* error) {
+    file_ptr f(file_open(path.c_str(), "rb"));
+    std::string j;
+    if (f) {
+        char buf[8192];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) j.append(buf, n);
+    }
+    if (!f || std::ferror(f.get())) {
+        *error = "Cannot read " + file_error_text(path);
+        return false;
+    }
+    f.reset();
+    if (j.size() < JOURNAL_FIXED || j.compare(0, 8, JOURNAL_MAGIC, 8) != 0 ||
+        (j.size() - JOURNAL_FIXED) % JOURNAL_BLOCK != 0) {
+        *error = path + ": a damaged journal of unsaved changes; the database cannot be put "
+                        "back as it was saved (rebuild the index with navindex, then remove it)";
+        return false;
+    }
+    const int32_t nav = get32(j, 8), ints = get32(j, 12), length = get32(j, 16);
+    auto cut = [&](const std::string& file, off_t size) {
+        struct stat st;
+        if (::stat(file.c_str(), &st) != 0 || st.st_size <= size) return true;
+        return ::truncate(file.c_str(), size) == 0;
+    };
+    if (!cut(airfile, off_t(nav) * NAV_RECORD_SIZE)) {
+        *error = "Cannot restore " + file_error_text(airfile);
+        return false;
+    }
+    if (!cut(intfile, off_t(ints) * INT_RECORD_SIZE)) {
+        *error = "Cannot restore " + file_error_text(intfile);
+        return false;
+    }
+    const int fd = ::open(index.c_str(), O_RDWR | O_CLOEXEC);
+    bool ok = fd >= 0;
+    for (std::size_t at = JOURNAL_FIXED; ok && at < j.size(); at += JOURNAL_BLOCK)
+        ok = pwrite_all(fd, get32(j, at), j.data() + at + 4, IX_BLOCK_SIZE);
+    ok = ok && pwrite_all(fd, 0, j.data() + 20, IX_HEADER_SIZE) && ::ftruncate(fd, length) == 0 &&
+         ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
+        *error = "Cannot restore " + file_error_text(index);
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0 || !dir_sync(file_dir(path))) {
+        *error = "Cannot remove " + file_error_text(path);
+        return false;
+    }
+    return true;
+}
+
 // A write the disk refused (full, a file-size limit, an input/output error) would lose
 // the user's change or leave the files disagreeing. The data files are cut back to the
 // records the index on disk knows, the index keeps its last flushed state, and the
@@ -116,26 +262,27 @@ bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* bu
     const std::string reason = file_error_text(path);
     if (nav_db.index_open) ix_discard(&nav_db.index);
     nav_db.index_open = false;
-    if (nav_db.air && ftruncate(fileno(nav_db.air.get()),
-                                static_cast<off_t>(nav_db.nav_saved) * NAV_RECORD_SIZE) != 0) {
-        // Nothing more can be saved; the report below still says what failed.
-    }
-    if (nav_db.inter && ftruncate(fileno(nav_db.inter.get()),
-                                  static_cast<off_t>(nav_db.int_saved) * INT_RECORD_SIZE) != 0) {
-    }
     nav_db.air.reset();
     nav_db.inter.reset();
     nav_db.id1.clear();
     nav_db.id1_changed = false;
     nav_db.mode = AP_CLOSED;
-    const std::string message = "\n  ERROR WHILE WRITING FILE " + reason +
-                                "\n  The records not yet saved were taken out again.\n";
+    std::string undone = "\n  The changes not yet saved were undone.\n";
+    if (nav_db.journal_active) {
+        std::string error;
+        if (!journal_restore(changes_journal_path(nav_db.airfile_path), nav_db.airfile_path,
+                             nav_db.intfile_path, nav_db.index_path, &error))
+            undone = "\n  " + error + "; the next opening of the database tries again.\n";
+    }
+    nav_db.journal_active = false;
+    const std::string message = "\n  ERROR WHILE WRITING FILE " + reason + undone;
     nav_db.last_error = message;
     sys_exit(1, message.c_str());
 }
 
 void write_record(std::FILE* f, const std::string& path, int32_t pos, std::size_t size,
                   const uint8_t* buf) {
+    journal_begin();
     if (!record_write(f, pos, size, buf)) write_failed(path);
 }
 
@@ -212,9 +359,23 @@ std::string full_message() {
            " records in all; the record was not added";
 }
 
-// Writes the index back; a refusal undoes what the disk lacks and stops.
+// Writes the index back under the journal; a refusal undoes the unsaved changes and
+// stops.
 void save_index() {
-    if (ix_write_back(&nav_db.index, false) != 1) write_failed(nav_db.index_path);
+    if (!nav_db.journal_active) {
+        if (ix_write_back(&nav_db.index, false) != 1) write_failed(nav_db.index_path);
+        return;
+    }
+    std::vector<int32_t> blocks;
+    const int32_t length = ix_pending_overwrites(&nav_db.index, &blocks);
+    std::string bytes, error;
+    const std::string path = changes_journal_path(nav_db.airfile_path);
+    if (!journal_bytes(blocks, length, &bytes)) write_failed(nav_db.index_path);
+    if (!file_replace(path, bytes, &error)) write_failed(path);
+    kill_point("index-save");
+    if (ix_write_back(&nav_db.index, true) != 1) write_failed(nav_db.index_path);
+    if (::unlink(path.c_str()) != 0 || !dir_sync(file_dir(path))) write_failed(path);
+    nav_db.journal_active = false;
     nav_db.nav_saved = nav_db.nav_count;
     nav_db.int_saved = nav_db.int_count;
 }
@@ -256,6 +417,14 @@ int ap_open_dir(const std::string& nav_files, int mode) {
 
     std::string journal;
     if (ap_journal_refusal(nav_files, &journal)) return open_failed(AP_OPEN_JOURNAL, journal);
+    // A run stopped with unsaved changes: back to the last saved state first.
+    const std::string changes = changes_journal_path(nav_db.airfile_path);
+    struct stat jst;
+    if (::lstat(changes.c_str(), &jst) == 0 &&
+        !journal_restore(changes, nav_db.airfile_path, nav_db.intfile_path, nav_db.index_path,
+                         &journal))
+        return open_failed(AP_OPEN_JOURNAL, journal);
+    nav_db.journal_active = false;
     nav_db.air.reset(file_open(nav_db.airfile_path.c_str(), "r+b"));
     if (!nav_db.air) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.airfile_path));
     nav_db.inter.reset(file_open(nav_db.intfile_path.c_str(), "r+b"));
@@ -284,34 +453,22 @@ int ap_open_dir(const std::string& nav_files, int mode) {
 void ap_close() {
     if (nav_db.mode == AP_CLOSED) return;
     if (nav_db.mode == AP_MODE_FULL && nav_db.index_open) {
-        // The pre-filter table goes to a new file first; it replaces the old one only
-        // once the index has everything, so that a refusal leaves the old state whole.
-        file_replacement id1;
+        save_index();
+        // The pre-filter table goes to a new file renamed into place. Should that fail,
+        // the records and the index are saved all the same, and the next opening makes
+        // the missing entries from the records again.
         std::string error;
-        if (nav_db.id1_changed) {
-            const std::string bytes = id1_bytes();
-            if (!id1.open(nav_db.id1_path, &error) ||
-                (!bytes.empty() &&
-                 std::fwrite(bytes.data(), 1, bytes.size(), id1.stream()) != bytes.size())) {
-                id1.abandon();
-                write_failed(nav_db.id1_path);
-            }
-        }
-        if (ix_write_back(&nav_db.index, false) != 1) {
-            id1.abandon();
-            write_failed(nav_db.index_path);
-        }
-        nav_db.nav_saved = nav_db.nav_count;
-        nav_db.int_saved = nav_db.int_count;
-        if (nav_db.id1_changed && !id1.commit(&error)) {
-            // Index and data files agree; the next opening makes the missing pre-filter
-            // entries from the records again.
+        if (nav_db.id1_changed && !file_replace(nav_db.id1_path, id1_bytes(), &error)) {
             ix_close(&nav_db.index);
             nav_db.index_open = false;
-            const std::string message = "\n  ERROR WHILE WRITING FILE " + error + "\n";
+            const std::string message = "\n  ERROR WHILE WRITING FILE " + error +
+                                        "\n  The records are saved; the pre-filter file is "
+                                        "made again at the next opening.\n";
             nav_db.last_error = message;
             nav_db.air.reset();
             nav_db.inter.reset();
+            nav_db.id1.clear();
+            nav_db.id1_changed = false;
             nav_db.mode = AP_CLOSED;
             sys_exit(1, message.c_str());
         }

@@ -1,11 +1,13 @@
 // The index rebuild: a new airfile.ixx and airfile.id1 from the two data files, written
 // beside the old pair and renamed into place once both are on the disk.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -64,6 +66,19 @@ bool add_key(ix_desc* index, const nav_record& rec, int32_t recno, std::string* 
     return false;
 }
 
+// Removes the temporary files that a rebuild stopped by a kill left beside `path`.
+void remove_leftovers(const std::string& path) {
+    const std::string dir = file_dir(path);
+    const std::string prefix = "." + path.substr(path.rfind('/') + 1) + ".new-";
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            ::unlink((dir + "/" + e->d_name).c_str());
+    }
+    ::closedir(d);
+}
+
 }  // namespace
 
 int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
@@ -96,6 +111,8 @@ int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
     }
 
     tell(progress, ap_rebuild_step::creating, 0);
+    remove_leftovers(index_path);
+    remove_leftovers(id1_path);
     file_replacement id1_file;
     std::string why;
     if (!id1_file.open(id1_path, &why)) return fail("Cannot create " + why);
