@@ -6,8 +6,8 @@
 // SQLite gets a table (key TEXT, recno INTEGER) with an index on (key, recno), so that
 // finds and the step-through read the index alone as ours do, one transaction
 // for the whole build and one read transaction for each batch of finds, synchronous=OFF
-// (the index library never syncs either) and its default page cache; the index gets its
-// own 8-slot pool and nothing else.
+// (the index library's flush does not sync either) and its default page cache; the index
+// gets its 8-slot pool and the image of the file's blocks behind it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>

@@ -66,11 +66,42 @@ struct image_block {
 // The image of one open index file: the blocks by position, the length of the file on
 // disk and the length it will have once the dirty blocks are written.
 struct file_image {
-    std::unordered_map<int32_t, std::unique_ptr<image_block>> blocks;
+    // Blocks at the positions the library makes (1030 + k * 1024) by k; any other
+    // position (a file of odd length) by position.
+    std::vector<std::unique_ptr<image_block>> aligned;
+    std::unordered_map<int32_t, std::unique_ptr<image_block>> other;
     off_t disk_end = 0;
     off_t end = 0;
+
+    std::unique_ptr<image_block>& at(int32_t pos) {
+        const int32_t rel = pos - IX_HEADER_SIZE;
+        if (rel < 0 || rel % IX_BLOCK_SIZE != 0) return other[pos];
+        const std::size_t k = static_cast<std::size_t>(rel / IX_BLOCK_SIZE);
+        if (k >= aligned.size()) aligned.resize(k + 1);
+        return aligned[k];
+    }
+    image_block* find(int32_t pos) {
+        const int32_t rel = pos - IX_HEADER_SIZE;
+        if (rel < 0 || rel % IX_BLOCK_SIZE != 0) {
+            auto it = other.find(pos);
+            return it == other.end() ? nullptr : it->second.get();
+        }
+        const std::size_t k = static_cast<std::size_t>(rel / IX_BLOCK_SIZE);
+        return k < aligned.size() ? aligned[k].get() : nullptr;
+    }
+    // Calls f(position, block) for every block held.
+    template <typename F>
+    void each(F f) {
+        for (std::size_t k = 0; k < aligned.size(); ++k)
+            if (aligned[k])
+                f(static_cast<int32_t>(IX_HEADER_SIZE + k * IX_BLOCK_SIZE), *aligned[k]);
+        for (auto& [pos, blk] : other) f(pos, *blk);
+    }
 };
 std::unordered_map<int, file_image> images;
+// The image looked up last, since nearly every look-up is for the same file.
+int last_handle = -1;
+file_image* last_image = nullptr;
 
 // A loaded block: its image and its slot (-1 = the root image of the descriptor).
 struct blk {
@@ -82,13 +113,14 @@ struct blk {
 long failed_at = 0;
 
 void pool_setup();
+void images_clear();
 
 // Ends the program. The pool goes with it, as it would with the process: when exits
 // throw (in-process tests), no block of the failed index may outlive the report.
 [[noreturn]] void ix_report(const char* what, long recno) {
     pool.ready = false;
     pool_setup();
-    images.clear();
+    images_clear();
     char msg[80];
     std::snprintf(msg, sizeof msg, "\n  %s - Record Number %ld\n", what, recno);
     sys_exit(1, msg);
@@ -124,27 +156,38 @@ bool disk_write(int fd, off_t pos, const uint8_t* buf, size_t n) {
 }
 
 file_image& image_of(int handle) {
-    return images[handle];
+    if (handle != last_handle || last_image == nullptr) {
+        last_image = &images[handle];
+        last_handle = handle;
+    }
+    return *last_image;
+}
+
+void images_clear() {
+    images.clear();
+    last_image = nullptr;
+    last_handle = -1;
 }
 
 // The block at `pos`: from the file image, else read from the disk into it.
 image_block* block_fetch(int handle, int32_t pos) {
     if (pos < IX_HEADER_SIZE) ix_report(READ_ERROR, pos);
     file_image& img = image_of(handle);
-    auto it = img.blocks.find(pos);
-    if (it != img.blocks.end()) return it->second.get();
+    if (image_block* held = img.find(pos)) return held;
     auto blk = std::make_unique<image_block>();
     if (!disk_read(handle, pos, blk->bytes, IX_BLOCK_SIZE)) ix_report(READ_ERROR, pos);
     blk->dirty = false;
     blk->checked = false;
-    return img.blocks.emplace(pos, std::move(blk)).first->second.get();
+    auto& place = img.at(pos);
+    place = std::move(blk);
+    return place.get();
 }
 
 // Stores a block in the file image, to reach the disk at the next flush.
 void block_store(int handle, int32_t pos, const uint8_t* bytes) {
     if (pos < IX_HEADER_SIZE) ix_report(WRITE_ERROR, pos);
     file_image& img = image_of(handle);
-    auto& blk = img.blocks[pos];
+    auto& blk = img.at(pos);
     if (!blk) blk = std::make_unique<image_block>();
     std::memcpy(blk->bytes, bytes, IX_BLOCK_SIZE);
     blk->dirty = true;
@@ -279,13 +322,14 @@ bool write_back(ix_desc* d, bool durable) {
         if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
     file_image& img = image_of(d->handle);
     std::vector<int32_t> dirty;
-    for (const auto& [pos, blk] : img.blocks)
-        if (blk->dirty) dirty.push_back(pos);
+    img.each([&](int32_t pos, const image_block& blk) {
+        if (blk.dirty) dirty.push_back(pos);
+    });
     std::sort(dirty.begin(), dirty.end());
     auto grows = [&](int32_t pos) { return off_t(pos) + IX_BLOCK_SIZE > img.disk_end; };
     for (int32_t pos : dirty) {
         if (!grows(pos)) continue;
-        if (!disk_write(d->handle, pos, img.blocks[pos]->bytes, IX_BLOCK_SIZE)) {
+        if (!disk_write(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
             failed_at = pos;
             const int e = errno;
             if (ftruncate(d->handle, img.disk_end) != 0) {
@@ -298,12 +342,12 @@ bool write_back(ix_desc* d, bool durable) {
     for (int32_t pos : dirty) {
         if (grows(pos)) continue;
         kill_point("index-overwrite");
-        if (!disk_write(d->handle, pos, img.blocks[pos]->bytes, IX_BLOCK_SIZE)) {
+        if (!disk_write(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
             failed_at = pos;
             return false;
         }
     }
-    for (int32_t pos : dirty) img.blocks[pos]->dirty = false;
+    for (int32_t pos : dirty) img.find(pos)->dirty = false;
     img.disk_end = std::max(img.disk_end, img.end);
     failed_at = 0;
     if (d->root_changed) {
@@ -319,6 +363,8 @@ void forget(int handle) {
     for (int s = 0; s < POOL_SLOTS; ++s)
         if (pool.slots[s].handle == handle) slot_drop(s);
     images.erase(handle);
+    last_image = nullptr;
+    last_handle = -1;
 }
 
 // --- entries ---
@@ -388,6 +434,25 @@ int32_t child_at(const uint8_t* b, int off) {
 
 // --- descent ---
 
+// Compares `key` with the key of the entry at `off` as strcmp does, and gives the
+// entry's size in the same pass over its bytes.
+inline int compare_entry(const char* key, const uint8_t* b, int off, int* size) {
+    const auto* k = reinterpret_cast<const unsigned char*>(key);
+    const unsigned char* e = ixb_area(b) + off + 8;
+    int i = 0;
+    while (k[i] == e[i]) {
+        if (e[i] == 0) {
+            *size = IX_ENTRY_FIXED + i;
+            return 0;
+        }
+        ++i;
+    }
+    const int c = k[i] < e[i] ? -1 : 1;
+    while (e[i] != 0) ++i;
+    *size = IX_ENTRY_FIXED + i;
+    return c;
+}
+
 // Whether `pos` is one of the blocks on the path below the root, down to `level`.
 bool on_path(const ix_desc* d, int level, int32_t pos) {
     for (int i = 1; i <= level; ++i)
@@ -426,13 +491,14 @@ int descend(ix_desc* d, const char* key, bool for_insert) {
         int used = ixb_used(b.b);
         int off = 0, smaller = -1, equal = -1;
         while (off < used) {
-            int c = std::strcmp(key, ixb_key(b.b, off));
+            int size;
+            int c = compare_entry(key, b.b, off, &size);
             if (c <= 0) {
                 if (c == 0) equal = off;
                 break;
             }
             smaller = off;
-            off += ixb_entry_size(b.b, off);
+            off += size;
         }
         if (equal >= 0) found = 1;
         int stored = (equal >= 0 && !d->dups) ? equal : smaller;
@@ -727,8 +793,9 @@ int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
         if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
     file_image& img = image_of(d->handle);
     positions->clear();
-    for (const auto& [pos, blk] : img.blocks)
-        if (blk->dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end) positions->push_back(pos);
+    img.each([&](int32_t pos, const image_block& blk) {
+        if (blk.dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end) positions->push_back(pos);
+    });
     std::sort(positions->begin(), positions->end());
     return static_cast<int32_t>(std::min<off_t>(img.disk_end, INT32_MAX));
 }
@@ -889,5 +956,5 @@ void ix_last(ix_desc* d) {
 void ix_pool_reset() {
     pool.ready = false;
     pool_setup();
-    images.clear();
+    images_clear();
 }

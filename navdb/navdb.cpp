@@ -134,7 +134,8 @@ std::string changes_journal_path(const std::string& airfile_path) {
 }
 
 void put32(std::string& out, int32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
 }
 int32_t get32(const std::string& in, std::size_t at) {
     uint32_t v = 0;
@@ -202,8 +203,8 @@ void journal_begin() {
 
 // Restores the last saved state from the journal at `path` and removes it. False with
 // *error when that cannot be done (the journal then stays).
-bool journal_restore(const std::string& path, const std::string& airfile, const std::string& intfile,
-                     const std::string& index, std::string* error) {
+bool journal_restore(const std::string& path, const std::string& airfile,
+                     const std::string& intfile, const std::string& index, std::string* error) {
     file_ptr f(file_open(path.c_str(), "rb"));
     std::string j;
     if (f) {
@@ -218,8 +219,9 @@ bool journal_restore(const std::string& path, const std::string& airfile, const 
     f.reset();
     if (j.size() < JOURNAL_FIXED || j.compare(0, 8, JOURNAL_MAGIC, 8) != 0 ||
         (j.size() - JOURNAL_FIXED) % JOURNAL_BLOCK != 0) {
-        *error = path + ": a damaged journal of unsaved changes; the database cannot be put "
-                        "back as it was saved (rebuild the index with navindex, then remove it)";
+        *error = path +
+                 ": a damaged journal of unsaved changes; the database cannot be put "
+                 "back as it was saved (rebuild the index with navindex, then remove it)";
         return false;
     }
     const int32_t nav = get32(j, 8), ints = get32(j, 12), length = get32(j, 16);
