@@ -3,8 +3,9 @@
 //
 // Records are given in navigation-record form and written through the record codecs;
 // intersections are narrowed into intfile.dat. The index holds every record under its
-// identifier, equal keys allowed, the airfile records first. A file that cannot be
-// built fails the test.
+// identifier, equal keys allowed, the airfile records first (the index rebuild's
+// order). A file that cannot be built fails the test. Building closes a database open
+// in the test's process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,41 +46,18 @@ inline void write_data_files(const std::string& dir, const std::vector<nav_recor
     write_file(dir + "/intfile.dat", in);
 }
 
-// The whole database in `dir`: the data files, the pre-filter file with an entry for
-// each airfile record, and the index.
+// The whole database in `dir`: the data files, then the index and the pre-filter file
+// as the index rebuild makes them.
 inline void write_database(const std::string& dir, const std::vector<nav_record>& navs,
                            const std::vector<nav_record>& ints) {
     write_data_files(dir, navs, ints);
-    std::string id1;
-    for (const nav_record& r : navs) {
-        uint8_t e[ID1_ENTRY_SIZE];
-        id1_entry_encode(id1_entry_of(r), e);
-        id1.append(reinterpret_cast<char*>(e), sizeof e);
-    }
-    write_file(dir + "/airfile.id1", id1);
-    ix_desc d;
-    ASSERT_EQ(ix_create((dir + "/airfile.ixx").c_str(), &d, 1), 1);
-    auto add = [&d](const nav_record& r, int32_t recno) {
-        ix_entry e{};
-        e.child = -1;
-        e.recno = recno;
-        ap_key(e.key, r.ident);
-        EXPECT_EQ(ix_add(&e, &d), 1);
-    };
-    for (std::size_t i = 0; i < navs.size(); ++i) add(navs[i], static_cast<int32_t>(i));
-    for (std::size_t i = 0; i < ints.size(); ++i)
-        add(ints[i], ap_int_recno(static_cast<int32_t>(i)));
-    ix_close(&d);
+    std::string error;
+    ASSERT_EQ(ap_rebuild_index(dir + "/", nullptr, &error), 0) << error;
 }
 
-// An empty database in `dir`, ready for additions: empty data and pre-filter files and
-// an empty index of unique keys.
+// An empty database in `dir`, ready for additions.
 inline void write_empty_database(const std::string& dir) {
-    for (const char* name : {"airfile.dat", "intfile.dat", "airfile.id1"})
-        write_file(dir + "/" + name, "");
-    ix_desc d;
-    ASSERT_EQ(ix_create((dir + "/airfile.ixx").c_str(), &d, 0), 1);
-    ix_close(&d);
+    write_database(dir, {}, {});
 }
 
 }  // namespace test_common

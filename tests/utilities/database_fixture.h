@@ -93,8 +93,7 @@ inline std::vector<std::pair<std::string, int32_t>> index_entries(const std::str
 // Opens the database of `dir` in this process, as the planner would.
 inline int open_in_process(const std::string& dir, int mode) {
     ap_reset();
-    setenv("NAV_FILES", (dir + "/").c_str(), 1);
-    return ap_open(mode);
+    return ap_open_dir(dir + "/", mode);
 }
 
 inline std::string nav_files(const std::string& dir) {

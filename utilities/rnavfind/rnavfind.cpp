@@ -17,6 +17,7 @@
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
+#include "platform/files.h"
 #include "utilities/open_database.h"
 
 namespace {
@@ -64,12 +65,14 @@ bool answer(const std::string& line) {
     std::printf("ID = %.5s", ident);
     // The lists go in the current directory: a line naming another directory is no
     // valid file name here.
-    std::FILE* out =
-        line.find('/') == std::string::npos ? std::fopen(file_name.c_str(), "w") : nullptr;
-    if (out == nullptr) {
+    // Written under a temporary name and renamed into place when whole.
+    file_replacement list;
+    std::string error;
+    if (line.find('/') != std::string::npos || !list.open(file_name, &error)) {
         std::printf("\nCan't create %s", file_name.c_str());
         return true;
     }
+    std::FILE* out = list.stream();
 
     nav_record fix;
     const int found = ap_find(fix, ident);
@@ -80,7 +83,7 @@ bool answer(const std::string& line) {
     } else {
         write_references(out, fix);
     }
-    if (std::fclose(out) != 0) std::printf("\nCan't write %s", file_name.c_str());
+    if (!list.commit(&error)) std::printf("\nCan't write %s", file_name.c_str());
     return true;
 }
 
