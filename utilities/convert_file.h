@@ -88,5 +88,5 @@ inline int run_conversion(const conversion& c) {
         abnormal_end();
     }
     std::printf("Converted %d records.", count);
-    return 0;
+    return output_checked(0);
 }

@@ -5,6 +5,7 @@
 // status 3. stop_program is the ordinary stop for a condition the program reports in
 // its own words: the message on a line of its own on the error stream and exit status
 // 1. Both flush what the program printed before, so nothing it said is lost.
+// output_checked gives the status a program ends with once its output is checked.
 #pragma once
 
 #include <cerrno>
@@ -24,6 +25,16 @@
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s\n", message.c_str());
     std::exit(1);
+}
+
+// The exit status once standard output is flushed: a report that did not reach its file
+// (a full disk under a redirection) is a failure, said on the error stream.
+inline int output_checked(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "\ncannot write the standard output: %s\n", std::strerror(errno));
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 // "<what> <path>: <the system's text for errno>".

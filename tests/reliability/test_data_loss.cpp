@@ -4,7 +4,9 @@
 // data, and special files where data files belong.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -227,4 +229,26 @@ TEST(DataLoss, DirectoryGivenAsInputIsRefused) {
     EXPECT_EQ(convert.status, 1);
     EXPECT_NE(convert.err.find("OLD.ROU: is a directory"), std::string::npos) << convert.err;
     EXPECT_EQ(count_of(convert.err, "too short"), 0u);
+}
+
+// A report redirected to a full disk is lost: the program says so and fails rather than
+// end as if it had been written.
+TEST(DataLoss, ReportThatCannotBeWrittenIsAFailure) {
+    for (const char* program : {"navindex", "wptsave", "wptload", "navimport"}) {
+        SCOPED_TRACE(program);
+        temp_dir dir("reliability");
+        copy_sample(dir.path());
+        write_file(dir.file("userwpts.dat"), transfer_file(user_records("U", 2)));
+        std::string args = std::string(program) == "navimport"
+                               ? " --xplane " + std::string(ZELM_SOURCE_DIR) +
+                                     "/data/xplane --out " + dir.file("db")
+                               : "";
+        const std::string command = "cd " + dir.path() + " && NAV_FILES=" + dir.path() + "/ " +
+                                    ZELM_BIN_DIR + "/" + program + args + " > /dev/full 2> err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(read_file(dir.file("err.txt")).find("cannot write the standard output"),
+                  std::string::npos);
+    }
 }

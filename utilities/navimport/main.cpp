@@ -9,6 +9,7 @@
 // error stream, prefixed "navimport: ", with the file and line or the counts, exit status
 // 1, and the destination is left as it was. A replacement that an earlier run left
 // unfinished (killed, power lost) is rolled back first.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "navimport: %s\n", e.what());
+        return 1;
+    }
+    // What was written must also have been said: a report lost on a full disk fails.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "navimport: cannot write the standard output: %s\n",
+                     std::strerror(errno));
         return 1;
     }
     return 0;

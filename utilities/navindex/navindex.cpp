@@ -49,5 +49,5 @@ int main() {
     const char* env = std::getenv("NAV_FILES");
     std::string error;
     if (ap_rebuild_index(env ? env : "", progress, &error) != 0) stop_program(error);
-    return 0;
+    return output_checked(0);
 }

@@ -45,5 +45,5 @@ int main() {
     ap_close();
     std::printf("Read %d A/N/V, %d ints, deleted %d A/N/V, %d ints\n", read_nav, read_int,
                 deleted_nav, deleted_int);
-    return 0;
+    return output_checked(0);
 }

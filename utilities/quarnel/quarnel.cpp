@@ -99,5 +99,5 @@ int main(int argc, char** argv) {
         stop_program(message);
     }
     if (!out.commit(&error)) stop_program("Unable to write " + error);
-    return 0;
+    return output_checked(0);
 }

@@ -101,5 +101,5 @@ int main() {
         if (!answer(line)) break;
     }
     ap_close();
-    return 0;
+    return output_checked(0);
 }

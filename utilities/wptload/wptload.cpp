@@ -110,11 +110,11 @@ int main() {
     if (read_error) {
         std::fprintf(stderr, "\n%s: read error; the records after the %d read were not loaded\n",
                      INPUT_NAME, read);
-        return 1;
+        return output_checked(1);
     }
     // A partial record is no record and is left out, but not without a word.
     if (got > 0 && !full)
         std::fprintf(stderr, "\n%s ends in a partial record of %zu bytes; it was not loaded\n",
                      INPUT_NAME, got);
-    return full ? 1 : 0;
+    return output_checked(full ? 1 : 0);
 }

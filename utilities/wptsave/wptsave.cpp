@@ -67,5 +67,5 @@ int main() {
     ap_close();
     std::printf("Read %d A/N/V, %d ints, saved %d A/N/V, %d ints\n", read_nav, read_int, saved_nav,
                 saved_int);
-    return 0;
+    return output_checked(0);
 }
