@@ -22,7 +22,11 @@
 // the disk refuses a write, the data files are cut back to the records the
 // index on disk knows, so the database stays as it was before the additions
 // not yet saved, and the program ends with status 1 and the report
-// "\n  ERROR WHILE WRITING FILE <file>: <reason>...".
+// "\n  ERROR WHILE WRITING FILE <file>: <reason>...". Before the first unsaved
+// change, airfile.jnl beside airfile.dat records the saved state (and, before
+// each index write-back, the index blocks it overwrites); a program stopped
+// with unsaved changes (killed, power lost) leaves it, and the next opening
+// puts the database back as it was last saved before anything else.
 //
 // Every read returns the record in navigation-record form and leaves behind
 // the current and next positions of its file and which file it came from;
