@@ -58,6 +58,7 @@ struct nav_db_state {
     std::string intfile_path;
     std::string index_path;
     std::string id1_path;
+    std::string nav_files;  // the directory ap_open_dir was given, for the reopening
     std::string last_error;
 };
 
@@ -407,6 +408,7 @@ int ap_open(int mode) {
 
 int ap_open_dir(const std::string& nav_files, int mode) {
     ap_close();
+    nav_db.nav_files = nav_files;
     // Each path names the file that exists under it in any case of letters,
     // as DOS names did.
     nav_db.airfile_path = file_resolve(build_path(nav_files, "", "airfile.dat"));
@@ -614,7 +616,10 @@ int ap_add(const nav_record& rec, bool flush) {
 
     // Closing writes the index and the pre-filter table back; reopening gives
     // the table fresh room.
-    if (++nav_db.additions >= AP_ADD_LIMIT) ap_open(nav_db.mode);
+    if (++nav_db.additions >= AP_ADD_LIMIT) {
+        const std::string dir = nav_db.nav_files;
+        ap_open_dir(dir, nav_db.mode);
+    }
     return AP_ADD_OK;
 }
 
