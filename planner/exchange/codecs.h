@@ -42,6 +42,9 @@ bool xc_parse_number(std::string_view text, double& value);
 bool xc_parse_position(const std::string& lat_text, const std::string& lon_text,
                        const std::string& point, xc_file_point& p, std::string& error);
 
+// A character field's text: up to its first NUL, trailing blanks dropped.
+std::string xc_field(const char* field, std::size_t width);
+
 // Code page 437 and UTF-8 both ways; a character code page 437 lacks becomes '?'.
 std::string xc_to_utf8(std::string_view cp437);
 std::string xc_to_cp437(std::string_view utf8);

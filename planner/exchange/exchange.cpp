@@ -1,24 +1,20 @@
 // What the four codecs share: point kinds and names, the mending rule, the ICAO regions
 // of the United States, numbers and positions, the character sets, and the import of
 // a file up to its looked-up points.
+#include "planner/exchange/exchange.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "planner/exchange/codecs.h"
-#include "planner/exchange/exchange.h"
 #include "geo/geodesy.h"
+#include "planner/exchange/codecs.h"
 #include "platform/cp437.h"
 
 namespace {
 
-std::string field_text(const char* field, std::size_t width) {
-    std::string s(field, width);
-    std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? "" : s.substr(0, end + 1);
-}
 
 // The ICAO regions of the states and territories of the United States: the region of
 // each FAA administrative region (Northwest Mountain K1, Western-Pacific K2, Central K3,
@@ -76,6 +72,13 @@ int32_t to_coordinate(double degrees) {
 
 }  // namespace
 
+std::string xc_field(const char* field, std::size_t width) {
+    std::size_t n = 0;
+    while (n < width && field[n] != '\0') ++n;
+    while (n > 0 && field[n - 1] == ' ') --n;
+    return std::string(field, n);
+}
+
 const char* xc_format_name(xc_format format) {
     static const char* const names[XC_FORMATS] = {"gpx", "fpl", "fms", "icao"};
     return names[format];
@@ -132,13 +135,13 @@ std::string xc_lat_lon_name(int32_t lat, int32_t lon) {
     dm(lat, lat_deg, lat_min);
     dm(lon, lon_deg, lon_min);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%c%03d%02d%c", lat_deg, lat_min,
-                  lat < 0 ? 'S' : 'N', lon_deg, lon_min, lon < 0 ? 'E' : 'W');
+    std::snprintf(text, sizeof text, "%02d%02d%c%03d%02d%c", lat_deg, lat_min, lat < 0 ? 'S' : 'N',
+                  lon_deg, lon_min, lon < 0 ? 'E' : 'W');
     return text;
 }
 
 std::string xc_reference_name(const waypoint& w) {
-    std::string ref = field_text(w.ref_ident, IDENT_LEN);
+    std::string ref = xc_field(w.ref_ident, IDENT_LEN);
     if (ref.empty() || w.ref_fac[0] != 'V') return "";
     long distance = std::lround(w.ref_dist);
     if (distance < 0 || distance > 999) return "";
@@ -150,8 +153,8 @@ std::string xc_reference_name(const waypoint& w) {
 }
 
 std::string xc_point_name(const waypoint& w) {
-    std::string ident = field_text(w.ident, IDENT_LEN);
-    std::string name = field_text(w.name, sizeof w.name);
+    std::string ident = xc_field(w.ident, IDENT_LEN);
+    std::string name = xc_field(w.name, sizeof w.name);
     if (xc_point_kind(w) != XC_USER) return ident;
     if (ident.starts_with("**")) return ident.substr(2);  // top of climb / descent
     if (ident.starts_with("*")) return ident.substr(1);   // automatic RNAV points

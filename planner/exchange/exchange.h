@@ -78,9 +78,9 @@ struct xc_plan {
 };
 
 struct xc_output {
-    std::string bytes;                 // the file, or the ICAO route string
-    std::vector<std::string> mended;   // "OLD -> NEW" for each name changed to fit
-    std::string error;                 // why nothing was written (xc_export false)
+    std::string bytes;                // the file, or the ICAO route string
+    std::vector<std::string> mended;  // "OLD -> NEW" for each name changed to fit
+    std::string error;                // why nothing was written (xc_export false)
 };
 
 // A database record offered for an identifier, with its record pointer.
@@ -93,18 +93,18 @@ struct xc_candidate {
 using xc_lookup = std::function<std::vector<xc_candidate>(const char ident[IDENT_LEN])>;
 
 struct xc_import_point {
-    std::string name;     // the name in the file, code page 437
-    int32_t lat = 0;      // the file's position, internal coordinates
-    int32_t lon = 0;      //   (west positive)
-    bool found = false;   // a database record of that name lies within XC_MATCH_NM
-    xc_candidate fix{};   // that record, when found
+    std::string name;    // the name in the file, code page 437
+    int32_t lat = 0;     // the file's position, internal coordinates
+    int32_t lon = 0;     //   (west positive)
+    bool found = false;  // a database record of that name lies within XC_MATCH_NM
+    xc_candidate fix{};  // that record, when found
 };
 
 struct xc_import_result {
     xc_format format = XC_GPX;
     std::string route_name;  // the file's route name (code page 437), may be empty
     std::vector<xc_import_point> points;
-    std::string error;       // the reason of a refusal
+    std::string error;  // the reason of a refusal
 };
 
 // Writes the plan in the format. False (with out.error) for an empty route or when the

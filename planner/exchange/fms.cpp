@@ -37,11 +37,8 @@ int type_code(xc_kind kind) {
 }
 
 std::string airway_of(const waypoint& w) {
-    std::string via(w.via, sizeof w.via);
-    std::size_t end = via.find_last_not_of(' ');
-    via = end == std::string::npos ? "" : via.substr(0, end + 1);
-    if (via.empty() || std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
-    return via;
+    if (std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
+    return xc_field(w.via, sizeof w.via);
 }
 
 std::string feet(uint16_t altitude) {
@@ -95,9 +92,9 @@ bool fms_write(const xc_plan& plan, xc_output& out) {
             std::string airway = airway_of(w);
             if (!airway.empty()) via = xc_mend_name(airway, 12);
         }
-        s += std::to_string(type_code(kind)) + " " + ids[i] + " " + via + " " +
-             feet(w.altitude) + " " + xc_degrees(xc_lat_degrees(w.lat)) + " " +
-             xc_degrees(xc_lon_degrees(w.lon)) + "\n";
+        s += std::to_string(type_code(kind)) + " " + ids[i] + " " + via + " " + feet(w.altitude) +
+             " " + xc_degrees(xc_lat_degrees(w.lat)) + " " + xc_degrees(xc_lon_degrees(w.lon)) +
+             "\n";
     }
     return true;
 }

@@ -87,8 +87,7 @@ const file_entry* resolve(const std::vector<file_entry>& table, const std::strin
     for (const file_entry& e : table)
         if (e.ident == ident && e.type == type && e.country == country) return &e;
     for (const file_entry& e : table)
-        if (e.ident == ident && e.type == type && (e.country.empty() || country.empty()))
-            return &e;
+        if (e.ident == ident && e.type == type && (e.country.empty() || country.empty())) return &e;
     const file_entry* only = nullptr;
     for (const file_entry& e : table) {
         if (e.ident != ident) continue;
@@ -161,8 +160,8 @@ bool fpl_read(const xmlNode* root, xc_file_route& route, std::string& error) {
         e.type = xml_child_text(n, "type");
         e.country = xml_child_text(n, "country-code");
         e.point.name = e.ident;
-        if (!xc_parse_position(xml_child_text(n, "lat"), xml_child_text(n, "lon"), e.ident,
-                               e.point, error))
+        if (!xc_parse_position(xml_child_text(n, "lat"), xml_child_text(n, "lon"), e.ident, e.point,
+                               error))
             return false;
         table.push_back(e);
     }

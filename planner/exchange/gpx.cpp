@@ -21,11 +21,6 @@ namespace {
 constexpr char GPX_NS[] = "http://www.topografix.com/GPX/1/1";
 constexpr double METRES_PER_FOOT = 0.3048;
 
-std::string trimmed_field(const char* field, std::size_t width) {
-    std::string s(field, width);
-    std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? "" : s.substr(0, end + 1);
-}
 
 // The points of a <rte> or of the <wpt> list: lat and lon attributes, an optional name.
 bool read_points(const std::vector<xmlNode*>& nodes, xc_file_route& route, std::string& error) {
@@ -61,7 +56,7 @@ bool gpx_write(const xc_plan& plan, xc_output& out) {
         std::snprintf(ele, sizeof ele, "%.1f", p.altitude * METRES_PER_FOOT);
         w.element("ele", ele);
         w.element("name", names[i]);
-        std::string desc = trimmed_field(p.name, sizeof p.name);
+        std::string desc = xc_field(p.name, sizeof p.name);
         if (!desc.empty()) w.element("desc", xc_to_utf8(desc));
         w.element("type", xc_fpl_type(xc_point_kind(p)));
         w.end();

@@ -22,9 +22,7 @@ namespace {
 
 std::string via_airway(const waypoint& w) {
     if (std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
-    std::string via(w.via, sizeof w.via);
-    std::size_t end = via.find_last_not_of(' ');
-    return end == std::string::npos ? "" : via.substr(0, end + 1);
+    return xc_field(w.via, sizeof w.via);
 }
 
 std::string speed_level(const xc_plan& plan) {
@@ -47,9 +45,8 @@ std::string filed_name(const waypoint& w) {
     std::string ident(w.ident, IDENT_LEN);
     if (xc_point_kind(w) != XC_USER) return xc_point_name(w);
     if (ident.starts_with("*VR")) {
-        std::string vor(w.ref_ident, IDENT_LEN);
-        std::size_t end = vor.find_last_not_of(' ');
-        if (end != std::string::npos) return vor.substr(0, end + 1);
+        std::string vor = xc_field(w.ref_ident, IDENT_LEN);
+        if (!vor.empty()) return vor;
     }
     if (ident == "-RNAV" || ident.starts_with("*RN")) {
         std::string ref = xc_reference_name(w);

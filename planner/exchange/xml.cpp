@@ -43,8 +43,8 @@ bool xml_doc::parse(std::string_view bytes, std::string& error) {
     // No network, no outside DTD or entity, no messages on stderr: the error is ours
     // to report.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    doc_ = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                             nullptr, options);
+    doc_ = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                             options);
     if (doc_ == nullptr || !ctxt->wellFormed) {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
         std::string what = e != nullptr && e->message != nullptr ? trimmed(e->message) : "";
@@ -152,6 +152,7 @@ bool xml_writer::finish(std::string& out) {
         writer_ = nullptr;
     }
     if (!ok_ || buffer_ == nullptr) return false;
-    out.assign(to_chars(xmlBufferContent(buffer_)), static_cast<std::size_t>(xmlBufferLength(buffer_)));
+    out.assign(to_chars(xmlBufferContent(buffer_)),
+               static_cast<std::size_t>(xmlBufferLength(buffer_)));
     return true;
 }

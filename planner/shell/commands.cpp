@@ -8,6 +8,7 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/exchange_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
@@ -70,6 +71,8 @@ constexpr command cmd_crossings = not_available;              // "Longitudinal c
 constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
+constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
+constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
 constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
@@ -141,6 +144,8 @@ const menu_item print_menu[] = {
     {"Print flight plan", nullptr, cmd_print_plan},
     {"Output plan to file", nullptr, cmd_plan_to_file},
     {"Top-of-Page", nullptr, cmd_top_of_page},
+    {"Export flight plan", nullptr, cmd_export_plan},
+    {"Import flight plan", nullptr, cmd_import_plan},
     {"", nullptr, nullptr},
 };
 
