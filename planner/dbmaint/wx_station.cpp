@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
-#include "planner/flight/geodesy.h"
 
 int nearest_wx_station_if(nav_record& record, int32_t lat, int32_t lon, uint8_t mask,
                           const std::function<bool(const nav_record&)>& accept) {

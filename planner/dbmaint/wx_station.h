@@ -1,5 +1,5 @@
-// Weather reporting stations: the nearest station issuing a product, the short station
-// name, and the two "closest weather reporting" screens.
+// Weather reporting stations: the nearest station issuing a product and the short
+// station name.
 //
 // Contract:
 //   - `nearest_wx_station` scans the pre-filter table of the open database (mode 1) in
@@ -11,8 +11,6 @@
 //     (or the database is not open in mode 1). The database's current and next
 //     positions are kept as they were.
 //   - `wx_station_name` is pure: KSFO gives "SFO ", CYVR "CYVR".
-//   - The screens open their window, wait for the user and close it; the route is not
-//     changed.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +34,3 @@ int nearest_wx_station_if(nav_record& record, int32_t lat, int32_t lon, uint8_t 
 // Four characters and a NUL into `dest` (5 bytes): an identifier beginning with K gives
 // its characters 2 to 4 and a blank, any other its first four. Returns dest.
 char* wx_station_name(char dest[5], const char ident[5]);
-
-// "Closest wx reports": stations near typed identifiers until an empty answer.
-int16_t closest_wx_command(int16_t a = 0, int16_t b = 0);
-// Ctrl-W: stations near the selected waypoint.
-int16_t closest_wx_waypoint(int16_t a = 0, int16_t b = 0);

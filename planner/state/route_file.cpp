@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "navdb/le_bytes.h"
 #include "navdb/path.h"
 #include "platform/files.h"
+#include "platform/le_bytes.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
 
 constexpr std::size_t ROUTE_FILE_COUNT_SIZE = 2;
 constexpr int ROUTE_FILE_MAX_COUNT = 100;  // the route table's capacity

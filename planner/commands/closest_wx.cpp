@@ -1,4 +1,6 @@
 // The two station-list screens: for a typed identifier, and for the selected waypoint.
+#include "planner/commands/closest_wx.h"
+
 #include <cstdio>
 
 #include "navdb/navdb.h"
@@ -6,10 +8,10 @@
 #include "navdb/textform.h"
 #include "planner/dbmaint/wx_station.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
