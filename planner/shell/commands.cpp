@@ -9,6 +9,7 @@
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
 #include "planner/commands/questions.h"
+#include "planner/commands/route_file_commands.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
 #include "planner/flight/navlog.h"
@@ -48,8 +49,8 @@ constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new ro
 constexpr command cmd_add_waypoint = insert_after_current;  // F10, "Add waypoint"
 constexpr command cmd_remove_waypoint = delete_current;     // Ctrl-Y, "Remove waypoint"
 constexpr command cmd_update_route = route_update;          // Alt-U, "Update route"
-constexpr command cmd_save_route = not_available;           // F2, "Save route file"
-constexpr command cmd_load_route = not_available;           // F3, "Load route file"
+constexpr command cmd_save_route = route_save;              // F2, "Save route file"
+constexpr command cmd_load_route = route_load_command;      // F3, "Load route file"
 // Flight computations
 constexpr command cmd_recalculate = recalculate_route;  // Alt-C, "Recalculate route"
 constexpr command cmd_winds = not_available;            // Alt-W, "Enter winds"
