@@ -8,10 +8,12 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/closest_wx.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
+#include "planner/commands/winds_command.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
@@ -53,7 +55,8 @@ constexpr command cmd_save_route = route_save;              // F2, "Save route f
 constexpr command cmd_load_route = route_load_command;      // F3, "Load route file"
 // Flight computations
 constexpr command cmd_recalculate = recalculate_route;  // Alt-C, "Recalculate route"
-constexpr command cmd_winds = not_available;            // Alt-W, "Enter winds"
+constexpr command cmd_winds = enter_winds;              // Alt-W, "Enter winds"
+constexpr command cmd_fd_winds = winds_from_forecast;   // "Winds from forecast"
 constexpr command cmd_aircraft_file = choose_aircraft;  // "Aircraft file"
 constexpr command cmd_rnav_reference = not_available;   // Alt-R, "Calculate an RNAV reference"
 // Airways and routing
@@ -83,8 +86,9 @@ constexpr command cmd_ndb_search = not_available;         // "NDB search"
 constexpr command cmd_airport_search = not_available;     // "Airport search"
 constexpr command cmd_vor_search = not_available;         // "VOR search"
 constexpr command cmd_search_all = not_available;         // "Search all"
-constexpr command cmd_closest_wx_here = not_available;    // Ctrl-W: for the selected waypoint
-constexpr command cmd_closest_wx = not_available;         // "Closest wx reports": for a typed fix
+// Weather stations
+constexpr command cmd_closest_wx_here = closest_wx_waypoint;  // Ctrl-W: the selected waypoint
+constexpr command cmd_closest_wx = closest_wx_command;        // "Closest wx reports": a typed fix
 
 const menu_item airway_menu[] = {
     {"Display airway", nullptr, cmd_display_airway},
@@ -129,6 +133,7 @@ const menu_item miscellaneous_menu[] = {
     {"Calculate an RNAV reference", nullptr, cmd_rnav_reference},
     {"Display RNAV parameter", nullptr, cmd_rnav_parameters},
     {"Enter winds", nullptr, cmd_winds},
+    {"Winds from forecast", nullptr, cmd_fd_winds},
     {"Show options", nullptr, cmd_show_options},
     {"OTS navaid scan", nullptr, cmd_ots_scan},
     {"Help screen", nullptr, cmd_help},
