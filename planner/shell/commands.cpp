@@ -9,6 +9,7 @@
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
 #include "planner/commands/closest_wx.h"
+#include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/commands/route_update.h"
@@ -71,9 +72,9 @@ constexpr command cmd_rnav_routing = not_available;           // F5, "RNAV waypo
 constexpr command cmd_rnav_parameters = not_available;        // "Display RNAV parameter"
 constexpr command cmd_crossings = not_available;              // "Longitudinal crossings"
 // Output
-constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
-constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
-constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
+constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
+constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
+constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
 constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
