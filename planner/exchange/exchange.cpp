@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // The ICAO regions of the states and territories of the United States: the region of
 // each FAA administrative region (Northwest Mountain K1, Western-Pacific K2, Central K3,
 // Southwest K4, Great Lakes K5, Eastern and New England K6, Southern K7), Alaska,

@@ -21,7 +21,6 @@ namespace {
 constexpr char GPX_NS[] = "http://www.topografix.com/GPX/1/1";
 constexpr double METRES_PER_FOOT = 0.3048;
 
-
 // The points of a <rte> or of the <wpt> list: lat and lon attributes, an optional name.
 bool read_points(const std::vector<xmlNode*>& nodes, xc_file_route& route, std::string& error) {
     for (const xmlNode* n : nodes) {
