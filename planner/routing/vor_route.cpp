@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
-#include "planner/flight/geodesy.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 #include "platform/break.h"
 
 int16_t vor_vertex_count = 0;

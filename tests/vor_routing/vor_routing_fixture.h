@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/flight/aircraft.h"
-#include "planner/flight/geodesy.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/routing/vor_route.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
 #include "planner/shell/startup.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
 
 class VorRouting : public ::testing::Test {
