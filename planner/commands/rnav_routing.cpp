@@ -39,7 +39,7 @@ int16_t rnav_waypoints(int16_t, int16_t) {
     return 0;
 }
 
-int16_t rnav_parameters(int16_t, int16_t) {
+int16_t rnav_param_list(int16_t, int16_t) {
     window* w = win_open(5, 4, 16, 50, 0, 5);
     win_set_title(w, "RNAV waypoint selection parameters");
     win_show(w);

@@ -30,7 +30,7 @@ int16_t vor_no_maa(int16_t a = 0, int16_t b = 0);
 // F5 "RNAV waypoint calculation".
 int16_t rnav_waypoints(int16_t a = 0, int16_t b = 0);
 // "Display RNAV parameter": the ten parameter rows, until a key.
-int16_t rnav_parameters(int16_t a = 0, int16_t b = 0);
+int16_t rnav_param_list(int16_t a = 0, int16_t b = 0);
 // "Longitudinal crossings": asks the increment and splits the current leg.
 int16_t crossings_command(int16_t a = 0, int16_t b = 0);
 

@@ -68,7 +68,7 @@ constexpr command cmd_fix_airway_usage = awy_list_airways;    // "Fix airway usa
 constexpr command cmd_vor_routing = vor_routing_command;      // F4, "VOR routing calculation"
 constexpr command cmd_vor_routing_no_maa = vor_no_maa;        // F8, "VOR routing/no MAA"
 constexpr command cmd_rnav_routing = rnav_waypoints;          // F5, "RNAV waypoint calculation"
-constexpr command cmd_rnav_parameters = rnav_parameters;      // "Display RNAV parameter"
+constexpr command cmd_rnav_parameters = rnav_param_list;      // "Display RNAV parameter"
 constexpr command cmd_crossings = crossings_command;          // "Longitudinal crossings"
 // Output
 constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
