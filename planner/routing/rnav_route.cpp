@@ -214,7 +214,8 @@ int rnav_place_waypoint(rnav_table& t, int e, uint16_t altitude) {
             if (std::sin(w) < 1e-9) continue;  // a radial along the leg never meets it
             const double along = v.distance * std::sin(PI - u - w) / std::sin(w);
             const double rho = v.distance * std::sin(u) / std::sin(w);
-            if (std::fabs(double(altitude) - v.elevation) / W > rho) {
+            // Without the correction every point passes, also one right over the VOR.
+            if (slant_range_corr && std::fabs(double(altitude) - v.elevation) / W > rho) {
                 v.state = RNAV_REJECTED;
                 continue;
             }
