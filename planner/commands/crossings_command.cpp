@@ -13,6 +13,7 @@ namespace {
 // The increment as typed (up to 6 characters); false when nothing was typed.
 bool ask_increment(char text[8]) {
     window* w = win_open(20, 10, 3, 40, 0, 4);
+    if (!w) return false;
     win_set_title(w, "Add longitudinal crossings");
     win_show(w);
     win_goto(w, 1, 1);

@@ -116,6 +116,7 @@ bool ask_reference(window* w, nav_record* ref) {
 
 int16_t rnav_calculation(int16_t, int16_t) {
     window* w = win_open(10, 10, 6, 60, 0, 4);
+    if (!w) return 0;
     win_set_title(w, "RNAV calculation");
     win_show(w);
     for (;;) {

@@ -20,7 +20,7 @@ int16_t rnav_waypoints(int16_t, int16_t) {
         t.vors = static_cast<rnav_vor*>(mem_alloc(uint32_t(t.capacity) * sizeof(rnav_vor)));
         window* w = routing_status_open("Loading eligible navaids...");
         loaded = rnav_load(t);
-        win_close(w);
+        if (w) win_close(w);
         if (loaded == RNAV_OK) {
             status_navaids(static_cast<int16_t>(t.count));
             // The legs are measured afresh, so that every placement starts from the
@@ -41,6 +41,7 @@ int16_t rnav_waypoints(int16_t, int16_t) {
 
 int16_t rnav_param_list(int16_t, int16_t) {
     window* w = win_open(5, 4, 16, 50, 0, 5);
+    if (!w) return 0;
     win_set_title(w, "RNAV waypoint selection parameters");
     win_show(w);
     win_goto(w, 1, 1);

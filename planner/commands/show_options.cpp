@@ -15,6 +15,7 @@
 
 int16_t show_options(int16_t, int16_t) {
     window* w = win_open(5, 5, 16, 70, 0, 5);
+    if (!w) return 0;
     win_set_title(w, "Various parameters");
     win_show(w);
     win_goto(w, 1, 1);

@@ -37,12 +37,15 @@ struct vor_tables {
 // The window closed on every way out.
 struct status_window {
     window* w;
-    ~status_window() { win_close(w); }
+    ~status_window() {
+        if (w) win_close(w);
+    }
 };
 
 // "Time = ... seconds" until a key.
 void show_time(uint32_t start) {
     window* w = win_open(5, 5, 5, 40, 0, 5);
+    if (!w) return;
     win_show(w);
     win_goto(w, 1, 1);
     win_printf(w, "Time = %.3f seconds", (clock_ticks() - start) / TICKS_PER_SECOND);
@@ -104,7 +107,10 @@ int16_t route_current_leg() {
 }  // namespace
 
 window* routing_status_open(const char* text) {
+    // Without memory for the window the step runs without it: a null handle would
+    // mean the top window to every call below.
     window* w = win_open(1, 23, 3, 80, 0, 5);
+    if (!w) return nullptr;
     win_show(w);
     win_goto(w, 1, 1);
     win_puts(w, text);
