@@ -14,7 +14,6 @@
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
-#include "planner/shell/commands.h"
 #include "planner/shell/config.h"
 #include "planner/shell/status.h"
 
@@ -51,6 +50,9 @@ void expand_leg(int a) {
 
 }  // namespace
 
+int16_t (*entry_search_hook)(int16_t, int16_t) = nullptr;
+int16_t (*entry_maintenance_hook)(int16_t, int16_t) = nullptr;
+
 void entry_reset() {
     set_pending("      ");
 }
@@ -68,10 +70,12 @@ int read_entry(int a, const char* prompt, char* text) {
         n = read_field(1, 28, ENTRY_TEXT_LEN, text);
         if (n >= 0) break;
         int key = field_key(text);
-        if (key == KEY_ALT_S) {
-            not_available();  // the search menu
-        } else if (key == KEY_F9) {
-            not_available();  // fix file maintenance
+        if (key == KEY_ALT_S || key == KEY_F9) {
+            auto hook = key == KEY_ALT_S ? entry_search_hook : entry_maintenance_hook;
+            if (hook)
+                hook(0, 0);
+            else
+                beep();
         } else {
             text[1] = '\0';
             return 0;

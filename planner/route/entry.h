@@ -137,5 +137,10 @@ int all_digits(const char* text, int count);
 // error box.
 void entry_error(const char* text);
 
+// What Alt-S (the search menu) and F9 (fix maintenance) run at the entry prompt. The
+// modules that own those commands set them; while one is null its key only beeps.
+extern int16_t (*entry_search_hook)(int16_t, int16_t);
+extern int16_t (*entry_maintenance_hook)(int16_t, int16_t);
+
 // Forgets the pending airway of the dialogue (tests).
 void entry_reset();
