@@ -17,7 +17,6 @@
 #include "navdb/path.h"
 #include "navdb/prefilter_save.h"
 #include "navdb/textform.h"
-#include "planner/route/entry.h"
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
@@ -30,12 +29,8 @@ nav_record work{};
 
 constexpr char TITLE[] = "Maintain fix file";
 
-int16_t fix_maintenance_command(int16_t a, int16_t b) {
-    return fix_maintenance(a, b);
-}
-// Route entry's F9 runs fix maintenance; the route layer knows it only by this hook.
-[[maybe_unused]] const bool entry_hook_set =
-    (entry_maintenance_hook = fix_maintenance_command, true);
+// Route entry's readers and dialog, given by the caller of fix_maintenance_run.
+fix_maint_services services{};
 
 struct label {
     int row, col;
@@ -306,11 +301,9 @@ int field_lat() {
             (t.count < 0 && t.key == KEY_F1) ||
             (t.count > 0 && std::toupper(static_cast<unsigned char>(t.text[0])) == 'R');
         if (rnav) {
-            rnav_parameters p;
-            if (ask_rnav_parameters(p) != 0) continue;
-            work.lat = p.lat;
-            work.lon = p.lon;
-            work.var = p.vor.var;
+            if (!services.ask_bearing_distance ||
+                services.ask_bearing_distance(work.lat, work.lon, work.var) != 0)
+                continue;
             show_lat();
             show_lon();
             show_var();
@@ -321,7 +314,7 @@ int field_lat() {
             return 1;
         }
         int32_t value;
-        if (parse_latitude(t.text.c_str(), value) != 0) {
+        if (!services.parse_latitude || services.parse_latitude(t.text.c_str(), value) != 0) {
             error_box("Illegal latitude specification");
             continue;
         }
@@ -340,7 +333,7 @@ int field_lon() {
             return 1;
         }
         int32_t value;
-        if (parse_longitude(t.text.c_str(), value) != 0) {
+        if (!services.parse_longitude || services.parse_longitude(t.text.c_str(), value) != 0) {
             error_box("Illegal longitude specification");
             continue;
         }
@@ -763,7 +756,8 @@ std::string weather_text(const nav_record& r) {
     return s;
 }
 
-int16_t fix_maintenance(int16_t, int16_t) {
+int16_t fix_maintenance_run(const fix_maint_services& with) {
+    services = with;
     maint_window = win_open(3, 6, 16, 75, 0, 6);
     win_set_title(maint_window, TITLE);
     win_show(maint_window);

@@ -1,7 +1,7 @@
 // Fix file maintenance: add, change (and undelete), inquire, delete and copy records of
 // the navigation database from inside the planner.
 //
-// `fix_maintenance` opens the "Maintain fix file" window with its one-key menu (A, C, I,
+// `fix_maintenance_run` opens the "Maintain fix file" window with its one-key menu (A, C, I,
 // D, X; Enter, Esc, E and Alt-X close it). Each operation repeats an identifier prompt
 // until an empty identifier returns to the menu. Records are shown on a fixed form of
 // sixteen numbered fields; every field has its own entry routine and validation, and
@@ -30,8 +30,20 @@
 
 #include "navdb/record.h"
 
-// F9, "File maintenance", and F9 at the route entry prompt.
-int16_t fix_maintenance(int16_t a = 0, int16_t b = 0);
+// What the form takes from route entry, the layer above (planner/route/entry_maint.h
+// gives them): the readers of a typed latitude and longitude (0 with the internal
+// coordinate, 1 when illegal) and the bearing-and-distance dialog of field 8 (0 with
+// the position and the reference fix's variation, 1 when abandoned; the database's
+// current record is the same afterwards as before). A field whose service is null
+// refuses every entry.
+struct fix_maint_services {
+    int (*parse_latitude)(const char* text, int32_t& value);
+    int (*parse_longitude)(const char* text, int32_t& value);
+    int (*ask_bearing_distance)(int32_t& lat, int32_t& lon, int8_t& var);
+};
+
+// The maintenance window, until the user leaves its menu. Returns 0.
+int16_t fix_maintenance_run(const fix_maint_services& services);
 
 // The facility flags description of a record ("Flags:  ILS ", " VOR flags:  OTS-CLASS-I",
 // " Usage: E/R-HIGH SID", ...), also shown on the waypoint information page.

@@ -7,9 +7,9 @@
 
 #include "navdb/navdb.h"
 #include "planner/screen/input.h"
+#include "planner/screen/menu.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/menu.h"
-#include "planner/shell/status.h"
 
 uint8_t ots_mask = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
 int ots_order = OTS_ORDER_NOTAM;

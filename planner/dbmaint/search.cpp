@@ -7,11 +7,10 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
-#include "planner/route/entry.h"
 #include "planner/screen/input.h"
+#include "planner/screen/menu.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "planner/shell/menu.h"
+#include "planner/state/config.h"
 #include "platform/break.h"
 
 namespace {
@@ -39,9 +38,6 @@ const menu_item SEARCH_MENU[] = {
     {"Search all", nullptr, search_all},
     {"", nullptr, nullptr},
 };
-
-// Route entry's Alt-S runs the search menu; the route layer knows it only by this hook.
-[[maybe_unused]] const bool entry_hook_set = (entry_search_hook = search_menu_popup, true);
 
 }  // namespace
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/textform.h"
 #include "planner/dbmaint/fixmaint.h"
-#include "planner/flight/geodesy.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

@@ -11,12 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "planner/flight/geodesy.h"
-#include "planner/route/route_table.h"
+#include "geo/geodesy.h"
+#include "planner/flight/navlog.h"
 #include "planner/screen/input.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "planner/shell/status.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 window* route_window = nullptr;
 int16_t route_screen_line = 0;
@@ -38,7 +39,7 @@ int screen_lines() {
 }
 
 const page_column* page_table(int page) {
-    return display_pages[page >= 0 && page < ROUTE_PAGE_COUNT ? page : 0];
+    return display_pages[config_valid_page(page)];
 }
 
 // Window line of screen line n (the first of its two in verbose mode).
@@ -121,7 +122,7 @@ void cursor_down() {
 }  // namespace
 
 int route_page() {
-    return current_page >= 0 && current_page < ROUTE_PAGE_COUNT ? current_page : 0;
+    return config_page();
 }
 
 void route_display_reset() {
@@ -265,4 +266,10 @@ int route_page_key(int key) {
         default:
             return 0;
     }
+}
+
+int16_t navlog_compute() {
+    navlog_calculate();
+    route_redraw(0);
+    return 0;
 }

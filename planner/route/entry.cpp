@@ -7,15 +7,19 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
+#include "planner/dbmaint/search.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
+#include "planner/route/entry_maint.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/picklist.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "planner/shell/status.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -50,9 +54,6 @@ void expand_leg(int a) {
 
 }  // namespace
 
-int16_t (*entry_search_hook)(int16_t, int16_t) = nullptr;
-int16_t (*entry_maintenance_hook)(int16_t, int16_t) = nullptr;
-
 void entry_reset() {
     set_pending("      ");
 }
@@ -70,12 +71,10 @@ int read_entry(int a, const char* prompt, char* text) {
         n = read_field(1, 28, ENTRY_TEXT_LEN, text);
         if (n >= 0) break;
         int key = field_key(text);
-        if (key == KEY_ALT_S || key == KEY_F9) {
-            auto hook = key == KEY_ALT_S ? entry_search_hook : entry_maintenance_hook;
-            if (hook)
-                hook(0, 0);
-            else
-                beep();
+        if (key == KEY_ALT_S) {
+            search_menu_popup();
+        } else if (key == KEY_F9) {
+            fix_maintenance();
         } else {
             text[1] = '\0';
             return 0;
@@ -125,7 +124,7 @@ int16_t classify_entry(int a, char* text, int length) {
         return ENTRY_REJECTED;
     }
     int16_t airways = awy_pts_entry(ap_current_ptr());
-    if (route_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
+    if (entry_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
     return airways != -1 ? ENTRY_ON_AIRWAY : ENTRY_OFF_AIRWAY;
 }
 
@@ -198,7 +197,7 @@ int16_t route_entry_step(int a, int16_t& state) {
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;
                     } else if (ap_read_ptr(fix, crossing) == 0 &&
-                               route_insert_fix(fix, a, crossing) == 0) {
+                               entry_insert_fix(fix, a, crossing) == 0) {
                         expand_leg(a);
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;

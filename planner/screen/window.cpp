@@ -7,10 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "navdb/le_bytes.h"
 #include "platform/fatal.h"
+#include "platform/le_bytes.h"
 #include "platform/memory.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 const uint8_t border_styles[WIN_BORDER_STYLES][6] = {
     {0xDA, 0xBF, 0xD9, 0xC0, 0xB3, 0xC4}, {0xC9, 0xBB, 0xBC, 0xC8, 0xBA, 0xCD},
@@ -401,13 +401,6 @@ int win_hilite_cells(int x, int count) {
     window* w = stack_top;
     if (!w) return 0;
     paint(w, w->cursor_row + 1, x, x + count - 1, uint8_t(w->attr[WIN_ATTR_BAR]));
-    return 1;
-}
-
-int win_lolite_cells(int x, int count) {
-    window* w = stack_top;
-    if (!w) return 0;
-    paint(w, w->cursor_row + 1, x, x + count - 1, text_attr(w));
     return 1;
 }
 
