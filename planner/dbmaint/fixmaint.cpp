@@ -28,6 +28,7 @@ window* maint_window = nullptr;
 nav_record work{};
 
 constexpr char TITLE[] = "Maintain fix file";
+constexpr char FAC_TITLE[] = "FAC values";
 
 // Route entry's readers and dialog, given by the caller of fix_maintenance_run.
 fix_maint_services services{};
@@ -257,6 +258,7 @@ void field_ident() {
 // Field 2: asked until the code is valid; the table stands beside the form meanwhile.
 void field_fac() {
     window* help = win_open(40, 3, 20, 35, 4, 4);
+    win_set_title(help, FAC_TITLE);
     win_show(help);
     for (int i = 0; i < int(std::size(FAC_HELP)); ++i) win_puts_at(help, 1, i + 1, FAC_HELP[i]);
     char code[3];
