@@ -87,6 +87,30 @@ int record_excluded(const nav_record& r) {
     }
 }
 
+int name_search_scan(const char* classes, const char* pattern,
+                     const std::function<bool(const nav_record&)>& found) {
+    ap_seek_nav(0);
+    break_flag = 0;
+    int examined = 0;
+    const int32_t count = ap_nav_count();
+    for (int32_t i = 0; i < count && !break_flag; ++i) {
+        // The table is fetched each time: a span is only valid until the database changes.
+        const auto table = ap_id1();
+        if (static_cast<std::size_t>(i) >= table.size()) break;
+        const char cls = table[static_cast<std::size_t>(i)].fac[0];
+        if (cls == '\0' || std::strchr(classes, cls) == nullptr) continue;
+        ++examined;
+        nav_record r;
+        if (ap_read_recno(r, i) != 0) continue;
+        if (record_excluded(r)) continue;
+        if (!name_match(r.name, sizeof r.name, pattern) &&
+            !name_match(r.city, sizeof r.city, pattern))
+            continue;
+        if (!found(r)) break;
+    }
+    return examined;
+}
+
 void name_search(const char* classes) {
     window* w = win_open(1, 3, 23, 80, 1, 4);
     win_show(w);
@@ -100,34 +124,15 @@ void name_search(const char* classes) {
         for (int i = 0; i < n; ++i) pattern[i] = capital(buf[i]);
         pattern[n] = '\0';
         show(w, "\nSearching for %s\n", pattern);
-        ap_seek_nav(0);
-        break_flag = 0;
         int shown = 0;
-        const int32_t count = ap_nav_count();
-        for (int32_t i = 0; i < count && !break_flag; ++i) {
-            // The table is fetched again each time: nothing here adds records, but a
-            // span is only valid until the database changes.
-            const auto table = ap_id1();
-            if (static_cast<std::size_t>(i) >= table.size()) break;
-            const char cls = table[static_cast<std::size_t>(i)].fac[0];
-            if (cls == '\0' || std::strchr(classes, cls) == nullptr) continue;
-            ++examined;
-            nav_record r;
-            if (ap_read_recno(r, i) != 0) continue;
-            if (record_excluded(r)) continue;
-            if (!name_match(r.name, sizeof r.name, pattern) &&
-                !name_match(r.city, sizeof r.city, pattern))
-                continue;
+        examined = name_search_scan(classes, pattern, [&](const nav_record& r) {
             show(w, "\n%5.5s %3.3s %42.42s\n  %26.26s %2.2s %2.2s", r.ident, r.fac, r.name, r.city,
                  r.state, r.country);
-            if (++shown % PAGE_RECORDS == 0) {
-                win_puts(w, "\nESC to exit, other to continue");
-                if (get_key() == KEY_ESC) {
-                    escaped = true;
-                    break;
-                }
-            }
-        }
+            if (++shown % PAGE_RECORDS != 0) return true;
+            win_puts(w, "\nESC to exit, other to continue");
+            escaped = get_key() == KEY_ESC;
+            return !escaped;
+        });
     }
     if (!escaped) {
         show(w, "\nChecked %d -- That's all -- any key to continue.", examined);
