@@ -19,17 +19,9 @@
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
-window* route_window = nullptr;
-int16_t route_screen_line = 0;
-int16_t route_top = 0;
-int16_t route_wpt_number = 1;
-int16_t route_cur_column = 0;
-int16_t route_column_count = 0;
+route_display_state route_display;
 
 namespace {
-
-// The title is kept as a pointer by the window, so it lives here.
-char route_title[ROUTE_TITLE_LEN + 1];
 
 bool verbose() {
     return verbose_display != 0;
@@ -126,13 +118,7 @@ int route_page() {
 }
 
 void route_display_reset() {
-    route_window = nullptr;
-    route_screen_line = 0;
-    route_top = 0;
-    route_wpt_number = 1;
-    route_cur_column = 0;
-    route_column_count = 0;
-    route_title[0] = '\0';
+    route_display = {};
 }
 
 void route_window_open() {
@@ -162,10 +148,10 @@ void route_build_header(int page) {
         title.append(cols[n].spacing, ' ');
     }
     title.resize(ROUTE_TITLE_LEN, '-');
-    std::memcpy(route_title, title.data(), ROUTE_TITLE_LEN);
-    route_title[ROUTE_TITLE_LEN] = '\0';
+    std::memcpy(route_display.title, title.data(), ROUTE_TITLE_LEN);
+    route_display.title[ROUTE_TITLE_LEN] = '\0';
     route_column_count = int16_t(n);
-    if (route_window) win_set_title(route_window, route_title);
+    if (route_window) win_set_title(route_window, route_display.title);
 
     route_top = 0;
     route_screen_line = 0;

@@ -98,14 +98,26 @@ struct page_column {
 // Indexed by digit; slots 0-4 point at the five pages, 5-9 are null.
 extern const page_column* const display_pages[ROUTE_PAGE_SLOTS];
 
-extern window* route_window;
-// Cursor state: screen line of the cursor (0-17, 0-8 verbose), top waypoint shown,
-// 1-based waypoint number of the cursor, current column and the page's column count.
-extern int16_t route_screen_line;
-extern int16_t route_top;
-extern int16_t route_wpt_number;
-extern int16_t route_cur_column;
-extern int16_t route_column_count;
+// The display's state: its window and the cursor: screen line of the cursor (0-17, 0-8
+// verbose), top waypoint shown, 1-based waypoint number of the cursor, current column and
+// the page's column count. Every module names them by the references below.
+struct route_display_state {
+    window* win = nullptr;
+    int16_t screen_line = 0;
+    int16_t top = 0;
+    int16_t wpt_number = 1;
+    int16_t cur_column = 0;
+    int16_t column_count = 0;
+    char title[ROUTE_TITLE_LEN + 1] = "";  // kept as a pointer by the window
+};
+extern route_display_state route_display;
+
+inline window*& route_window = route_display.win;
+inline int16_t& route_screen_line = route_display.screen_line;
+inline int16_t& route_top = route_display.top;
+inline int16_t& route_wpt_number = route_display.wpt_number;
+inline int16_t& route_cur_column = route_display.cur_column;
+inline int16_t& route_column_count = route_display.column_count;
 
 // Opens the route window and builds the header (start-up).
 void route_window_open();
