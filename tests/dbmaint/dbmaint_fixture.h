@@ -24,8 +24,9 @@
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
-#include "planner/shell/startup.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"
 #include "platform/terminal/keyboard.h"
@@ -61,22 +62,7 @@ class DbmaintTest : public ::testing::Test {
         setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
         ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
     }
-    static void clean() {
-        win_reset();
-        route_display_reset();
-        key_script_reset();
-        video_reset();
-        mono_display = 0;
-        awy_reset();
-        ap_reset();
-        ix_pool_reset();
-        config_reset();
-        startup_reset();
-        aircraft_name[0] = '\0';
-        aircraft_reset();
-        route_reset();
-        entry_reset();
-    }
+    static void clean() { planner_reset(); }
 
     // After a run that ended in an open box or prompt: no windows but a fresh route
     // window, no keys left.

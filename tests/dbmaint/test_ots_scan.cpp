@@ -9,6 +9,7 @@
 #include "navdb/navdb.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
@@ -45,14 +46,7 @@ class OtsScan : public ::testing::Test {
         clean();
         unsetenv("NAV_FILES");
     }
-    static void clean() {
-        win_reset();
-        key_script_reset();
-        video_reset();
-        ap_reset();
-        ix_pool_reset();
-        config_reset();
-    }
+    static void clean() { planner_reset(); }
     void open(const std::vector<nav_record>& navs) {
         test_common::write_database(dir.path(), navs, {});
         setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);

@@ -10,6 +10,7 @@
 #include "navdb/navdb.h"
 #include "planner/dbmaint/search.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
@@ -49,14 +50,7 @@ class Search : public ::testing::Test {
         clean();
         unsetenv("NAV_FILES");
     }
-    static void clean() {
-        win_reset();
-        key_script_reset();
-        video_reset();
-        ap_reset();
-        ix_pool_reset();
-        config_reset();
-    }
+    static void clean() { planner_reset(); }
     void open(const std::vector<nav_record>& navs) {
         test_common::write_database(dir.path(), navs, {});
         setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
