@@ -354,6 +354,9 @@ int16_t vor_route_construct(vor_route_state& s, int32_t* inserted) {
         vertices.push_back(v);
     }
     const int a = s.start;
+    char end_via[6];
+    std::memcpy(end_via, route_wpt[a + 1].via, 6);
+    const int16_t end_mea = route_wpt[a + 1].mea;
     std::memcpy(route_wpt[a + 1].via, t[1].airway, 6);
     route_wpt[a + 1].mea = t[1].mea;
     // Walking back from the destination and inserting each fix right after the start
@@ -362,6 +365,8 @@ int16_t vor_route_construct(vor_route_state& s, int32_t* inserted) {
         const vor_vertex& v = t[vertices[j]];
         if (route_insert_fix(records[j], a, v.rec_ptr) != 0) {
             for (std::size_t undo = 0; undo < j; ++undo) route_delete_waypoint(a + 1);
+            std::memcpy(route_wpt[a + 1].via, end_via, 6);
+            route_wpt[a + 1].mea = end_mea;
             return VOR_ROUTE_FULL;
         }
         std::memcpy(route_wpt[a + 1].via, v.airway, 6);
