@@ -138,8 +138,6 @@ void rnav_bench(benchmark::State& state, const std::string& dir, const char* fro
         return;
     }
     config_reset();
-    // The conterminous box holds more VORs than the shipped table size.
-    vor_table_size = 2000;
     std::vector<rnav_vor> vors(vor_table_size);
     rnav_table t;
     int32_t inserted = 0;
