@@ -209,6 +209,15 @@ TEST_F(VorCases, FullTablesAreNeverOverrun) {
     EXPECT_TRUE(state_.refused_fix);
 }
 
+TEST_F(VorCases, NavaidsOfTheRouteAreNotLoaded) {
+    // LLL stands elsewhere in the route: of the box's two navaids only HHH is loaded.
+    route_of({"S3", "D3", "LLL"});
+    ASSERT_EQ(load(), VOR_OK);
+    ASSERT_EQ(state_.count, 3);
+    EXPECT_EQ(std::string(vertices_[2].type, 3), "VDH");
+    EXPECT_EQ(map_[vertices_[2].rec_ptr], 2);
+}
+
 TEST_F(VorCases, RouteTableFullChangesNothing) {
     route_of({"S1", "D1"});
     for (int k = 0; route_count < ROUTE_CAPACITY; ++k) add("C5");
