@@ -1,4 +1,6 @@
 // F5: RNAV waypoints on every long leg; "Display RNAV parameter".
+#include <cstring>
+
 #include "planner/commands/routing_commands.h"
 #include "planner/route/display.h"
 #include "planner/routing/rnav_route.h"
@@ -22,6 +24,12 @@ int16_t rnav_waypoints(int16_t, int16_t) {
         loaded = rnav_load(t);
         if (w) win_close(w);
         if (loaded == RNAV_OK) {
+            // The table keeps only what was loaded for the walk.
+            auto* kept = static_cast<rnav_vor*>(mem_alloc(uint32_t(t.count) * sizeof(rnav_vor)));
+            if (t.count > 0) std::memcpy(kept, t.vors, uint32_t(t.count) * sizeof(rnav_vor));
+            mem_free(t.vors);
+            t.vors = kept;
+            t.capacity = t.count;
             status_navaids(static_cast<int16_t>(t.count));
             // The legs are measured afresh, so that every placement starts from the
             // great circle between the entries.
