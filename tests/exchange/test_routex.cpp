@@ -60,7 +60,7 @@ TEST(Routex, ImportThenExportEveryFormat) {
     }
     EXPECT_EQ(read_file(dir.file("trip.icao")), "N0110VFR SFO DCT MR DCT 3630N12100W\n");
     // The Garmin identifier of "Home farm" is mended and said so.
-    r = run("routex", dir.path(), {"export", "--format=fpl", "TRIP.ROU", "-"}, "", SAMPLE);
+    r = run("routex", dir.path(), {"export", "--format", "fpl", "TRIP.ROU", "-"}, "", SAMPLE);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("<identifier>HOMEFARM</identifier>"), std::string::npos);
     EXPECT_NE(r.out.find("routex: name mended: Home farm -> HOMEFARM"), std::string::npos);

@@ -175,8 +175,6 @@ int main(int argc, char** argv) {
     if (args[0] == "export") {
         if (args.size() == 5 && args[1] == "--format")
             return export_route(args[2], args[3], args[4]);
-        if (args.size() == 4 && args[1].starts_with("--format="))
-            return export_route(args[1].substr(9), args[2], args[3]);
         usage_error("export takes --format FORMAT, a route file and an output file");
     }
     if (args[0] == "import") {
