@@ -94,6 +94,11 @@ void cruise_values() {
     if (env_number("TAS", 9999, v)) true_airspeed = static_cast<float>(v);
 }
 
+// "1 point", "5 points".
+std::string points(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " point" : " points");
+}
+
 void print_mended(const std::vector<std::string>& mended) {
     for (const std::string& m : mended)
         std::printf("routex: name mended: %s\n", console_text(m).c_str());
@@ -129,8 +134,8 @@ int export_route(const std::string& format_name, const std::string& route_path,
         std::string error;
         if (!xc_write_file(out_path, bytes, error)) stop_program(error);
         if (format == XC_ICAO) std::fputs(bytes.c_str(), stdout);
-        std::printf("routex: wrote %s (%s, %d points)\n", out_path.c_str(),
-                    xc_format_name(static_cast<xc_format>(format)), static_cast<int>(wpts.size()));
+        std::printf("routex: wrote %s (%s, %s)\n", out_path.c_str(),
+                    xc_format_name(static_cast<xc_format>(format)), points(wpts.size()).c_str());
     }
     print_mended(out.mended);
     return 0;
@@ -158,8 +163,8 @@ int import_route(const std::string& in_path, const std::string& route_path) {
         ++user;
         std::printf("routex: %s taken as a lat/lon point\n", console_text(p.name).c_str());
     }
-    std::printf("routex: wrote %s (%d points, %d as lat/lon points)\n", route_path.c_str(),
-                static_cast<int>(in.points.size()), user);
+    std::printf("routex: wrote %s (%s, %d as lat/lon points)\n", route_path.c_str(),
+                points(in.points.size()).c_str(), user);
     return 0;
 }
 
