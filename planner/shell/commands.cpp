@@ -9,6 +9,8 @@
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
 #include "planner/commands/closest_wx.h"
+#include "planner/commands/dos_shell.h"
+#include "planner/commands/duat_command.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/route_file_commands.h"
@@ -45,7 +47,7 @@ constexpr command cmd_config_save = config_save;          // "Save configuration
 constexpr command cmd_config_edit = config_edit;          // "Change configuration"
 constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
 constexpr command cmd_set_tas = ask_tas_command;                  // Alt-T, "Set TAS"
-constexpr command cmd_dos_shell = not_available;                  // Ctrl-D, "Goto DOS"
+constexpr command cmd_dos_shell = shell_to_dos;                   // Ctrl-D, "Goto DOS"
 constexpr command cmd_show_options = not_available;               // Alt-O, "Show options"
 // Route
 constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new route"
@@ -75,7 +77,7 @@ constexpr command cmd_crossings = not_available;              // "Longitudinal c
 constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
-constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
+constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
 // Database inquiry and maintenance
