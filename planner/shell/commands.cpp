@@ -17,10 +17,14 @@
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
 #include "planner/commands/winds_command.h"
+#include "planner/dbmaint/ots_scan.h"
+#include "planner/dbmaint/search.h"
+#include "planner/dbmaint/wpt_info.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
+#include "planner/route/entry_maint.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/shell/help.h"
@@ -81,14 +85,14 @@ constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
 // Database inquiry and maintenance
-constexpr command cmd_fix_maintenance = not_available;    // F9, "File maintenance"
-constexpr command cmd_waypoint_info = not_available;      // Alt-I
-constexpr command cmd_ots_scan = not_available;           // "OTS navaid scan"
-constexpr command cmd_find_airport_name = not_available;  // "Find airport using name"
-constexpr command cmd_ndb_search = not_available;         // "NDB search"
-constexpr command cmd_airport_search = not_available;     // "Airport search"
-constexpr command cmd_vor_search = not_available;         // "VOR search"
-constexpr command cmd_search_all = not_available;         // "Search all"
+constexpr command cmd_fix_maintenance = fix_maintenance;   // F9, "File maintenance"
+constexpr command cmd_waypoint_info = waypoint_info;       // Alt-I
+constexpr command cmd_ots_scan = ots_scan;                 // "OTS navaid scan"
+constexpr command cmd_find_airport_name = airport_search;  // "Find airport using name"
+constexpr command cmd_ndb_search = ndb_search;             // "NDB search"
+constexpr command cmd_airport_search = airport_search;     // "Airport search"
+constexpr command cmd_vor_search = vor_search;             // "VOR search"
+constexpr command cmd_search_all = search_all;             // "Search all"
 // Weather stations
 constexpr command cmd_closest_wx_here = closest_wx_waypoint;  // Ctrl-W: the selected waypoint
 constexpr command cmd_closest_wx = closest_wx_command;        // "Closest wx reports": a typed fix
