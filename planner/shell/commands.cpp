@@ -13,8 +13,11 @@
 #include "planner/commands/duat_command.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
+#include "planner/commands/rnav_calculation.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/commands/route_update.h"
+#include "planner/commands/routing_commands.h"
+#include "planner/commands/show_options.h"
 #include "planner/commands/toggles.h"
 #include "planner/commands/winds_command.h"
 #include "planner/dbmaint/ots_scan.h"
@@ -52,7 +55,7 @@ constexpr command cmd_config_edit = config_edit;          // "Change configurati
 constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
 constexpr command cmd_set_tas = ask_tas_command;                  // Alt-T, "Set TAS"
 constexpr command cmd_dos_shell = shell_to_dos;                   // Ctrl-D, "Goto DOS"
-constexpr command cmd_show_options = not_available;               // Alt-O, "Show options"
+constexpr command cmd_show_options = show_options;                // Alt-O, "Show options"
 // Route
 constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new route"
 constexpr command cmd_add_waypoint = insert_after_current;  // F10, "Add waypoint"
@@ -65,18 +68,19 @@ constexpr command cmd_recalculate = recalculate_route;  // Alt-C, "Recalculate r
 constexpr command cmd_winds = enter_winds;              // Alt-W, "Enter winds"
 constexpr command cmd_fd_winds = winds_from_forecast;   // "Winds from forecast"
 constexpr command cmd_aircraft_file = choose_aircraft;  // "Aircraft file"
-constexpr command cmd_rnav_reference = not_available;   // Alt-R, "Calculate an RNAV reference"
+// Alt-R, "Calculate an RNAV reference"
+constexpr command cmd_rnav_reference = rnav_calculation;
 // Airways and routing
 constexpr command cmd_expand_airway = awy_expand_command;     // Alt-E
 constexpr command cmd_strip_route = awy_strip_inserted;       // F7, "Strip route"
 constexpr command cmd_strip_redundant = awy_strip_redundant;  // Alt-Y
 constexpr command cmd_display_airway = awy_list_fixes;        // "Display airway"
 constexpr command cmd_fix_airway_usage = awy_list_airways;    // "Fix airway usage"
-constexpr command cmd_vor_routing = not_available;            // F4, "VOR routing calculation"
-constexpr command cmd_vor_routing_no_maa = not_available;     // F8, "VOR routing/no MAA"
-constexpr command cmd_rnav_routing = not_available;           // F5, "RNAV waypoint calculation"
-constexpr command cmd_rnav_parameters = not_available;        // "Display RNAV parameter"
-constexpr command cmd_crossings = not_available;              // "Longitudinal crossings"
+constexpr command cmd_vor_routing = vor_routing_command;      // F4, "VOR routing calculation"
+constexpr command cmd_vor_routing_no_maa = vor_no_maa;        // F8, "VOR routing/no MAA"
+constexpr command cmd_rnav_routing = rnav_waypoints;          // F5, "RNAV waypoint calculation"
+constexpr command cmd_rnav_parameters = rnav_param_list;      // "Display RNAV parameter"
+constexpr command cmd_crossings = crossings_command;          // "Longitudinal crossings"
 // Output
 constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
