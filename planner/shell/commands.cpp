@@ -9,6 +9,8 @@
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
 #include "planner/commands/closest_wx.h"
+#include "planner/commands/dos_shell.h"
+#include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
@@ -53,7 +55,7 @@ constexpr command cmd_config_save = config_save;          // "Save configuration
 constexpr command cmd_config_edit = config_edit;          // "Change configuration"
 constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
 constexpr command cmd_set_tas = ask_tas_command;                  // Alt-T, "Set TAS"
-constexpr command cmd_dos_shell = not_available;                  // Ctrl-D, "Goto DOS"
+constexpr command cmd_dos_shell = shell_to_dos;                   // Ctrl-D, "Goto DOS"
 constexpr command cmd_show_options = show_options;                // Alt-O, "Show options"
 // Route
 constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new route"
@@ -86,7 +88,7 @@ constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan 
 constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
 constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
 constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
-constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
+constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
 // Database inquiry and maintenance
