@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
+#include "planner/dbmaint/search.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
+#include "planner/route/entry_maint.h"
+#include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/message.h"
@@ -70,9 +73,9 @@ int entry_read(int a, const char* prompt, char* text) {
         if (n >= 0) break;
         int key = field_key(text);
         if (key == KEY_ALT_S) {
-            not_available();  // the search menu
+            search_menu_popup();
         } else if (key == KEY_F9) {
-            not_available();  // fix file maintenance
+            fix_maintenance();
         } else {
             text[1] = '\0';
             return 0;
@@ -235,7 +238,7 @@ int16_t enter_new_route(int16_t, int16_t) {
     int16_t state = ENTRY_FIX;
     while (route_entry_step(route_count - 1, state) != ENTRY_STOP) {
     }
-    // TODO preferred route between the two points: comes with the route files.
+    if (route_count == 2) preferred_route();
     if (auto_strip_airways) awy_strip_redundant();
     navlog_compute();
     return 0;

@@ -11,10 +11,10 @@
 
 #include "planner/commands/toggles.h"
 #include "planner/route/airway_edit.h"
+#include "planner/screen/menu.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
 #include "planner/shell/help.h"
-#include "planner/shell/menu.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
@@ -333,7 +333,8 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
             EXPECT_NE(s->cmd, nullptr) << s->text;
         }
     }
-    EXPECT_EQ(leaves, 40);
+    // the 40 of the tree, "Winds from forecast", "Export flight plan" and "Import flight plan"
+    EXPECT_EQ(leaves, 43);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 
