@@ -12,14 +12,6 @@
 
 namespace {
 
-// Closes a file when the scope ends, whatever way it ends.
-struct file_closer {
-    std::FILE* f;
-    ~file_closer() {
-        if (f) std::fclose(f);
-    }
-};
-
 // Writes the bytes, flushes them to the disk and closes the file; false on any failure.
 bool write_whole(std::FILE* f, const std::vector<uint8_t>& bytes) {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -93,9 +85,9 @@ int route_file_read(std::FILE* file, std::vector<waypoint>& out) {
 }
 
 int route_file_load(const std::string& path, std::vector<waypoint>& out) {
-    file_closer f{file_open(path.c_str(), "rb")};
-    if (!f.f) return RF_OPEN;
-    return route_file_read(f.f, out);
+    file_ptr f(file_open(path.c_str(), "rb"));
+    if (!f) return RF_OPEN;
+    return route_file_read(f.get(), out);
 }
 
 int route_file_save(const std::string& path, const waypoint* wpts, int count) {
