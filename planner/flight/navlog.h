@@ -20,7 +20,7 @@
 //     the descent begins; a descent longer than the leg begins at its start. When the
 //     climb and the descent of a short last leg meet below the cruise altitude, the
 //     "**TOC" point stands at that top and the rest of the leg goes down.
-//   - `navlog_compute` does the same and redraws the route display from its first row.
+//   - `navlog_compute` (planner/route/display.h) does the same and redraws the route.
 //   - The log is always finite. A leg the aircraft cannot fly (a wind at or above the
 //     airspeed across or against the course, a groundspeed below NAVLOG_MIN_GROUNDSPEED,
 //     no usable airspeed) gets groundspeed 0.0, ETE NAVLOG_NO_TIME and leg fuel 0.
@@ -36,8 +36,7 @@
 
 #include <cstdint>
 
-#include "planner/shell/startup.h"  // operating_altitude, true_airspeed
-#include "planner/shell/status.h"   // cruise_fuel_burn
+#include "planner/state/flight_params.h"
 
 // A time that is unknown or does not fit in 16 bits (18:12:15 and more).
 constexpr uint16_t NAVLOG_NO_TIME = 65535;
@@ -47,9 +46,6 @@ constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;
 // elevation where it ends.
 constexpr double NAVLOG_DESCENT_RATE = 500.0;
 constexpr int NAVLOG_PATTERN_HEIGHT = 1000;
-
-// Recomputes the whole log and redraws the route display; returns 0.
-int16_t navlog_compute();
 
 // Recomputes the whole log without touching the screen.
 void navlog_calculate();

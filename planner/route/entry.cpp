@@ -8,15 +8,16 @@
 
 #include "navdb/navdb.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/picklist.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/commands.h"
-#include "planner/shell/config.h"
-#include "planner/shell/status.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void entry_error(const char* text) {
     error_box(text);
 }
 
-int read_entry(int a, const char* prompt, char* text) {
+int entry_read(int a, const char* prompt, char* text) {
     win_goto(nullptr, 1, 1);
     win_printf(nullptr, " %d.  %s", a + 2, prompt);
     int n;
@@ -121,7 +122,7 @@ int16_t classify_entry(int a, char* text, int length) {
         return ENTRY_REJECTED;
     }
     int16_t airways = awy_pts_entry(ap_current_ptr());
-    if (route_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
+    if (entry_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
     return airways != -1 ? ENTRY_ON_AIRWAY : ENTRY_OFF_AIRWAY;
 }
 
@@ -162,12 +163,12 @@ int16_t route_entry_step(int a, int16_t& state) {
         switch (state) {
             case ENTRY_FIX:
             default:
-                r = classify_entry(a, text, read_entry(a, "Fix:  ", text));
+                r = classify_entry(a, text, entry_read(a, "Fix:  ", text));
                 if (r == ENTRY_AIRWAY) entry_error("Airway not valid here");
                 if (r == ENTRY_ON_AIRWAY) state = ENTRY_FIX_OR_AIRWAY;
                 break;
             case ENTRY_FIX_OR_AIRWAY:
-                r = classify_entry(a, text, read_entry(a, "Fix or airway:", text));
+                r = classify_entry(a, text, entry_read(a, "Fix or airway:", text));
                 if (r == ENTRY_AIRWAY) {
                     if (on_airway(text, route_wpt[a].ident)) {
                         set_pending(text);
@@ -182,7 +183,7 @@ int16_t route_entry_step(int a, int16_t& state) {
                 break;
             case ENTRY_AIRWAY_FIX:
                 // A refused entry keeps the pending airway: the pilot may try again.
-                r = classify_entry(a, text, read_entry(a, "Airway fix or airway:", text));
+                r = classify_entry(a, text, entry_read(a, "Airway fix or airway:", text));
                 if (r == ENTRY_AIRWAY) {
                     int16_t crossing = airway_crossing(pending_airway, text);
                     nav_record fix;
@@ -194,7 +195,7 @@ int16_t route_entry_step(int a, int16_t& state) {
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;
                     } else if (ap_read_ptr(fix, crossing) == 0 &&
-                               route_insert_fix(fix, a, crossing) == 0) {
+                               entry_insert_fix(fix, a, crossing) == 0) {
                         expand_leg(a);
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;

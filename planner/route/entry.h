@@ -82,7 +82,7 @@ int16_t route_entry_step(int a, int16_t& state);
 // Shows the prompt for point a + 2 and reads the entry into `text` (ENTRY_TEXT_LEN + 1
 // bytes). Returns the length typed; 0 when nothing was typed, with the key that left the
 // field in text[0] (0 for Enter).
-int read_entry(int a, const char* prompt, char* text);
+int entry_read(int a, const char* prompt, char* text);
 
 // Classifies and, where it is a point, inserts the entry after point a.
 int16_t classify_entry(int a, char* text, int length);
@@ -110,6 +110,11 @@ int16_t ask_rnav_parameters(rnav_parameters& out);
 // "Specified lat/lon"; a "-RNAV" point at p's position, referenced to p's VOR, is left
 // with a blank name for the caller to give.
 int16_t insert_lat_lon(int a, int32_t lat, int32_t lon);
+
+// route_open_slot and route_insert_fix that tell the pilot ROUTE_FULL_MESSAGE in an
+// error box when the table is full: 0, or 1 (nothing changed).
+int16_t entry_open_slot(int a);
+int16_t entry_insert_fix(const nav_record& rec, int a, int16_t rec_ptr = -2);
 int16_t insert_rnav_point(int a, const rnav_parameters& p);
 
 // The typed formats: 1 when the point was inserted after a, 0 when the text is not of

@@ -2,12 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "planner/flight/navlog.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

@@ -13,14 +13,15 @@
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 // The route: database identifiers, and one latitude/longitude point ("-LTLN").
 inline constexpr const char* SAMPLE_ROUTE[] = {
@@ -50,16 +51,7 @@ class DisplayTest : public ::testing::Test {
     }
 
     static void reset() {
-        awy_reset();
-        ap_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
-        mono_display = 0;
-        config_reset();
-        route_reset();
-        route_display_reset();
-        aircraft_reset();
+        planner_reset();
         operating_altitude = 6500;
         true_airspeed = 110.0f;
         cruise_fuel_burn = 10.0f;

@@ -15,9 +15,9 @@
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
-#include "planner/shell/config.h"
 #include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace sample_routes {
 

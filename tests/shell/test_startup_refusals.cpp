@@ -9,16 +9,16 @@
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/startup_database.h"
+#include "planner/state/route_table.h"
 #include "platform/fatal.h"
-#include "platform/keyboard.h"
 #include "platform/memory.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST_F(StartupEnvironment, AircraftWithoutFileIsRefused) {
               "AIRCRAFT=C127: no aircraft file C127.dat in NAV_FILES; the built-in aircraft is "
               "used");
     EXPECT_STREQ(aircraft_name, "");
-    EXPECT_STREQ(aircraft.description, aircraft_default().description);
+    EXPECT_STREQ(aircraft.description, "Cessna C340A (default)");
     EXPECT_EQ(screen_row_text(1).substr(28, 10), "A/C <NONE>");
 }
 

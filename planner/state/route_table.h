@@ -4,18 +4,19 @@
 // Contract:
 //   - `route_wpt[0 .. route_count-1]` and `route_side[...]` hold the route; nothing is
 //     ever placed at index ROUTE_CAPACITY (100) or beyond. An operation that would need
-//     a 101st point is refused with an error box and leaves the table unchanged.
+//     a 101st point is refused with a result code and leaves the table unchanged; no
+//     operation here opens a window.
 //   - Insertions and deletions move records: keep indices, never pointers, across them.
 //   - `route_reset` empties the table and the route-wide values it owns (tests, new route).
 //   - Every change that moves or adds waypoints is followed by the caller's
-//     `navlog_compute` (planner/flight/navlog.h), which also redraws the display.
+//     `navlog_compute` (planner/route/display.h), which also redraws the display.
 //   - Database access goes through the open navigation database (navdb/navdb.h);
 //     without an open database, references are simply not found.
 #pragma once
 
 #include <cstdint>
 
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
 
 struct nav_record;
 
@@ -28,11 +29,26 @@ constexpr double ROUTE_REF_MAX_DIST = 100.0;     // nm, a VOR farther away is no
 constexpr int ROUTE_REF_BOX = 200;               // hundredths of a degree, pre-filter box
 constexpr uint16_t ROUTE_HIGH_ALTITUDE = 18000;  // feet: from here only high VORs
 
-extern waypoint route_wpt[ROUTE_CAPACITY];
-extern side_entry route_side[ROUTE_CAPACITY];
-extern int16_t route_count;   // waypoints in the table, 0 = empty route
-extern int16_t route_cursor;  // current waypoint, 0 .. route_count-1
-extern char route_name[13];   // route file last loaded or saved, NUL-terminated; "" = new
+// The table and the route-wide values it owns, in one place; every module names them
+// by the references below.
+struct route_table_state {
+    waypoint wpt[ROUTE_CAPACITY];
+    side_entry side[ROUTE_CAPACITY];
+    int16_t count = 0;   // waypoints in the table, 0 = empty route
+    int16_t cursor = 0;  // current waypoint, 0 .. count-1
+    char name[13] = "";  // route file last loaded or saved, NUL-terminated; "" = new
+};
+extern route_table_state route_table;
+
+inline waypoint (&route_wpt)[ROUTE_CAPACITY] = route_table.wpt;
+inline side_entry (&route_side)[ROUTE_CAPACITY] = route_table.side;
+inline int16_t& route_count = route_table.count;
+inline int16_t& route_cursor = route_table.cursor;
+inline char (&route_name)[13] = route_table.name;
+
+// Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
+// since the altitude field is unsigned.
+uint16_t elevation_altitude(int16_t elev);
 
 // Empties the table: count, cursor and name 0/empty, every record blank.
 void route_reset();
@@ -41,7 +57,8 @@ void route_reset();
 void route_blank_waypoint(int i);
 
 // Makes room for a new blank waypoint at after + 1 (after = -1 opens index 0).
-// Returns 0, or 1 when the table is full (an error box says so; nothing changes).
+// Returns 0, or 1 when the table is full (nothing changes; the caller tells the pilot
+// ROUTE_FULL_MESSAGE).
 int16_t route_open_slot(int after);
 
 // Deletes waypoint i; the next leg becomes direct when its via differs from record i's.
@@ -72,9 +89,6 @@ void route_remove_computed();
 // identifier (several records may share one, and the first need not be the one the
 // pilot chose). AP_FOUND, AP_NOT_FOUND, or AP_DELETED for a record marked deleted.
 int route_db_record(nav_record& rec, int i);
-
-// Refreshes every waypoint from the database ("Update route" command); returns 0.
-int16_t route_update(int16_t a = 0, int16_t b = 0);
 
 // Course and distance of leg i -> i+1 into record i.
 void route_set_leg(int i);

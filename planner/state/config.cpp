@@ -1,13 +1,13 @@
 // Configuration block, its file codec, PLOVANE.CFG load and save.
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "navdb/le_bytes.h"
 #include "navdb/path.h"
 #include "platform/files.h"
+#include "platform/le_bytes.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void config_reset() {
 }
 
 int config_page() {
-    return current_page >= 0 && current_page < CONFIG_PAGE_COUNT ? current_page : 0;
+    return config_valid_page(current_page);
 }
 
 std::string config_path() {
