@@ -8,6 +8,7 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/check_route.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
@@ -66,6 +67,7 @@ constexpr command cmd_vor_routing_no_maa = not_available;     // F8, "VOR routin
 constexpr command cmd_rnav_routing = not_available;           // F5, "RNAV waypoint calculation"
 constexpr command cmd_rnav_parameters = not_available;        // "Display RNAV parameter"
 constexpr command cmd_crossings = not_available;              // "Longitudinal crossings"
+constexpr command cmd_check_route = check_route;              // "Check route"
 // Output
 constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
@@ -111,6 +113,7 @@ const menu_item route_menu[] = {
     {"Update route", nullptr, cmd_update_route},
     {"Recalculate route", nullptr, cmd_recalculate},
     {"Longitudinal crossings", nullptr, cmd_crossings},
+    {"Check route", nullptr, cmd_check_route},
     {"", nullptr, nullptr},
 };
 

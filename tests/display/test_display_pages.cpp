@@ -202,6 +202,9 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
 
 TEST_F(DisplayTest, HighlightFollowsTheCursorAndColumn) {
     build_route();
+    // Without a cruise altitude no cell warns of one (6500 ft eastbound would): every
+    // cell not highlighted is in the text attribute.
+    operating_altitude = 0;
     route_redraw(0);
     const uint8_t bar = uint8_t(route_window->attr[WIN_ATTR_BAR]);
     const uint8_t text = uint8_t(route_window->attr[WIN_ATTR_TEXT]);
