@@ -28,8 +28,7 @@ int16_t check_route(int16_t, int16_t) {
         for (const route_warning& warning : route_check()) lines.push_back(warning.text);
         if (operating_altitude == 0)
             lines.push_back(
-                "No cruise altitude set (Alt-A): MEAs and the hemispheric rule "
-                "are not checked.");
+                "No cruise altitude set (Alt-A): MEAs and the hemispheric rule not checked.");
         if (lines.empty())
             lines.push_back(
                 "No warnings: MEAs, the hemispheric rule and the fuel reserve "

@@ -123,9 +123,11 @@ std::vector<route_warning> route_check() {
                               leg.c_str(), alt);
             else
                 std::snprintf(
-                    line, sizeof line, "%s: %u ft does not suit the magnetic course %03d (%s: %s)",
-                    leg.c_str(), alt, int(course), alt % 1000 == 500 ? "VFR" : "IFR",
-                    course < 180.0 ? "odd thousands for 000-179" : "even thousands for 180-359");
+                    line, sizeof line, "%s: %u ft is wrong for course %03.0fM (%s: %s)",
+                    leg.c_str(), alt, course, alt % 1000 == 500 ? "VFR" : "IFR",
+                    alt % 1000 == 500
+                        ? (course < 180.0 ? "odd thousands + 500" : "even thousands + 500")
+                        : (course < 180.0 ? "odd thousands" : "even thousands"));
             warnings.push_back({WARN_HEMISPHERIC, p, q, line});
         }
         p = q;
@@ -135,8 +137,7 @@ std::vector<route_warning> route_check() {
         if (wpt_is_computed(route_wpt[i]) || !(route_side[i].total_fuel > limit)) continue;
         const bool vfr = vfr_altitude(operating_altitude);
         std::snprintf(line, sizeof line,
-                      "At %s: fuel used %.1f is more than the %.1f on board less a %d-minute "
-                      "reserve",
+                      "At %s: fuel used %.1f exceeds %.1f on board less a %d-minute reserve",
                       ident(i).c_str(), double(route_side[i].total_fuel),
                       double(aircraft.fuel_on_board), vfr ? 30 : 45);
         warnings.push_back({WARN_FUEL_RESERVE, i, i, line});

@@ -213,6 +213,34 @@ TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
     EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
 }
 
+// An airway the leg does not lie on is refused with its message, and the leg keeps
+// the via it had: the display never shows an airway that is not flown.
+TEST_F(DisplayTest, RouteEditorRefusesAnAirwayTheLegIsNotOn) {
+    ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
+    struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"V27", "Start wpt not on airway"},  // neither end lies on V27
+        {"Q99", "Start wpt not on airway"},  // no airway of that name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        go_to(0, ROUTE_COLUMN);
+        key_script_text(c.typed);
+        key_script({KEY_ENTER});
+        EXPECT_THROW(route_page_key(KEY_INS), key_script_exhausted);  // the box waits
+        EXPECT_NE(screen_text(0, 23, 80).find(c.message), std::string::npos);
+        key_script({KEY_CTRL_Z});
+        win_close(nullptr);  // the error box the script left open
+        EXPECT_EQ(idents(), "SNS  |PRB  |");
+        EXPECT_EQ(via(1), "D->   ");
+        route_redraw(0);
+        EXPECT_EQ(cell(ROUTE_COLUMN, 1), "D->   ");
+        key_script_reset();
+    }
+}
+
 TEST_F(DisplayTest, RouteEditorStripsAfterExpandingWhenConfigured) {
     ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
     auto_strip_airways = 1;
