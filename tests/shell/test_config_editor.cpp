@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "planner/screen/window.h"
 #include "planner/flight/navlog.h"
+#include "planner/screen/window.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
