@@ -69,3 +69,24 @@ TEST_F(DisplayTest, CheckRouteListsTheWarningsWithTheirLegs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two computed points are named for what they are in the Name column.
+TEST_F(DisplayTest, TopOfClimbAndTopOfDescentAreNamed) {
+    for (const char* id : {"KSFO ", "KLAX "}) {
+        nav_record rec;
+        ASSERT_EQ(ap_find(rec, id), AP_FOUND);
+        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
+    }
+    navlog_compute();
+    ASSERT_EQ(route_count, 4);
+    char cell[ROUTE_CELL_MAX + 1];
+    route_columns[14].format(cell, 1);
+    EXPECT_STREQ(cell, "*** TOP OF CLIMB ***");
+    route_columns[14].format(cell, 2);
+    EXPECT_STREQ(cell, "** TOP OF DESCENT **");
+    EXPECT_EQ(std::string(route_wpt[2].ident, 5), "**TOD");
+}
+
+}  // namespace

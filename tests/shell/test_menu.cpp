@@ -333,7 +333,7 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
             EXPECT_NE(s->cmd, nullptr) << s->text;
         }
     }
-    EXPECT_EQ(leaves, 41);  // the 40 entries of the menus and "Check route"
+    EXPECT_EQ(leaves, 42);  // the 40 of the tree, "Winds from forecast" and "Check route"
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 
