@@ -63,6 +63,12 @@ void refuse(const std::string& text) {
     refusals.push_back(text);
 }
 
+// A value as the refusal shows it: short enough for the message box, whatever was set.
+std::string shown(const char* value) {
+    std::string text(value);
+    return text.size() > 20 ? text.substr(0, 20) + "..." : text;
+}
+
 bool is_directory(const char* path) {
     struct stat st;
     return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -118,7 +124,7 @@ void read_environment() {
             environment_preset.has_altitude = true;
             environment_preset.altitude = altitude;
         } else if (value[0] != '\0') {
-            refuse(std::string("ALTITUDE=") + value + " is no altitude (whole feet, 0-65535)");
+            refuse("ALTITUDE=" + shown(value) + " is no altitude (whole feet, 0-65535)");
         }
     }
     true_airspeed = 110.0f;
@@ -128,7 +134,7 @@ void read_environment() {
             environment_preset.has_tas = true;
             environment_preset.tas = tas;
         } else if (value[0] != '\0') {
-            refuse(std::string("TAS=") + value + " is no airspeed (knots above 0)");
+            refuse("TAS=" + shown(value) + " is no airspeed (knots above 0)");
         }
     }
     // A name longer than the field keeps its first nine characters.
