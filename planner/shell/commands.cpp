@@ -12,6 +12,7 @@
 #include "planner/commands/closest_wx.h"
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
+#include "planner/commands/exchange_commands.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
@@ -87,6 +88,8 @@ constexpr command cmd_check_route = check_route;              // "Check route"
 constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
+constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
+constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
 constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
@@ -161,6 +164,8 @@ const menu_item print_menu[] = {
     {"Print flight plan", nullptr, cmd_print_plan},
     {"Output plan to file", nullptr, cmd_plan_to_file},
     {"Top-of-Page", nullptr, cmd_top_of_page},
+    {"Export flight plan", nullptr, cmd_export_plan},
+    {"Import flight plan", nullptr, cmd_import_plan},
     {"", nullptr, nullptr},
 };
 
