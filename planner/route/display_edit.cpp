@@ -45,9 +45,31 @@ void redraw_cell() {
     route_hilite_column(route_cur_column, page);
 }
 
-int read_key() {
-    win_sync_cursor();
-    return get_key();
+// What an editor's key handler answers: a character to echo in the cell, a refusal
+// (beep), or the end of the edit with the cell shown again.
+constexpr int KEY_REFUSED = 0;
+constexpr int EDIT_DONE = -1;
+
+// The key loop both editors share: blanks `width` cells and hands every key but Enter
+// and Esc to `take`. True when Enter ended the edit; false after Esc or EDIT_DONE, with
+// the cell redrawn.
+template <typename Take>
+bool edit_cell(int width, Take take) {
+    blank_cell(width);
+    for (;;) {
+        win_sync_cursor();
+        int key = get_key();
+        if (key == KEY_ENTER) return true;
+        int echo = key == KEY_ESC ? EDIT_DONE : take(key);
+        if (echo == EDIT_DONE) {
+            redraw_cell();
+            return false;
+        }
+        if (echo == KEY_REFUSED)
+            beep();
+        else
+            win_putc(route_window, char(echo));
+    }
 }
 
 // The first waypoint after the cursor that is not computed: the real end of the leg
@@ -77,26 +99,16 @@ int route_edit_via() {
     }
     char typed[VIA_LEN];
     int count = 0;
-    blank_cell(VIA_LEN);
-    for (;;) {
-        int key = read_key();
-        if (key == KEY_ENTER) break;
-        if (key == KEY_ESC) {
-            redraw_cell();
-            return 1;
-        }
+    bool entered = edit_cell(VIA_LEN, [&](int key) {
         if (key == KEY_ALT_D) {
             set_leg_via(VIA_DIRECT);
-            redraw_cell();
-            return 1;
+            return EDIT_DONE;
         }
-        if (key >= ' ' && key < KEY_DEL && count < VIA_LEN) {
-            typed[count++] = char(std::toupper(key));
-            win_putc(route_window, typed[count - 1]);
-        } else {
-            beep();
-        }
-    }
+        if (key < ' ' || key >= KEY_DEL || count == VIA_LEN) return KEY_REFUSED;
+        typed[count] = char(std::toupper(key));
+        return int(typed[count++]);
+    });
+    if (!entered) return 1;
     // As the expand command does, on the leg from the cursor once the computed points
     // are gone; an airway the leg does not lie on is refused and the leg keeps the via it
     // had, so that the display never shows an airway that is not flown.
@@ -129,31 +141,24 @@ int route_edit_var() {
     // is no variation), and so does a value beyond VAR_MAX: both are refused on Enter.
     int value = 0, digits = 0;
     bool letter_given = false, refused = false;
-    blank_cell(VAR_LEN);
-    for (;;) {
-        int key = read_key();
-        if (key == KEY_ENTER) break;
-        if (key == KEY_ESC) {
-            redraw_cell();
-            return 1;
-        }
+    bool entered = edit_cell(VAR_LEN, [&](int key) {
         int letter = key < 128 ? std::toupper(key) : 0;
         if (!letter_given && digits < 2 && key >= '0' && key <= '9') {
             value = value * 10 + (key - '0');
             ++digits;
-        } else if (!letter_given && digits > 0 && (letter == 'E' || letter == 'W')) {
+            return key;
+        }
+        if (!letter_given && digits > 0 && (letter == 'E' || letter == 'W')) {
             if (letter == 'E') value = -value;
             letter_given = true;
             refused = false;
-            key = letter;
-        } else {
-            // After the letter the entry is complete: a further key changes nothing.
-            beep();
-            if (!letter_given) refused = true;
-            continue;
+            return letter;
         }
-        win_putc(route_window, key);
-    }
+        // After the letter the entry is complete: a further key changes nothing.
+        if (!letter_given) refused = true;
+        return KEY_REFUSED;
+    });
+    if (!entered) return 1;
     if (digits > 0 && (refused || value > VAR_MAX || value < -VAR_MAX)) {
         error_box(VAR_REFUSED);
         redraw_cell();
