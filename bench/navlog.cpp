@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "planner/flight/aircraft.h"
-#include "planner/route/route_table.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
 #include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

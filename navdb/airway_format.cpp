@@ -7,8 +7,8 @@
 #include <memory>
 #include <set>
 
-#include "navdb/le_bytes.h"
 #include "navdb/record.h"
+#include "platform/le_bytes.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <cstring>
 
 #include "navdb/index.h"
-#include "navdb/le_bytes.h"
+#include "platform/le_bytes.h"
 
 inline constexpr int IX_AREA_SIZE = 1014;
 inline constexpr int IX_AREA_AT = 10;

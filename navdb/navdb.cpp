@@ -23,7 +23,6 @@
 #include "navdb/path.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ void load_id1(std::FILE* f) {
     try {
         nav_db.id1.reserve(static_cast<std::size_t>(nav_db.nav_count) + AP_ADD_LIMIT);
     } catch (const std::bad_alloc&) {
-        term_stop();
+        exit_run_restore_hooks();
         std::fputs("\n\nCannot get memory for ap_open_id1\n\n\a\a", stdout);
         std::fflush(stdout);
         std::abort();

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "navdb/le_bytes.h"
+#include "platform/le_bytes.h"
 
 namespace {
 

@@ -8,14 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/terminal.h"
-
 namespace {
+
+// The terminal's hand-over, when a presenter has registered one.
+struct process_state {
+    void (*suspend)() = nullptr;
+    void (*resume)() = nullptr;
+};
+process_state process;
 
 // Runs argv with the terminal handed over; the exit status or -1.
 int run(const char* const argv[]) {
-    bool presenting = term_active();
-    if (presenting) term_suspend();
+    auto resume = process.resume;
+    if (process.suspend) process.suspend();
     std::fflush(nullptr);
     int result = -1;
     pid_t pid = ::fork();
@@ -30,11 +35,16 @@ int run(const char* const argv[]) {
         while (r == -1 && errno == EINTR);
         if (r == pid && WIFEXITED(status)) result = WEXITSTATUS(status);
     }
-    if (presenting) term_resume();
+    if (resume) resume();
     return result;
 }
 
 }  // namespace
+
+void process_set_handover(void (*suspend)(), void (*resume)()) {
+    process.suspend = suspend;
+    process.resume = resume;
+}
 
 std::string shell_quote(std::string_view word) {
     std::string quoted = "'";

@@ -2,12 +2,15 @@
 // command line is run through /bin/sh -c; every word that comes from data (an
 // identifier, a file name) is quoted with `shell_quote` first, so that nothing in the
 // data can change what the command does. The terminal is handed to the program for the
-// time it runs (term_suspend / term_resume) when the presenter is active.
+// time it runs through the hand-over the presenter registers (process_set_handover).
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+// Registers what hands the terminal to a program and takes it back (null: nothing).
+void process_set_handover(void (*suspend)(), void (*resume)());
 
 // The word in single quotes, each ' inside written as '\''.
 std::string shell_quote(std::string_view word);

@@ -45,8 +45,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "navdb/le_bytes.h"
 #include "navdb/record.h"
+#include "platform/le_bytes.h"
 
 inline constexpr std::size_t NAV_RECORD_V30_SIZE = 105;
 inline constexpr std::size_t NAV_RECORD_V31_SIZE = 106;

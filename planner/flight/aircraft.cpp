@@ -8,12 +8,7 @@
 #include <string>
 
 #include "navdb/path.h"
-#include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
-#include "planner/screen/input.h"
-#include "planner/screen/window.h"
-#include "planner/shell/startup.h"
-#include "planner/shell/status.h"
+#include "planner/state/flight_params.h"
 #include "platform/files.h"
 
 namespace {
@@ -64,10 +59,6 @@ uint16_t altitude_of(float feet) {
 
 aircraft_record aircraft = AIRCRAFT_DEFAULT;
 
-aircraft_record aircraft_default() {
-    return AIRCRAFT_DEFAULT;
-}
-
 void aircraft_reset() {
     aircraft = AIRCRAFT_DEFAULT;
 }
@@ -97,7 +88,6 @@ int16_t aircraft_read_file() {
         if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
         std::memset(aircraft.description, 0, sizeof aircraft.description);
         std::memcpy(aircraft.description, line, n);
-        show_title(aircraft.description);
     }
     aircraft.description[sizeof aircraft.description - 1] = '\0';
 
@@ -113,9 +103,7 @@ int16_t aircraft_read_file() {
     aircraft.fuel_display_flag = std::fabs(flag) < 32768.0f ? int16_t(flag) : int16_t(1);
 
     operating_altitude = altitude_of(aircraft.cruise_altitude);
-    status_altitude();
     true_airspeed = aircraft.cruise_tas;
-    status_aircraft();
     std::fclose(file);
     return 1;
 }
@@ -125,42 +113,4 @@ int16_t aircraft_load() {
     aircraft_reset();
     cruise_fuel_burn = AIRCRAFT_DEFAULT.fuel_burn;
     return 1;
-}
-
-int16_t choose_aircraft(int16_t, int16_t) {
-    window* w = win_open(10, 10, 4, 40, 1, 4);
-    if (!w) return 0;
-    win_show(w);
-    char previous[AIRCRAFT_NAME_SIZE];
-    std::memcpy(previous, aircraft_name, sizeof previous);
-    win_puts_at(w, 1, 1, "Aircraft file:  ");
-    bool loaded = false;
-    for (;;) {
-        char field[AIRCRAFT_NAME_SIZE];
-        int n = read_field(1, 16, AIRCRAFT_NAME_SIZE - 2, field);
-        if (n == 0) break;
-        if (n < 0) {
-            if (field_key(field) == KEY_ESC) break;  // Esc gives up like an empty answer
-            beep();
-            continue;
-        }
-        field[n] = '\0';
-        for (char* c = field; *c; ++c) *c = char(std::toupper(uint8_t(*c)));
-        // The name is a file's base name in the data directory, never a path.
-        if (!std::strchr(field, '/')) {
-            std::memcpy(aircraft_name, field, size_t(n) + 1);
-            if (aircraft_load() == 0) {
-                loaded = true;
-                break;
-            }
-        }
-        error_box("Can't find/use that file");
-        std::memcpy(aircraft_name, previous, sizeof previous);
-        aircraft_load();
-    }
-    win_close(w);
-    // The new aircraft brings its own climb, airspeed and fuel burn: the log shown
-    // must be flown with them, not with the aircraft it was computed for.
-    if (loaded && route_count > 1) navlog_compute();
-    return 0;
 }

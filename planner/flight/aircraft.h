@@ -39,9 +39,6 @@ struct aircraft_record {
 // The one aircraft record of the program.
 extern aircraft_record aircraft;
 
-// The built-in default aircraft ("Cessna C340A (default)"; whole-unit fuel display).
-aircraft_record aircraft_default();
-
 // Puts the built-in default into `aircraft`.
 void aircraft_reset();
 
@@ -53,6 +50,3 @@ int16_t aircraft_read_file();
 
 // The number on the next line of an open aircraft file (0 when there is none).
 float aircraft_read_number(std::FILE* file);
-
-// The "Aircraft file" command: asks for an aircraft name and loads it; returns 0.
-int16_t choose_aircraft(int16_t a = 0, int16_t b = 0);

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "planner/flight/aircraft.h"
-#include "planner/flight/geodesy.h"
-#include "planner/route/display.h"
-#include "planner/route/route_table.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -210,12 +209,6 @@ void navlog_calculate() {
         else
             cruise_leg(i);
     }
-}
-
-int16_t navlog_compute() {
-    navlog_calculate();
-    route_redraw(0);
-    return 0;
 }
 
 bool navlog_leg_unflyable(int i) {

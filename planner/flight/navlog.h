@@ -8,7 +8,7 @@
 // Contract:
 //   - `navlog_calculate` removes the computed points of the previous run, recomputes every
 //     leg and inserts the top-of-climb points again; running it twice gives the same log.
-//   - `navlog_compute` does the same and redraws the route display from its first row.
+//   - `navlog_compute` (planner/route/display.h) does the same and redraws the route.
 //   - The log is always finite. A leg the aircraft cannot fly (a wind at or above the
 //     airspeed across or against the course, a groundspeed below NAVLOG_MIN_GROUNDSPEED,
 //     no usable airspeed) gets groundspeed 0.0, ETE NAVLOG_NO_TIME and leg fuel 0.
@@ -23,16 +23,12 @@
 
 #include <cstdint>
 
-#include "planner/shell/startup.h"  // operating_altitude, true_airspeed
-#include "planner/shell/status.h"   // cruise_fuel_burn
+#include "planner/state/flight_params.h"
 
 // A time that is unknown or does not fit in 16 bits (18:12:15 and more).
 constexpr uint16_t NAVLOG_NO_TIME = 65535;
 // Below this groundspeed (knots) a leg counts as not flyable.
 constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;
-
-// Recomputes the whole log and redraws the route display; returns 0.
-int16_t navlog_compute();
 
 // Recomputes the whole log without touching the screen.
 void navlog_calculate();

@@ -11,12 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "planner/flight/geodesy.h"
-#include "planner/route/route_table.h"
+#include "geo/geodesy.h"
+#include "planner/flight/navlog.h"
 #include "planner/screen/input.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "planner/shell/status.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 window* route_window = nullptr;
 int16_t route_screen_line = 0;
@@ -265,4 +266,10 @@ int route_page_key(int key) {
         default:
             return 0;
     }
+}
+
+int16_t navlog_compute() {
+    navlog_calculate();
+    route_redraw(0);
+    return 0;
 }

@@ -72,6 +72,10 @@ void route_window_open();
 // route distances and highlights the current column. The callers pass 0; another
 // waypoint becomes the top line and the cursor.
 void route_redraw(int first);
+
+// Recomputes the whole navigation log and redraws the route display from its first
+// waypoint; returns 0. Every command that changes the route ends with it.
+int16_t navlog_compute();
 // The page's key handler: 1 when the key was used, else 0.
 int route_page_key(int key);
 // Builds the header title of `page` and resets the cursor state.

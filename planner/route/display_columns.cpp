@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/textform.h"
 #include "planner/flight/aircraft.h"
-#include "planner/flight/geodesy.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

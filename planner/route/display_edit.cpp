@@ -5,12 +5,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

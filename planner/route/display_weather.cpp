@@ -1,10 +1,10 @@
 // The weather column: the nearest reporting station of each weather product.
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
-#include "planner/flight/geodesy.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

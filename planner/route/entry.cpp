@@ -8,15 +8,16 @@
 
 #include "navdb/navdb.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/picklist.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/commands.h"
-#include "planner/shell/config.h"
-#include "planner/shell/status.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int16_t classify_entry(int a, char* text, int length) {
         return ENTRY_REJECTED;
     }
     int16_t airways = awy_pts_entry(ap_current_ptr());
-    if (route_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
+    if (entry_insert_fix(rec, a) != 0) return ENTRY_REJECTED;
     return airways != -1 ? ENTRY_ON_AIRWAY : ENTRY_OFF_AIRWAY;
 }
 
@@ -194,7 +195,7 @@ int16_t route_entry_step(int a, int16_t& state) {
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;
                     } else if (ap_read_ptr(fix, crossing) == 0 &&
-                               route_insert_fix(fix, a, crossing) == 0) {
+                               entry_insert_fix(fix, a, crossing) == 0) {
                         expand_leg(a);
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;

@@ -110,6 +110,11 @@ int16_t ask_rnav_parameters(rnav_parameters& out);
 // "Specified lat/lon"; a "-RNAV" point at p's position, referenced to p's VOR, is left
 // with a blank name for the caller to give.
 int16_t insert_lat_lon(int a, int32_t lat, int32_t lon);
+
+// route_open_slot and route_insert_fix that tell the pilot ROUTE_FULL_MESSAGE in an
+// error box when the table is full: 0, or 1 (nothing changed).
+int16_t entry_open_slot(int a);
+int16_t entry_insert_fix(const nav_record& rec, int a, int16_t rec_ptr = -2);
 int16_t insert_rnav_point(int a, const rnav_parameters& p);
 
 // The typed formats: 1 when the point was inserted after a, 0 when the text is not of

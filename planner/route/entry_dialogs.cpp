@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/textform.h"
-#include "planner/flight/geodesy.h"
 #include "planner/route/entry.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ int16_t enter_two_radials(int a) {
         win_puts_at(w, 20, 3, name);
         if (!ask_bearing(w, 4, vor2, bearing2, true2)) break;
 
-        if (route_open_slot(a) != 0) break;
+        if (entry_open_slot(a) != 0) break;
         waypoint& p = route_wpt[a + 1];
         std::memcpy(p.ident, "-RN2 ", 5);
         std::memcpy(p.fac, "UW", 2);

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
-#include "planner/flight/geodesy.h"
 #include "planner/route/entry.h"
-#include "planner/route/route_table.h"
+#include "planner/screen/message.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -65,8 +66,22 @@ int parse_longitude(const char* text, int32_t& value) {
     return parse_angle(text, 'W', 'E', 180.0, value);
 }
 
+int16_t entry_open_slot(int a) {
+    if (route_open_slot(a) == 0) return 0;
+    error_box(ROUTE_FULL_MESSAGE);
+    return 1;
+}
+
+int16_t entry_insert_fix(const nav_record& rec, int a, int16_t rec_ptr) {
+    if (route_count >= ROUTE_CAPACITY) {
+        error_box(ROUTE_FULL_MESSAGE);
+        return 1;
+    }
+    return route_insert_fix(rec, a, rec_ptr);
+}
+
 int16_t insert_lat_lon(int a, int32_t lat, int32_t lon) {
-    if (route_open_slot(a) != 0) return 1;
+    if (entry_open_slot(a) != 0) return 1;
     waypoint& w = route_wpt[a + 1];
     std::memcpy(w.ident, "-LTLN", 5);
     std::memcpy(w.fac, "UW ", 3);
@@ -77,7 +92,7 @@ int16_t insert_lat_lon(int a, int32_t lat, int32_t lon) {
 }
 
 int16_t insert_rnav_point(int a, const rnav_parameters& p) {
-    if (route_open_slot(a) != 0) return 1;
+    if (entry_open_slot(a) != 0) return 1;
     waypoint& w = route_wpt[a + 1];
     std::memcpy(w.ident, "-RNAV", 5);
     std::memcpy(w.fac, "RU ", 3);

@@ -8,12 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "navdb/le_bytes.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "platform/terminal.h"
+#include "platform/le_bytes.h"
 
 int16_t awy_names[AWY_MAX_AIRWAYS];
 int16_t awy_name_count = 0;
@@ -75,10 +74,7 @@ void awy_open() {
     if (awy_open_dir(env ? env : "", &error) == 0) return;
     // The run-time's abort: the reason, then its own notice, on the error output of the
     // user's own screen, and exit status 3.
-    term_stop();
-    std::fprintf(stderr, "%s\nAbnormal program termination\n", error.c_str());
-    std::fflush(stderr);
-    sys_exit(3);
+    sys_abnormal_end(error.c_str());
 }
 
 void awy_close() {

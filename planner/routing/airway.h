@@ -88,13 +88,8 @@ int16_t awy_expand(int a);
 // The message of an awy_expand result for the message line ("" for AWY_EXPANDED).
 const char* awy_expand_message(int16_t code);
 
-// Alt-E: expands the leg from the current entry to the next one and shows the result.
-int16_t awy_expand_command(int16_t a = 0, int16_t b = 0);
-// "Strip route" (F7): removes every inserted entry.
-int16_t awy_strip_inserted(int16_t a = 0, int16_t b = 0);
-// Alt-Y: removes inserted fixes that neither turn the track nor change the MEA.
-int16_t awy_strip_redundant(int16_t a = 0, int16_t b = 0);
-// "Display airway": lists the nodes of a named airway.
-int16_t awy_list_fixes(int16_t a = 0, int16_t b = 0);
-// "Fix airway usage": lists the airways through a named fix.
-int16_t awy_list_airways(int16_t a = 0, int16_t b = 0);
+// Removes every inserted entry and recomputes the legs (the log is the caller's).
+void awy_strip_inserted_points();
+// Removes inserted fixes that neither turn the track nor change the MEA and recomputes
+// the legs (the log is the caller's).
+void awy_strip_redundant_points();

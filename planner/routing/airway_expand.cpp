@@ -5,9 +5,8 @@
 
 #include "navdb/navdb.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
-#include "planner/screen/input.h"
+#include "planner/state/route_table.h"
 
 int16_t awy_insert_node(const awy_node& node, int a) {
     nav_record rec{};
@@ -84,20 +83,4 @@ const char* awy_expand_message(int16_t code) {
         default:
             return "Unknown error in awy_expand";
     }
-}
-
-int16_t awy_expand_command(int16_t, int16_t) {
-    if (route_cursor >= 0 && route_cursor < route_count &&
-        wpt_is_computed(route_wpt[route_cursor])) {
-        beep();
-        return 0;
-    }
-    route_remove_computed();
-    int16_t code = AWY_EXPANDED;
-    if (route_cursor >= 0 && route_cursor + 1 < route_count) code = awy_expand(route_cursor);
-    route_recompute_legs();
-    navlog_compute();
-    // Shown over the recomputed route, so that the pilot sees what became of the leg.
-    if (code != AWY_EXPANDED) error_box(awy_expand_message(code));
-    return 0;
 }

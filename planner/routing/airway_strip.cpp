@@ -3,11 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "planner/flight/geodesy.h"
-#include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
+#include "geo/geodesy.h"
 #include "planner/routing/airway.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 // Largest turn (degrees) at a fix that still counts as flying straight on.
 static constexpr double STRIP_MAX_TURN = 1.0;
@@ -27,11 +26,9 @@ static void delete_flagged(uint8_t flag) {
     if (route_cursor < 0) route_cursor = 0;
 }
 
-int16_t awy_strip_inserted(int16_t, int16_t) {
+void awy_strip_inserted_points() {
     delete_flagged(SIDE_INSERTED);
     route_recompute_legs();
-    navlog_compute();
-    return 0;
 }
 
 // True when inserted fix i lies on a straight stretch of its airway: the track into it
@@ -62,7 +59,7 @@ static bool redundant(int i) {
     }
 }
 
-int16_t awy_strip_redundant(int16_t, int16_t) {
+void awy_strip_redundant_points() {
     route_remove_computed();
     for (int i = 0; i < route_count; ++i) route_side[i].flags &= ~SIDE_STRIP;
     // The first and last entries are the pilot's own ends and are never touched.
@@ -73,6 +70,4 @@ int16_t awy_strip_redundant(int16_t, int16_t) {
     }
     delete_flagged(SIDE_STRIP);
     route_recompute_legs();
-    navlog_compute();
-    return 0;
 }

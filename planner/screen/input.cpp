@@ -2,8 +2,8 @@
 #include "planner/screen/input.h"
 
 #include "planner/screen/window.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 
 int get_key() {
     return key_read();

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "planner/screen/message.h"
-#include "platform/keyboard.h"  // the key names (KEY_ENTER, KEY_UP, ...)
+#include "platform/terminal/keyboard.h"  // the key names (KEY_ENTER, KEY_UP, ...)
 
 // Waits until a key is pressed (the screen is brought up to date first) and returns its
 // key code.

@@ -60,3 +60,8 @@ int ask_yes_no(const char *question) {
     win_close(box);
     return count == 1 && std::toupper(static_cast<unsigned char>(answer[0])) == 'Y';
 }
+
+int16_t not_available(int16_t, int16_t) {
+    error_box(NOT_AVAILABLE_TEXT);
+    return 0;
+}

@@ -4,6 +4,8 @@
 // Include "planner/screen/input.h", which declares these together with the keyboard.
 #pragma once
 
+#include <cstdint>
+
 // Modes of show_msg.
 enum {
     MSG_WRITE = 0,       // write the text
@@ -24,3 +26,10 @@ void error_box(const char *text);
 // Asks `question` in a red box over the bottom rows and reads a one-character answer.
 // Returns 1 when the answer is "Y" or "y"; "n", Enter alone, Esc and any other key give 0.
 int ask_yes_no(const char *question);
+
+// The message of `not_available`.
+inline constexpr char NOT_AVAILABLE_TEXT[] = "Not available yet";
+
+// A command not built yet: shows "Not available yet" in an error box (closed with
+// Ctrl-Z); returns 0.
+int16_t not_available(int16_t a = 0, int16_t b = 0);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "navdb/le_bytes.h"
 #include "platform/fatal.h"
+#include "platform/le_bytes.h"
 #include "platform/memory.h"
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 const uint8_t border_styles[WIN_BORDER_STYLES][6] = {
     {0xDA, 0xBF, 0xD9, 0xC0, 0xB3, 0xC4}, {0xC9, 0xBB, 0xBC, 0xC8, 0xBA, 0xCD},

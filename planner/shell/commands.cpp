@@ -6,22 +6,21 @@
 // header).
 #include "planner/shell/commands.h"
 
-#include "planner/flight/aircraft.h"
+#include "planner/commands/aircraft_command.h"
+#include "planner/commands/airway_commands.h"
+#include "planner/commands/questions.h"
+#include "planner/commands/route_update.h"
+#include "planner/commands/toggles.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/airway_edit.h"
+#include "planner/route/display.h"
 #include "planner/route/entry.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
-#include "planner/shell/config.h"
 #include "planner/shell/help.h"
-#include "planner/shell/questions.h"
 #include "planner/shell/startup.h"
-#include "planner/shell/toggles.h"
-
-int16_t not_available(int16_t, int16_t) {
-    error_box(NOT_AVAILABLE_TEXT);
-    return 0;
-}
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

@@ -8,16 +8,11 @@
 
 #include <cstdint>
 
+#include "planner/screen/message.h"  // not_available
 #include "planner/shell/menu.h"
-
-// The message of `not_available`.
-inline constexpr char NOT_AVAILABLE_TEXT[] = "Not available yet";
 
 // Hot keys of the key loop and of the main menu, in table order, ended by key code 0.
 extern const hot_key hot_keys[];
 
 // The main menu ("Airway operations" ... "Quit"), ended by an empty text.
 extern const menu_item main_menu[];
-
-// Shows "Not available yet" in an error box (closed with Ctrl-Z); returns 0.
-int16_t not_available(int16_t a = 0, int16_t b = 0);

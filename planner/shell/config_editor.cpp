@@ -5,7 +5,7 @@
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
 
 namespace {
 

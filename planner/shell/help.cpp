@@ -2,7 +2,7 @@
 #include "planner/shell/help.h"
 
 #include "planner/screen/window.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 const char* const help_lines[HELP_LINE_COUNT] = {
     "ALT-A Enter new altitude",

@@ -2,7 +2,7 @@
 // the key loop, which ends only through shutdown.
 #include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 int main(int, char** argv) {
     term_start();

@@ -5,7 +5,7 @@
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
 
 void main_loop_key(int key) {
     if (key >= '0' && key <= '9') {

@@ -13,35 +13,24 @@
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
 #include "planner/shell/startup_database.h"
-#include "planner/shell/status.h"
+#include "planner/state/config.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
 #include "platform/break.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
-uint16_t operating_altitude = 0;
-float true_airspeed = 110.0f;
-char aircraft_name[AIRCRAFT_NAME_SIZE] = "";
-const char* route_dir = "";
-const char* home_dir = "";
 uint8_t* startup_screen = nullptr;
-window* title_window = nullptr;
-window* key_bar_window = nullptr;
 int16_t route_capacity = 100;
 
 namespace {
 
-// The maker's notice in the title line, kept short so that the aircraft description after it fits
-// the 80-column border.
-constexpr const char MAKER_NOTICE[] = "planner ";
-
-char title_text[TITLE_SIZE];
 std::string home_dir_text;
 int startup_video_mode = VIDEO_MODE_CO80;
 char* route_dir_block = nullptr;  // route_dir when it came from ROUTE_FILES
@@ -57,12 +46,6 @@ std::string program_directory(const char* argv0) {
 }
 
 }  // namespace
-
-void show_title(const char* suffix) {
-    std::snprintf(title_text, sizeof title_text, "ZELM V%s %s-- %s", PROGRAM_VERSION, MAKER_NOTICE,
-                  suffix ? suffix : "");
-    if (title_window) win_set_title(title_window, title_text);
-}
 
 void on_break(int) {
     break_flag = 1;
@@ -132,7 +115,7 @@ void startup(const char* argv0) {
     config_load();
     route_window_open();
     status_distance(0, 0);
-    aircraft_load();
+    if (aircraft_load() == 0) show_aircraft();
     mem_alloc(0);
     // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
     route_capacity = ROUTE_CAPACITY;
@@ -163,11 +146,7 @@ int16_t shutdown(int16_t, int16_t) {
 }
 
 void startup_reset() {
-    operating_altitude = 0;
-    true_airspeed = 110.0f;
-    aircraft_name[0] = '\0';
-    route_dir = "";
-    home_dir = "";
+    flight_params_reset();
     far_free(startup_screen);
     startup_screen = nullptr;
     mem_free(route_dir_block);
@@ -175,7 +154,6 @@ void startup_reset() {
     title_window = key_bar_window = nullptr;
     route_capacity = 100;
     mono_display = 0;
-    cruise_fuel_burn = 200.0f;
     break_flag = 0;
     startup_video_mode = VIDEO_MODE_CO80;
 }

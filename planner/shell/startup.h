@@ -13,24 +13,15 @@
 
 #include <cstdint>
 
-struct window;
+#include "planner/screen/status.h"  // title_window, key_bar_window
+#include "planner/state/flight_params.h"
+#include "planner/state/version.h"
 
-inline constexpr const char PROGRAM_VERSION[] = "X3.3.2";
-inline constexpr const char DATA_VERSION[] = "V3.3.0 ";
-inline constexpr int AIRCRAFT_NAME_SIZE = 10;
-inline constexpr int TITLE_SIZE = 100;
 // Function-key summary written into the key bar.
 inline constexpr const char KEY_BAR_TEXT[] =
     " F1/HELP F2/SAVE F3/LOAD F4/AWY F5/RNAV F6/ENT F7/STRIP F9/MNT F10/ADD";
 
-extern uint16_t operating_altitude;             // feet; 0 = none given
-extern float true_airspeed;                     // knots
-extern char aircraft_name[AIRCRAFT_NAME_SIZE];  // up to 9 characters, NUL-terminated
-extern const char* route_dir;                   // prefix of route file names
-extern const char* home_dir;                    // directory of the program file, with '/'
-extern uint8_t* startup_screen;                 // the screen as it was at the start
-extern window* title_window;
-extern window* key_bar_window;
+extern uint8_t* startup_screen;  // the screen as it was at the start
 extern int16_t route_capacity;
 
 // The start-up steps before the database: screen, windows, environment,
@@ -41,8 +32,6 @@ void startup(const char* argv0);
 void startup_database();
 // The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES).
 void read_environment();
-// Sets the title line: "ZELM V" version, the maker's notice, "-- " and `suffix`.
-void show_title(const char* suffix);
 // SIGINT handler: sets break_flag, nothing else.
 void on_break(int signal);
 // Closes everything and ends the program with exit status 0. A command: both

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/route/route_table.h"
+#include "planner/state/route_table.h"
 
 namespace test_common {
 

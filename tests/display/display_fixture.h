@@ -13,14 +13,14 @@
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
-#include "planner/route/route_table.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
 #include "planner/shell/startup.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 // The route: database identifiers, and one latitude/longitude point ("-LTLN").
 inline constexpr const char* SAMPLE_ROUTE[] = {

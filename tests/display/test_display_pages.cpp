@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "planner/shell/status.h"
+#include "planner/screen/status.h"
 
 namespace {
 

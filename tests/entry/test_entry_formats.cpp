@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "entry_fixture.h"
-#include "planner/flight/geodesy.h"
+#include "geo/geodesy.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The flight parameter questions of Alt-A and Alt-T, driven by scripted keys.
 #include <gtest/gtest.h>
 
+#include "planner/commands/questions.h"
 #include "planner/flight/aircraft.h"
-#include "planner/route/route_table.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "planner/shell/questions.h"
 #include "planner/shell/startup.h"
-#include "planner/shell/status.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 namespace {
 

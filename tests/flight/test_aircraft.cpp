@@ -7,13 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "planner/commands/aircraft_command.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

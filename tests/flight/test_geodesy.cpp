@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "planner/flight/geodesy.h"
+#include "geo/geodesy.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "planner/flight/aircraft.h"
-#include "planner/flight/geodesy.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

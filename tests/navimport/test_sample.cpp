@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
+#include "geo/geodesy.h"
 #include "navimport_fixture.h"
-#include "planner/flight/geodesy.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
-#include "planner/flight/geodesy.h"
+#include "planner/commands/route_update.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "planner/route/route_table.h"
+#include "planner/route/entry.h"
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 
 namespace {
 
@@ -195,11 +196,14 @@ TEST(RouteTable, FullTableRefusesAnInsertionAndChangesNothing) {
     }
     uint8_t before[WAYPOINT_SIZE];
     waypoint_encode(route_wpt[ROUTE_CAPACITY - 1], before);
-    // The refusal is an error box that only Ctrl-Z closes.
+    // The table only refuses; route entry tells the pilot in an error box that only
+    // Ctrl-Z closes.
     win_reset();
     video_reset();
-    key_script({KEY_ENTER, KEY_ESC, KEY_CTRL_Z});
     EXPECT_EQ(route_open_slot(10), 1);
+    EXPECT_EQ(win_top(), nullptr);
+    key_script({KEY_ENTER, KEY_ESC, KEY_CTRL_Z});
+    EXPECT_EQ(entry_open_slot(10), 1);
     EXPECT_EQ(key_script_left(), 0u);
     key_script_reset();
     EXPECT_EQ(route_count, ROUTE_CAPACITY);

@@ -9,11 +9,13 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "planner/commands/route_update.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
-#include "planner/shell/config.h"
+#include "planner/route/display.h"
 #include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

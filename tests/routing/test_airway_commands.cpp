@@ -1,5 +1,7 @@
 // The airway commands on the headless screen with scripted keys: Alt-E and its
 // messages, and the two listings of the "Airway operations" menu.
+#include "planner/commands/airway_commands.h"
+#include "planner/route/airway_edit.h"
 #include "planner/shell/commands.h"
 #include "test_airway_fixture.h"
 

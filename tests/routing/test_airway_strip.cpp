@@ -2,7 +2,8 @@
 // route built by hand, and "Strip route".
 #include <cmath>
 
-#include "planner/flight/geodesy.h"
+#include "geo/geodesy.h"
+#include "planner/route/airway_edit.h"
 #include "test_airway_fixture.h"
 
 namespace {

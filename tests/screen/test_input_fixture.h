@@ -7,9 +7,9 @@
 #include <string>
 
 #include "planner/screen/window.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 class HeadlessScreen : public ::testing::Test {
   protected:

@@ -8,8 +8,8 @@
 
 #include "planner/screen/window.h"
 #include "platform/memory.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 namespace {
 

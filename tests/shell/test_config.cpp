@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "planner/screen/window.h"
-#include "planner/shell/config.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/screen/test_input_fixture.h"
 
 namespace {

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/shell/config.h"
 #include "planner/shell/help.h"
 #include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 #include "platform/fatal.h"
-#include "platform/keyboard.h"
 #include "platform/memory.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "planner/commands/toggles.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/shell/config.h"
 #include "planner/shell/help.h"
 #include "planner/shell/menu.h"
 #include "planner/shell/startup.h"
-#include "planner/shell/toggles.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "planner/state/config.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 #include "tests/screen/test_input_fixture.h"
 
 namespace {

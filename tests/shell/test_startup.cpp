@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "planner/route/route_table.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
-#include "planner/shell/status.h"
+#include "planner/state/route_table.h"
 #include "platform/break.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
-#include "platform/keyboard.h"
 #include "platform/memory.h"
-#include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 namespace {
 

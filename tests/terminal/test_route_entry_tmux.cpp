@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
-#include "planner/flight/geodesy.h"
 #include "tests/terminal/tmux_session.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
 #include "tests/utilities/program_run.h"
 
 using namespace program_run;

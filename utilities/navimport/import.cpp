@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "geo/geodesy.h"
 #include "navdb/path.h"
-#include "planner/flight/geodesy.h"
 #include "utilities/navimport/text.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <cstring>
 #include <string>
 
-#include "navdb/le_bytes.h"
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
 #include "platform/files.h"
+#include "platform/le_bytes.h"
 #include "utilities/program_end.h"
 #include "utilities/quarnel/route_entry_old.h"
 #include "utilities/same_file.h"

@@ -43,8 +43,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "navdb/le_bytes.h"
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
+#include "platform/le_bytes.h"
 
 inline constexpr std::size_t ROUTE_ENTRY_OLD_SIZE = 116;
 

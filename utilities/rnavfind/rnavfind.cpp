@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
-#include "planner/flight/geodesy.h"
 #include "utilities/open_database.h"
 
 namespace {

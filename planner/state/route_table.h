@@ -4,18 +4,19 @@
 // Contract:
 //   - `route_wpt[0 .. route_count-1]` and `route_side[...]` hold the route; nothing is
 //     ever placed at index ROUTE_CAPACITY (100) or beyond. An operation that would need
-//     a 101st point is refused with an error box and leaves the table unchanged.
+//     a 101st point is refused with a result code and leaves the table unchanged; no
+//     operation here opens a window.
 //   - Insertions and deletions move records: keep indices, never pointers, across them.
 //   - `route_reset` empties the table and the route-wide values it owns (tests, new route).
 //   - Every change that moves or adds waypoints is followed by the caller's
-//     `navlog_compute` (planner/flight/navlog.h), which also redraws the display.
+//     `navlog_compute` (planner/route/display.h), which also redraws the display.
 //   - Database access goes through the open navigation database (navdb/navdb.h);
 //     without an open database, references are simply not found.
 #pragma once
 
 #include <cstdint>
 
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
 
 struct nav_record;
 
@@ -34,6 +35,10 @@ extern int16_t route_count;   // waypoints in the table, 0 = empty route
 extern int16_t route_cursor;  // current waypoint, 0 .. route_count-1
 extern char route_name[13];   // route file last loaded or saved, NUL-terminated; "" = new
 
+// Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
+// since the altitude field is unsigned.
+uint16_t elevation_altitude(int16_t elev);
+
 // Empties the table: count, cursor and name 0/empty, every record blank.
 void route_reset();
 
@@ -41,7 +46,8 @@ void route_reset();
 void route_blank_waypoint(int i);
 
 // Makes room for a new blank waypoint at after + 1 (after = -1 opens index 0).
-// Returns 0, or 1 when the table is full (an error box says so; nothing changes).
+// Returns 0, or 1 when the table is full (nothing changes; the caller tells the pilot
+// ROUTE_FULL_MESSAGE).
 int16_t route_open_slot(int after);
 
 // Deletes waypoint i; the next leg becomes direct when its via differs from record i's.
@@ -72,9 +78,6 @@ void route_remove_computed();
 // identifier (several records may share one, and the first need not be the one the
 // pilot chose). AP_FOUND, AP_NOT_FOUND, or AP_DELETED for a record marked deleted.
 int route_db_record(nav_record& rec, int i);
-
-// Refreshes every waypoint from the database ("Update route" command); returns 0.
-int16_t route_update(int16_t a = 0, int16_t b = 0);
 
 // Course and distance of leg i -> i+1 into record i.
 void route_set_leg(int i);

@@ -1,9 +1,9 @@
 // The shell's toggles.
-#include "planner/shell/toggles.h"
+#include "planner/commands/toggles.h"
 
 #include "planner/route/display.h"
-#include "planner/route/route_table.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 int16_t toggle_verbose(int16_t, int16_t) {
     verbose_display = verbose_display ? 0 : 1;

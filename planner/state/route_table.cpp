@@ -1,14 +1,12 @@
 // The route table and its operations.
-#include "planner/route/route_table.h"
+#include "planner/state/route_table.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
-#include "planner/flight/geodesy.h"
-#include "planner/flight/navlog.h"
-#include "planner/screen/input.h"
-#include "planner/screen/window.h"
+#include "planner/state/flight_params.h"
 
 waypoint route_wpt[ROUTE_CAPACITY];
 side_entry route_side[ROUTE_CAPACITY];
@@ -26,13 +24,11 @@ bool is_blank(const char* field, std::size_t width) {
     return true;
 }
 
-// Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
-// since the altitude field is unsigned.
+}  // namespace
+
 uint16_t elevation_altitude(int16_t elev) {
     return elev > 0 ? uint16_t(elev) : 0;
 }
-
-}  // namespace
 
 void route_reset() {
     for (int i = 0; i < ROUTE_CAPACITY; ++i) {
@@ -50,10 +46,7 @@ void route_blank_waypoint(int i) {
 }
 
 int16_t route_open_slot(int after) {
-    if (route_count >= ROUTE_CAPACITY) {
-        error_box(ROUTE_FULL_MESSAGE);
-        return 1;
-    }
+    if (route_count >= ROUTE_CAPACITY) return 1;
     if (after < -1 || after >= route_count) after = route_count - 1;
     for (int k = route_count - 1; k > after; --k) {
         route_wpt[k + 1] = route_wpt[k];
@@ -179,44 +172,4 @@ int route_db_record(nav_record& rec, int i) {
     if (ptr >= 0 && ap_read_ptr(rec, ptr) == 0 && std::memcmp(rec.ident, w.ident, 5) == 0)
         return rec.status == 'd' ? AP_DELETED : AP_FOUND;
     return ap_find(rec, w.ident);
-}
-
-int16_t route_update(int16_t, int16_t) {
-    if (route_count == 0) return 0;
-    route_remove_computed();
-    for (int i = 0; i < route_count; ++i) {
-        waypoint& w = route_wpt[i];
-        bool airport = false;
-        if (!wpt_is_user(w)) {
-            nav_record rec;
-            if (route_db_record(rec, i) != AP_FOUND) {
-                win_printf(win_top(), "\nOh HELL #%d ID bad!", i + 1);
-                beep();
-                get_key();
-                continue;
-            }
-            std::memcpy(w.fac, rec.fac, 3);
-            std::memcpy(w.name, rec.name, sizeof w.name);
-            w.freq = rec.freq;
-            w.lat = rec.lat;
-            w.lon = rec.lon;
-            airport = rec.fac[0] == 'A';
-            if (airport) {
-                w.altitude = elevation_altitude(rec.elev);
-                w.alt_mark = 'H';
-            }
-            if (rec.fac[0] == 'V') {
-                std::memcpy(w.ref_ident, w.ident, 5);
-                std::memcpy(w.ref_fac, w.fac, 3);
-                w.radial = 0.0f;
-                w.ref_dist = 0.0f;
-                w.ref_var = rec.var;
-                continue;
-            }
-        }
-        route_assign_reference(i, airport ? 0 : operating_altitude);
-    }
-    route_recompute_legs();
-    navlog_compute();
-    return 0;
 }

@@ -41,8 +41,3 @@ std::string screen_dump();
 // `count` characters from (col, row) on, as code-page-437 bytes.
 std::string screen_text(int col, int row, int count);
 uint8_t screen_attr(int col, int row);
-
-// The Unicode code point of a code-page-437 byte as a screen glyph (0 and 32 blank).
-char32_t cp437_to_unicode(uint8_t c);
-// The code-page-437 byte of a code point, or '?' when the code page lacks it.
-uint8_t unicode_to_cp437(char32_t c);

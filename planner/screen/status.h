@@ -21,13 +21,23 @@
 
 #include <cstdint>
 
-// Fuel per hour of the aircraft file's unit, shown nowhere but used by the log.
-extern float cruise_fuel_burn;
+struct window;
+
+// The title window, whose interior row 1 is the status line (null until it is open),
+// and the key bar below the route window.
+extern window* title_window;
+extern window* key_bar_window;
 
 // A zero-filled block of `size` bytes, or null for size 0; refreshes the free field.
 void* mem_alloc(uint32_t size);
 // Frees a block of mem_alloc (null is ignored); refreshes the free field.
 void mem_free(void* block);
+
+// Sets the title line: "ZELM V" version, the maker's notice, "-- " and `suffix`.
+void show_title(const char* suffix);
+// After an aircraft file was read: its description in the title, the altitude and
+// aircraft fields.
+void show_aircraft();
 
 // Shows the route table's `route_name` ("<NEW>" when it is empty).
 void status_route();

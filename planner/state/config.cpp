@@ -1,13 +1,13 @@
 // Configuration block, its file codec, PLOVANE.CFG load and save.
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "navdb/le_bytes.h"
 #include "navdb/path.h"
 #include "platform/files.h"
+#include "platform/le_bytes.h"
 
 namespace {
 

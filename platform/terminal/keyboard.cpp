@@ -1,12 +1,13 @@
 // Key codes from terminal input, and the scripted key queue of headless mode.
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 #include <cctype>
 #include <cstring>
 #include <deque>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 
@@ -138,30 +139,17 @@ int decode_escape(const unsigned char* b, size_t len, bool final, size_t* used) 
     return KEY_ESC;
 }
 
-// A UTF-8 character starting at b[0] (>= 0x80).
+// A UTF-8 character starting at b[0] (>= 0x80), as its code-page-437 byte.
 int decode_utf8(const unsigned char* b, size_t len, bool final, size_t* used) {
-    unsigned char lead = b[0];
-    size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (n == 0 || lead > 0xF4) {
+    char32_t cp = 0;
+    int n = utf8_decode(std::string_view(reinterpret_cast<const char*>(b), len), 0, &cp);
+    if (n < 0 && !final) return -1;
+    if (n <= 0) {
         *used = 1;
         return '?';
     }
-    char32_t cp = lead & (0x7F >> n);
-    for (size_t i = 1; i < n; ++i) {
-        if (i == len) {
-            if (!final) return -1;
-            *used = i;
-            return '?';
-        }
-        if ((b[i] & 0xC0) != 0x80) {
-            *used = i;
-            return '?';
-        }
-        cp = cp << 6 | (b[i] & 0x3F);
-    }
-    *used = n;
-    uint8_t c = unicode_to_cp437(cp);
-    return c ? c : '?';
+    *used = size_t(n);
+    return unicode_to_cp437(cp);
 }
 
 std::deque<uint16_t> script;

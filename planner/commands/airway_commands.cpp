@@ -1,5 +1,7 @@
 // The two airway listings of the "Airway operations" menu: the nodes of one airway
 // ("Display airway") and the airways through one fix ("Fix airway usage").
+#include "planner/commands/airway_commands.h"
+
 #include <cctype>
 #include <cstring>
 

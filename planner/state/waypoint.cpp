@@ -1,10 +1,10 @@
 // Codecs and blank values of the waypoint record and the side entry.
-#include "planner/route/waypoint.h"
+#include "planner/state/waypoint.h"
 
 #include <cstring>
 
-#include "navdb/le_bytes.h"
-#include "planner/shell/config.h"
+#include "planner/state/config.h"
+#include "platform/le_bytes.h"
 
 void waypoint_encode(const waypoint& w, uint8_t out[WAYPOINT_SIZE]) {
     std::memcpy(out + 0, w.ident, 5);

@@ -1,5 +1,5 @@
 // Great-circle geometry and service ranges; see geodesy.h for units and conventions.
-#include "planner/flight/geodesy.h"
+#include "geo/geodesy.h"
 
 #include <cmath>
 #include <cstdlib>

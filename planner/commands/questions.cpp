@@ -1,5 +1,5 @@
 // The flight parameter questions of Alt-A and Alt-T.
-#include "planner/shell/questions.h"
+#include "planner/commands/questions.h"
 
 #include <cctype>
 #include <cmath>
@@ -8,11 +8,12 @@
 
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-#include "planner/route/route_table.h"
+#include "planner/route/display.h"
 #include "planner/screen/input.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/startup.h"
-#include "planner/shell/status.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Video memory and the BIOS-like services on it.
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 uint16_t video_cells[SCREEN_CELLS];
 

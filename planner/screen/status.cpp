@@ -1,20 +1,30 @@
 // Status line fields and the planner's allocation routine.
-#include "planner/shell/status.h"
+#include "planner/screen/status.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "planner/route/route_table.h"
+#include "planner/flight/aircraft.h"
 #include "planner/screen/window.h"
-#include "planner/shell/startup.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+#include "planner/state/version.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
 
-float cruise_fuel_burn = 200.0f;
+window* title_window = nullptr;
+window* key_bar_window = nullptr;
 
 namespace {
+
+// The maker's notice in the title line, kept short so that the aircraft description after it fits
+// the 80-column border.
+constexpr const char MAKER_NOTICE[] = "planner ";
+
+constexpr int TITLE_SIZE = 100;
+char title_text[TITLE_SIZE];
 
 // The title window when it is open: the fields have nowhere else to go.
 window* status_window() {
@@ -22,6 +32,18 @@ window* status_window() {
 }
 
 }  // namespace
+
+void show_title(const char* suffix) {
+    std::snprintf(title_text, sizeof title_text, "ZELM V%s %s-- %s", PROGRAM_VERSION, MAKER_NOTICE,
+                  suffix ? suffix : "");
+    if (title_window) win_set_title(title_window, title_text);
+}
+
+void show_aircraft() {
+    if (aircraft.description[0]) show_title(aircraft.description);
+    status_altitude();
+    status_aircraft();
+}
 
 void status_memory() {
     window* w = status_window();

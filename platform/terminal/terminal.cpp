@@ -4,7 +4,7 @@
 // differ. Colours: with 16 colours and enough pairs each PC attribute gets its own pair
 // (bit 7, the blink bit, shows as a bright background); with 8 colours the bright
 // foreground becomes bold and the bright background its dark form.
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -21,40 +21,16 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/cp437.h"
+#include "platform/fatal.h"
+#include "platform/process.h"
+
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 namespace {
-
-// Code page 437 as the screen shows it.
-constexpr char16_t cp437[256] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
-    0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, '!',    '"',    '#',
-    '$',    '%',    '&',    '\'',   '(',    ')',    '*',    '+',    ',',    '-',    '.',    '/',
-    '0',    '1',    '2',    '3',    '4',    '5',    '6',    '7',    '8',    '9',    ':',    ';',
-    '<',    '=',    '>',    '?',    '@',    'A',    'B',    'C',    'D',    'E',    'F',    'G',
-    'H',    'I',    'J',    'K',    'L',    'M',    'N',    'O',    'P',    'Q',    'R',    'S',
-    'T',    'U',    'V',    'W',    'X',    'Y',    'Z',    '[',    '\\',   ']',    '^',    '_',
-    '`',    'a',    'b',    'c',    'd',    'e',    'f',    'g',    'h',    'i',    'j',    'k',
-    'l',    'm',    'n',    'o',    'p',    'q',    'r',    's',    't',    'u',    'v',    'w',
-    'x',    'y',    'z',    '{',    '|',    '}',    '~',    0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2,
-    0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
-    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566,
-    0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0,
-    0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
-    0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-static_assert(cp437[0x7F] == 0x2302 && cp437[0xB0] == 0x2591 && cp437[0xFF] == 0x00A0,
-              "code page 437 table out of place");
 
 // The terminal colour of each PC colour number (PC: blue 1, green 2, cyan 3, red 4 ...).
 constexpr short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -196,6 +172,8 @@ void term_start() {
     active = true;
     shown_valid = false;
     install_exit_guards();
+    exit_add_restore_hook(term_stop);
+    process_set_handover(term_suspend, term_resume);
     struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
@@ -232,7 +210,7 @@ void term_flush() {
         attr_t attrs;
         short pair;
         colour_of(cell_attr(cell), attrs, pair);
-        wchar_t glyph[2] = {wchar_t(cp437[cell_char(cell)]), 0};
+        wchar_t glyph[2] = {wchar_t(cp437_to_unicode(cell_char(cell))), 0};
         cchar_t cc;
         setcchar(&cc, glyph, attrs, pair, nullptr);
         mvadd_wch(i / SCREEN_COLS, i % SCREEN_COLS, &cc);
@@ -298,21 +276,7 @@ std::string screen_row_text(int row) {
 }
 
 std::string screen_row_utf8(int row) {
-    std::string s;
-    for (char c : screen_row_text(row)) {
-        char32_t u = cp437_to_unicode(uint8_t(c));
-        if (u < 0x80) {
-            s += char(u);
-        } else if (u < 0x800) {
-            s += char(0xC0 | u >> 6);
-            s += char(0x80 | (u & 0x3F));
-        } else {
-            s += char(0xE0 | u >> 12);
-            s += char(0x80 | (u >> 6 & 0x3F));
-            s += char(0x80 | (u & 0x3F));
-        }
-    }
-    return s;
+    return cp437_to_utf8(screen_row_text(row), true);
 }
 
 std::string screen_dump() {
@@ -324,15 +288,4 @@ std::string screen_dump() {
 uint8_t screen_attr(int col, int row) {
     if (row < 0 || row >= SCREEN_ROWS || col < 0 || col >= SCREEN_COLS) return 0;
     return cell_attr(video_cells[row * SCREEN_COLS + col]);
-}
-
-char32_t cp437_to_unicode(uint8_t c) {
-    return cp437[c];
-}
-
-uint8_t unicode_to_cp437(char32_t u) {
-    if (u >= 0x20 && u < 0x7F) return uint8_t(u);
-    for (int i = 1; i < 256; ++i)
-        if (i != 0x20 && cp437[i] == u) return uint8_t(i);
-    return '?';
 }
