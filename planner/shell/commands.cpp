@@ -8,6 +8,7 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/chart_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
@@ -71,8 +72,8 @@ constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight
 constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
 constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
-constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
-constexpr command cmd_nearest_graphics = not_available;  // Alt-N
+constexpr command cmd_graph_route = graph_route;         // Alt-G, "Graph route"
+constexpr command cmd_nearest_graphics = nearest_chart;  // Alt-N
 // Database inquiry and maintenance
 constexpr command cmd_fix_maintenance = not_available;    // F9, "File maintenance"
 constexpr command cmd_waypoint_info = not_available;      // Alt-I
