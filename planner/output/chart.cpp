@@ -78,9 +78,11 @@ void box_add(chart_box& box, int32_t lat, int32_t lon, bool& first) {
     box.max_lon = std::max(box.max_lon, lon);
 }
 
+// The label text: at most 5 characters, the identifier's padding blanks dropped.
 void label_copy(char out[6], const char* text) {
     std::memset(out, 0, 6);
     for (int i = 0; i < 5 && text[i]; ++i) out[i] = text[i];
+    for (int i = 4; i >= 0 && (out[i] == ' ' || out[i] == 0); --i) out[i] = 0;
 }
 
 // The navigation records (airports, VORs, NDBs) whose pre-filter position lies in the box.
