@@ -4,6 +4,7 @@
 // anew from the current drawing, to be looked at before they are committed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "navdb/path.h"
+#include "planner/commands/chart_commands.h"
 #include "planner/output/chart.h"
 #include "platform/break.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/sixel.h"
+#include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/display/display_fixture.h"
 #include "tests/graphics/png_read.h"
@@ -398,4 +402,87 @@ TEST_F(ChartTest, LegCloseUpFromAComputedPointIsTheLegItLiesOn) {
     EXPECT_NEAR(p.y, 240, 2);
     // Its label above it, written over by the airport's own label in the facilities' colour.
     EXPECT_TRUE(any_pixel(last, p.x + 8, p.y - 10, p.x + 40, p.y - 2, CHART_LABEL));
+}
+
+// The commands as the key loop runs them, headless: the text screen before and after, the
+// PNG file in the current directory, the key that ends the picture.
+TEST_F(ChartTest, GraphRouteWritesThePictureAndGivesTheScreenBack) {
+    build_route();
+    const std::vector<uint16_t> before(video_cells, video_cells + SCREEN_CELLS);
+    key_script({'x'});
+    EXPECT_EQ(graph_route(0, 0), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), video_cells)) << screen_dump();
+    canvas c;
+    ASSERT_EQ(chart_draw_route(c), 0);
+    rgb_image written;
+    std::string error;
+    ASSERT_TRUE(read_png(dir.file(CHART_ROUTE_PNG), written, error)) << error;
+    EXPECT_EQ(count_differences(written, canvas_rgb(c)), 0);
+
+    // Ctrl-C ends the picture as a key does, and is spent on it.
+    std::filesystem::remove(dir.file(CHART_ROUTE_PNG));
+    break_flag = 1;
+    EXPECT_EQ(graph_route(0, 0), 0);
+    EXPECT_EQ(break_flag, 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), video_cells));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(CHART_ROUTE_PNG)));
+
+    // A file that cannot be replaced: the picture is still shown, nothing else is lost.
+    std::filesystem::remove(dir.file(CHART_ROUTE_PNG));
+    std::filesystem::create_directories(dir.file(CHART_ROUTE_PNG) + "/kept");
+    key_script({'x'});
+    EXPECT_EQ(graph_route(0, 0), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(CHART_ROUTE_PNG) + "/kept"));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), video_cells));
+}
+
+TEST_F(ChartTest, ChartsOfTooShortARouteDrawNothing) {
+    key_script({'x'});
+    EXPECT_EQ(graph_route(0, 0), 0);
+    EXPECT_EQ(nearest_chart(0, 0), 0);
+    put_entry(0, 37.0, 122.0, "AAA", "V", 0.0);
+    EXPECT_EQ(graph_route(0, 0), 0);
+    EXPECT_EQ(key_script_left(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(CHART_ROUTE_PNG)));
+    // One entry is enough for the close-up.
+    EXPECT_EQ(nearest_chart(0, 0), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir.file(CHART_LEG_PNG)));
+}
+
+TEST_F(ChartTest, UnknownFacilityTypeIsSkippedWithAMessage) {
+    ap_reset();
+    auto record = [](const char* ident, const char* fac, double lat, double lon) {
+        nav_record r = nav_record_blank();
+        field_set(r.ident, ident);
+        field_set(r.fac, fac);
+        r.lat = int32_t(lat * DEG);
+        r.lon = int32_t(lon * DEG);
+        r.runway = 5000;
+        r.flags = NAV_FLAG_NFDC;
+        return r;
+    };
+    ASSERT_NO_FATAL_FAILURE(test_common::write_database(
+        dir.path(), {record("KAAA", "A", 37.0, 122.0), record("ODD", "Z", 37.1, 122.1)}, {}));
+    setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+    put_entry(0, 37.0, 122.0, "KAAA", "A", 0.0);
+
+    canvas c;
+    int unknown = 0;
+    ASSERT_EQ(chart_draw_leg(c, unknown), 0);
+    EXPECT_EQ(unknown, 1);
+    chart_map m = chart_mapping(c, chart_widen({37 * DEG, 37 * DEG, 122 * DEG, 122 * DEG}, 42.0));
+    gr_point p = chart_point(m, 37 * DEG, 122 * DEG);
+    EXPECT_EQ(gr_get_pixel(c, p.x + 6, p.y), CHART_SYMBOL);  // the airport is drawn
+
+    // The command says so once the text screen is back; the box waits for Ctrl-Z.
+    key_script({'x'});
+    EXPECT_THROW(nearest_chart(0, 0), key_script_exhausted);
+    EXPECT_NE(screen_dump().find("RTGRAPH -- unknown NAV facility: 1 record skipped"),
+              std::string::npos)
+        << screen_dump();
 }
