@@ -13,3 +13,7 @@ add_custom_command(
   COMMENT "Importing the sample database into ${ZELM_SAMPLE_DB}"
   VERBATIM)
 add_custom_target(sample_db ALL DEPENDS ${ZELM_SAMPLE_DB}/airfile.dat ${ZELM_SAMPLE_DB}/C172.dat)
+
+# Installed beside the programs: `cmake --install` puts the sample database and the
+# aircraft file in share/zelm/.
+install(DIRECTORY ${ZELM_SAMPLE_DB}/ DESTINATION share/zelm)

@@ -19,17 +19,9 @@
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
-window* route_window = nullptr;
-int16_t route_screen_line = 0;
-int16_t route_top = 0;
-int16_t route_wpt_number = 1;
-int16_t route_cur_column = 0;
-int16_t route_column_count = 0;
+route_display_state route_display;
 
 namespace {
-
-// The title is kept as a pointer by the window, so it lives here.
-char route_title[ROUTE_TITLE_LEN + 1];
 
 bool verbose() {
     return verbose_display != 0;
@@ -39,7 +31,7 @@ int screen_lines() {
 }
 
 const page_column* page_table(int page) {
-    return display_pages[page >= 0 && page < ROUTE_PAGE_COUNT ? page : 0];
+    return display_pages[config_valid_page(page)];
 }
 
 // Window line of screen line n (the first of its two in verbose mode).
@@ -122,17 +114,11 @@ void cursor_down() {
 }  // namespace
 
 int route_page() {
-    return current_page >= 0 && current_page < ROUTE_PAGE_COUNT ? current_page : 0;
+    return config_page();
 }
 
 void route_display_reset() {
-    route_window = nullptr;
-    route_screen_line = 0;
-    route_top = 0;
-    route_wpt_number = 1;
-    route_cur_column = 0;
-    route_column_count = 0;
-    route_title[0] = '\0';
+    route_display = {};
 }
 
 void route_window_open() {
@@ -162,10 +148,10 @@ void route_build_header(int page) {
         title.append(cols[n].spacing, ' ');
     }
     title.resize(ROUTE_TITLE_LEN, '-');
-    std::memcpy(route_title, title.data(), ROUTE_TITLE_LEN);
-    route_title[ROUTE_TITLE_LEN] = '\0';
+    std::memcpy(route_display.title, title.data(), ROUTE_TITLE_LEN);
+    route_display.title[ROUTE_TITLE_LEN] = '\0';
     route_column_count = int16_t(n);
-    if (route_window) win_set_title(route_window, route_title);
+    if (route_window) win_set_title(route_window, route_display.title);
 
     route_top = 0;
     route_screen_line = 0;

@@ -28,10 +28,50 @@
 
 #include <cstdint>
 
+#include "planner/state/config.h"
+
 struct window;
 
-inline constexpr int ROUTE_COLUMN_TYPES = 34;
-inline constexpr int ROUTE_PAGE_COUNT = 5;
+// The column types, in the order of the table `route_columns`.
+enum route_column_type : int16_t {
+    COL_WPT,  // 0
+    COL_CLASS,
+    COL_TO_FROM,
+    COL_ROUTE,
+    COL_DIST,
+    COL_RNAV,  // 5
+    COL_REF_CLASS,
+    COL_FREQ,
+    COL_ETE,
+    COL_ETA,
+    COL_GS,  // 10
+    COL_WIND,
+    COL_FUEL,
+    COL_TOTAL_FUEL,
+    COL_NAME,
+    COL_LAT_LON,  // 15
+    COL_RANGE,
+    COL_ALT,
+    COL_DEST_RNAV,
+    COL_DB_FREQ,
+    COL_FLIGHT_LEVEL,  // 20
+    COL_MEA,
+    COL_TC,
+    COL_VAR,
+    COL_LAT_LON_SHORT,
+    COL_CITY,  // 25
+    COL_DB_NAME,
+    COL_STATE,
+    COL_COUNTRY,
+    COL_TH,
+    COL_WC,  // 30
+    COL_MH,
+    COL_WEATHER,
+    COL_FAC,
+    ROUTE_COLUMN_TYPES,  // the number of column types
+    COL_END = -1,        // ends a page
+};
+inline constexpr int ROUTE_PAGE_COUNT = CONFIG_PAGE_COUNT;
 inline constexpr int ROUTE_PAGE_SLOTS = 10;  // digits 0-9
 inline constexpr int ROUTE_LINES = 18;       // waypoints per screen, 9 when verbose
 inline constexpr int ROUTE_LINES_VERBOSE = 9;
@@ -42,6 +82,7 @@ inline constexpr int ROUTE_CELL_MAX = 34;   // the widest column (weather)
 // (at least ROUTE_CELL_MAX + 1 bytes) for waypoint a. `edit` is null or the in-place
 // editor of the column, run on the cursor waypoint; it returns 1 (key used).
 struct route_column {
+    route_column_type type;  // its own index in route_columns
     const char* header;
     int16_t width;
     void (*format)(char* out, int a);
@@ -49,7 +90,7 @@ struct route_column {
 };
 extern const route_column route_columns[ROUTE_COLUMN_TYPES];
 
-// One entry of a page: a column type (-1 ends the page) and the blanks after it.
+// One entry of a page: a column type (COL_END ends the page) and the blanks after it.
 struct page_column {
     int16_t type;
     int16_t spacing;
@@ -57,14 +98,26 @@ struct page_column {
 // Indexed by digit; slots 0-4 point at the five pages, 5-9 are null.
 extern const page_column* const display_pages[ROUTE_PAGE_SLOTS];
 
-extern window* route_window;
-// Cursor state: screen line of the cursor (0-17, 0-8 verbose), top waypoint shown,
-// 1-based waypoint number of the cursor, current column and the page's column count.
-extern int16_t route_screen_line;
-extern int16_t route_top;
-extern int16_t route_wpt_number;
-extern int16_t route_cur_column;
-extern int16_t route_column_count;
+// The display's state: its window and the cursor: screen line of the cursor (0-17, 0-8
+// verbose), top waypoint shown, 1-based waypoint number of the cursor, current column and
+// the page's column count. Every module names them by the references below.
+struct route_display_state {
+    window* win = nullptr;
+    int16_t screen_line = 0;
+    int16_t top = 0;
+    int16_t wpt_number = 1;
+    int16_t cur_column = 0;
+    int16_t column_count = 0;
+    char title[ROUTE_TITLE_LEN + 1] = "";  // kept as a pointer by the window
+};
+extern route_display_state route_display;
+
+inline window*& route_window = route_display.win;
+inline int16_t& route_screen_line = route_display.screen_line;
+inline int16_t& route_top = route_display.top;
+inline int16_t& route_wpt_number = route_display.wpt_number;
+inline int16_t& route_cur_column = route_display.cur_column;
+inline int16_t& route_column_count = route_display.column_count;
 
 // Opens the route window and builds the header (start-up).
 void route_window_open();

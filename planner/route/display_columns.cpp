@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "geo/geodesy.h"
 #include "navdb/navdb.h"
@@ -347,57 +348,71 @@ void col_fac(char* out, int a) {
     chars(out, route_wpt[a].fac, 3);
 }
 
-const page_column page_normal[] = {{0, 0},  {1, 1},  {2, 1},  {3, 0},  {4, 1},
-                                   {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},
-                                   {10, 1}, {11, 1}, {21, 1}, {13, 0}, {-1, 0}};
-const page_column page_dead_reckoning[] = {{0, 0},  {24, 1}, {3, 1},  {22, 1}, {30, 1},
-                                           {23, 1}, {31, 1}, {4, 1},  {8, 1},  {9, 1},
-                                           {10, 1}, {11, 1}, {12, 1}, {17, 1}, {-1, 0}};
-const page_column page_name_info[] = {{0, 0}, {26, 1}, {25, 1}, {27, 1}, {28, 0}, {-1, 0}};
-const page_column page_rnav_wind[] = {{0, 0}, {5, 1}, {7, 1}, {3, 1},  {2, 1},  {30, 1}, {31, 1},
-                                      {4, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {-1, 0}};
-const page_column page_weather[] = {{0, 0}, {5, 1}, {32, 1}, {-1, 0}};
+const page_column page_normal[] = {
+    {COL_WPT, 0},  {COL_CLASS, 1},     {COL_TO_FROM, 1}, {COL_ROUTE, 0},      {COL_DIST, 1},
+    {COL_RNAV, 1}, {COL_REF_CLASS, 1}, {COL_FREQ, 1},    {COL_ETE, 1},        {COL_ETA, 1},
+    {COL_GS, 1},   {COL_WIND, 1},      {COL_MEA, 1},     {COL_TOTAL_FUEL, 0}, {COL_END, 0}};
+const page_column page_dead_reckoning[] = {
+    {COL_WPT, 0},  {COL_LAT_LON_SHORT, 1}, {COL_ROUTE, 1}, {COL_TC, 1},  {COL_WC, 1}, {COL_VAR, 1},
+    {COL_MH, 1},   {COL_DIST, 1},          {COL_ETE, 1},   {COL_ETA, 1}, {COL_GS, 1}, {COL_WIND, 1},
+    {COL_FUEL, 1}, {COL_ALT, 1},           {COL_END, 0}};
+const page_column page_name_info[] = {{COL_WPT, 0},   {COL_DB_NAME, 1}, {COL_CITY, 1},
+                                      {COL_STATE, 1}, {COL_COUNTRY, 0}, {COL_END, 0}};
+const page_column page_rnav_wind[] = {
+    {COL_WPT, 0}, {COL_RNAV, 1}, {COL_FREQ, 1}, {COL_ROUTE, 1}, {COL_TO_FROM, 1},
+    {COL_WC, 1},  {COL_MH, 1},   {COL_DIST, 1}, {COL_ETE, 1},   {COL_ETA, 1},
+    {COL_GS, 1},  {COL_WIND, 1}, {COL_FUEL, 1}, {COL_END, 0}};
+const page_column page_weather[] = {{COL_WPT, 0}, {COL_RNAV, 1}, {COL_WEATHER, 1}, {COL_END, 0}};
 
 }  // namespace
 
 // The long latitude and longitude is 24 characters ("N37 37 08.2 W122 22 30.5"); it
 // stands only on the second line of verbose mode, so its width places nothing else.
-const route_column route_columns[ROUTE_COLUMN_TYPES] = {
-    {" Wpt. ", 6, col_wpt, nullptr},
-    {" ", 1, col_class, nullptr},
-    {"To/From", 7, col_to_from, nullptr},
-    {"Route ", 6, col_route, route_edit_via},
-    {"Dist", 4, col_dist, nullptr},
-    {"--RNAV info--", 13, col_rnav, nullptr},
-    {"-", 1, col_ref_class, nullptr},
-    {" Freq ", 6, col_freq, nullptr},
-    {"ETE ", 4, col_ete, nullptr},
-    {"ETA ", 4, col_eta, nullptr},
-    {"GS ", 3, col_gs, nullptr},
-    {"Wind", 4, col_wind, nullptr},
-    {"Fuel", 4, col_fuel, nullptr},
-    {"TFuel", 5, col_total_fuel, nullptr},
-    {"--------Name--------", 20, col_name, nullptr},
-    {"-----Lat/Lon----", 24, col_lat_lon, nullptr},
-    {"Rng", 3, col_range, nullptr},
-    {" Alt. ", 6, col_alt, nullptr},
-    {"Dest. RNAV", 10, col_dest_rnav, nullptr},
-    {" Freq ", 6, col_db_freq, nullptr},
-    {" FL ", 4, col_flight_level, nullptr},
-    {"MEA", 3, col_mea, nullptr},
-    {"TC ", 3, col_tc, nullptr},
-    {"Var", 3, col_var, route_edit_var},
-    {"--Lat/Lon---", 12, col_lat_lon_short, nullptr},
-    {"-----------City-----------", 26, col_city, nullptr},
-    {"--------------Name--------------", 32, col_db_name, nullptr},
-    {"St", 2, col_state, nullptr},
-    {"Cy", 2, col_country, nullptr},
-    {"TH ", 3, col_th, nullptr},
-    {"WC ", 3, col_wc, nullptr},
-    {"MH ", 3, col_mh, nullptr},
-    {"SA   FT   NO   UA   FD   FDH  SD  ", 34, route_weather_cell, nullptr},
-    {"FAC", 3, col_fac, nullptr},
+constexpr route_column route_columns[ROUTE_COLUMN_TYPES] = {
+    {COL_WPT, " Wpt. ", 6, col_wpt, nullptr},
+    {COL_CLASS, " ", 1, col_class, nullptr},
+    {COL_TO_FROM, "To/From", 7, col_to_from, nullptr},
+    {COL_ROUTE, "Route ", 6, col_route, route_edit_via},
+    {COL_DIST, "Dist", 4, col_dist, nullptr},
+    {COL_RNAV, "--RNAV info--", 13, col_rnav, nullptr},
+    {COL_REF_CLASS, "-", 1, col_ref_class, nullptr},
+    {COL_FREQ, " Freq ", 6, col_freq, nullptr},
+    {COL_ETE, "ETE ", 4, col_ete, nullptr},
+    {COL_ETA, "ETA ", 4, col_eta, nullptr},
+    {COL_GS, "GS ", 3, col_gs, nullptr},
+    {COL_WIND, "Wind", 4, col_wind, nullptr},
+    {COL_FUEL, "Fuel", 4, col_fuel, nullptr},
+    {COL_TOTAL_FUEL, "TFuel", 5, col_total_fuel, nullptr},
+    {COL_NAME, "--------Name--------", 20, col_name, nullptr},
+    {COL_LAT_LON, "-----Lat/Lon----", 24, col_lat_lon, nullptr},
+    {COL_RANGE, "Rng", 3, col_range, nullptr},
+    {COL_ALT, " Alt. ", 6, col_alt, nullptr},
+    {COL_DEST_RNAV, "Dest. RNAV", 10, col_dest_rnav, nullptr},
+    {COL_DB_FREQ, " Freq ", 6, col_db_freq, nullptr},
+    {COL_FLIGHT_LEVEL, " FL ", 4, col_flight_level, nullptr},
+    {COL_MEA, "MEA", 3, col_mea, nullptr},
+    {COL_TC, "TC ", 3, col_tc, nullptr},
+    {COL_VAR, "Var", 3, col_var, route_edit_var},
+    {COL_LAT_LON_SHORT, "--Lat/Lon---", 12, col_lat_lon_short, nullptr},
+    {COL_CITY, "-----------City-----------", 26, col_city, nullptr},
+    {COL_DB_NAME, "--------------Name--------------", 32, col_db_name, nullptr},
+    {COL_STATE, "St", 2, col_state, nullptr},
+    {COL_COUNTRY, "Cy", 2, col_country, nullptr},
+    {COL_TH, "TH ", 3, col_th, nullptr},
+    {COL_WC, "WC ", 3, col_wc, nullptr},
+    {COL_MH, "MH ", 3, col_mh, nullptr},
+    {COL_WEATHER, "SA   FT   NO   UA   FD   FDH  SD  ", 34, route_weather_cell, nullptr},
+    {COL_FAC, "FAC", 3, col_fac, nullptr},
 };
+
+// Each row stands at the index of its type, so that the pages may name types freely.
+constexpr bool rows_in_type_order() {
+    for (int k = 0; k < ROUTE_COLUMN_TYPES; ++k)
+        if (route_columns[k].type != k) return false;
+    return true;
+}
+static_assert(std::size(route_columns) == ROUTE_COLUMN_TYPES);
+static_assert(rows_in_type_order(), "route_columns out of type order");
 
 const page_column* const display_pages[ROUTE_PAGE_SLOTS] = {page_normal,    page_dead_reckoning,
                                                             page_name_info, page_rnav_wind,

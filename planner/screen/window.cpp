@@ -39,8 +39,11 @@ int16_t mono_display = 0;
 
 namespace {
 
-window* stack_bottom = nullptr;
-window* stack_top = nullptr;
+struct window_stack {
+    window* bottom = nullptr;  // the first window opened of those still open
+    window* top = nullptr;     // the window in front
+};
+window_stack windows;
 
 constexpr uint8_t BLANK = ' ';
 
@@ -69,8 +72,8 @@ void blank_row(window* w, int y, int x0) {
 }
 
 void unlink(window* w) {
-    (w->below ? w->below->above : stack_bottom) = w->above;
-    (w->above ? w->above->below : stack_top) = w->below;
+    (w->below ? w->below->above : windows.bottom) = w->above;
+    (w->above ? w->above->below : windows.top) = w->below;
 }
 
 void destroy(window* w) {
@@ -81,15 +84,15 @@ void destroy(window* w) {
 }  // namespace
 
 window* win_top() {
-    return stack_top;
+    return windows.top;
 }
 window* win_bottom() {
-    return stack_bottom;
+    return windows.bottom;
 }
 
 window* win_find(window* w) {
-    if (!w) return stack_top;
-    for (window* s = stack_bottom; s; s = s->above)
+    if (!w) return windows.top;
+    for (window* s = windows.bottom; s; s = s->above)
         if (s == w) return s;
     return nullptr;
 }
@@ -127,10 +130,10 @@ window* win_create(int column, int row, int height, int width, int style) {
     w->applied_text = 0x0F;
     w->title = "";
     w->shown = 0;
-    w->below = stack_top;
+    w->below = windows.top;
     w->above = nullptr;
-    (stack_top ? stack_top->above : stack_bottom) = w;
-    stack_top = w;
+    (windows.top ? windows.top->above : windows.bottom) = w;
+    windows.top = w;
     win_clear(w);
     win_frame(w);
     return w;
@@ -184,11 +187,11 @@ int win_close(window* h) {
 }
 
 void win_close_all() {
-    while (stack_top) win_close(stack_top);
+    while (windows.top) win_close(windows.top);
 }
 
 void win_reset() {
-    while (window* w = stack_top) {
+    while (window* w = windows.top) {
         unlink(w);
         destroy(w);
     }
@@ -269,7 +272,7 @@ int win_goto(window* h, int x, int y) {
 }
 
 void win_sync_cursor() {
-    if (window* w = stack_top)
+    if (window* w = windows.top)
         video_set_cursor(w->top + w->cursor_row + 1, w->left + w->cursor_col + 1);
 }
 
@@ -398,16 +401,9 @@ int win_lolite_line(window* h) {
 }
 
 int win_hilite_cells(int x, int count) {
-    window* w = stack_top;
+    window* w = windows.top;
     if (!w) return 0;
     paint(w, w->cursor_row + 1, x, x + count - 1, uint8_t(w->attr[WIN_ATTR_BAR]));
-    return 1;
-}
-
-int win_lolite_cells(int x, int count) {
-    window* w = stack_top;
-    if (!w) return 0;
-    paint(w, w->cursor_row + 1, x, x + count - 1, text_attr(w));
     return 1;
 }
 

@@ -89,7 +89,6 @@ int win_hilite_line(window* w);
 int win_lolite_line(window* w);
 // On the cursor row of the top window.
 int win_hilite_cells(int x, int count);
-int win_lolite_cells(int x, int count);
 int win_put_cell(window* w, int x, int y, uint8_t ch, uint8_t attr);
 // The cell (character low byte, attribute high byte); 0 when w is not in the stack or
 // (x, y) lies outside it.

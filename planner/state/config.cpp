@@ -130,7 +130,7 @@ void config_reset() {
 }
 
 int config_page() {
-    return current_page >= 0 && current_page < CONFIG_PAGE_COUNT ? current_page : 0;
+    return config_valid_page(current_page);
 }
 
 std::string config_path() {

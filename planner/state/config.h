@@ -135,6 +135,11 @@ config_block config_defaults();
 // Puts the shipped defaults into `config` and clears `page_changed`.
 void config_reset();
 
+// `page` when it is a display page (0-4), else the first page: a configuration file
+// or a caller naming another one shows the first.
+inline int config_valid_page(int page) {
+    return page >= 0 && page < CONFIG_PAGE_COUNT ? page : 0;
+}
 // The display page to show: `current_page` when it is 0-4, else 0.
 int config_page();
 

@@ -8,11 +8,7 @@
 #include "navdb/navdb.h"
 #include "planner/state/flight_params.h"
 
-waypoint route_wpt[ROUTE_CAPACITY];
-side_entry route_side[ROUTE_CAPACITY];
-int16_t route_count = 0;
-int16_t route_cursor = 0;
-char route_name[13] = "";
+route_table_state route_table;
 
 namespace {
 
@@ -31,13 +27,8 @@ uint16_t elevation_altitude(int16_t elev) {
 }
 
 void route_reset() {
-    for (int i = 0; i < ROUTE_CAPACITY; ++i) {
-        std::memset(route_wpt[i].reserved_99, 0, sizeof route_wpt[i].reserved_99);
-        route_blank_waypoint(i);
-    }
-    route_count = 0;
-    route_cursor = 0;
-    route_name[0] = '\0';
+    route_table = {};
+    for (int i = 0; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);
 }
 
 void route_blank_waypoint(int i) {

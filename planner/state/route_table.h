@@ -29,11 +29,22 @@ constexpr double ROUTE_REF_MAX_DIST = 100.0;     // nm, a VOR farther away is no
 constexpr int ROUTE_REF_BOX = 200;               // hundredths of a degree, pre-filter box
 constexpr uint16_t ROUTE_HIGH_ALTITUDE = 18000;  // feet: from here only high VORs
 
-extern waypoint route_wpt[ROUTE_CAPACITY];
-extern side_entry route_side[ROUTE_CAPACITY];
-extern int16_t route_count;   // waypoints in the table, 0 = empty route
-extern int16_t route_cursor;  // current waypoint, 0 .. route_count-1
-extern char route_name[13];   // route file last loaded or saved, NUL-terminated; "" = new
+// The table and the route-wide values it owns, in one place; every module names them
+// by the references below.
+struct route_table_state {
+    waypoint wpt[ROUTE_CAPACITY];
+    side_entry side[ROUTE_CAPACITY];
+    int16_t count = 0;   // waypoints in the table, 0 = empty route
+    int16_t cursor = 0;  // current waypoint, 0 .. count-1
+    char name[13] = "";  // route file last loaded or saved, NUL-terminated; "" = new
+};
+extern route_table_state route_table;
+
+inline waypoint (&route_wpt)[ROUTE_CAPACITY] = route_table.wpt;
+inline side_entry (&route_side)[ROUTE_CAPACITY] = route_table.side;
+inline int16_t& route_count = route_table.count;
+inline int16_t& route_cursor = route_table.cursor;
+inline char (&route_name)[13] = route_table.name;
 
 // Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
 // since the altitude field is unsigned.

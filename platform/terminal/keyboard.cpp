@@ -152,8 +152,11 @@ int decode_utf8(const unsigned char* b, size_t len, bool final, size_t* used) {
     return unicode_to_cp437(cp);
 }
 
-std::deque<uint16_t> script;
-std::string pending;  // terminal bytes not yet decoded
+struct keyboard_state {
+    std::deque<uint16_t> script;
+    std::string pending;  // terminal bytes not yet decoded
+};
+keyboard_state keys;
 
 // How long the rest of an escape sequence may take to arrive, in milliseconds.
 constexpr int ALT_DELAY_MS = 60;
@@ -189,20 +192,20 @@ int key_decode(const unsigned char* b, size_t len, bool final, size_t* used) {
 key_script_exhausted::key_script_exhausted()
     : std::runtime_error("the scripted keys ran out: the program waited for another key") {}
 
-void key_script(std::initializer_list<uint16_t> keys) {
-    script.insert(script.end(), keys);
+void key_script(std::initializer_list<uint16_t> codes) {
+    keys.script.insert(keys.script.end(), codes);
 }
 
 void key_script_text(std::string_view text) {
-    for (char c : text) script.push_back(static_cast<unsigned char>(c));
+    for (char c : text) keys.script.push_back(static_cast<unsigned char>(c));
 }
 
 size_t key_script_left() {
-    return script.size();
+    return keys.script.size();
 }
 
 void key_script_reset() {
-    script.clear();
+    keys.script.clear();
 }
 
 namespace {
@@ -210,37 +213,37 @@ namespace {
 // The next decoded key from the terminal; 0 when none is there within `wait_ms`.
 int terminal_key(int wait_ms) {
     for (;;) {
-        if (!pending.empty()) {
+        if (!keys.pending.empty()) {
             size_t used;
-            auto* bytes = reinterpret_cast<const unsigned char*>(pending.data());
-            int code = key_decode(bytes, pending.size(), false, &used);
-            if (code < 0 && !term_read_bytes(pending, ALT_DELAY_MS)) {
-                bytes = reinterpret_cast<const unsigned char*>(pending.data());
-                code = key_decode(bytes, pending.size(), true, &used);
+            auto* bytes = reinterpret_cast<const unsigned char*>(keys.pending.data());
+            int code = key_decode(bytes, keys.pending.size(), false, &used);
+            if (code < 0 && !term_read_bytes(keys.pending, ALT_DELAY_MS)) {
+                bytes = reinterpret_cast<const unsigned char*>(keys.pending.data());
+                code = key_decode(bytes, keys.pending.size(), true, &used);
             }
             if (code >= 0) {
-                pending.erase(0, used);
+                keys.pending.erase(0, used);
                 if (code > 0) return code;
             }
             continue;
         }
-        if (!term_read_bytes(pending, wait_ms)) return 0;
+        if (!term_read_bytes(keys.pending, wait_ms)) return 0;
     }
 }
 
 }  // namespace
 
 bool key_ready() {
-    if (!term_active()) return !script.empty();
-    if (!pending.empty()) return true;
-    return term_read_bytes(pending, 0);
+    if (!term_active()) return !keys.script.empty();
+    if (!keys.pending.empty()) return true;
+    return term_read_bytes(keys.pending, 0);
 }
 
 uint16_t key_read() {
     if (!term_active()) {
-        if (script.empty()) throw key_script_exhausted();
-        uint16_t k = script.front();
-        script.pop_front();
+        if (keys.script.empty()) throw key_script_exhausted();
+        uint16_t k = keys.script.front();
+        keys.script.pop_front();
         return k;
     }
     for (;;) {
@@ -253,11 +256,11 @@ uint16_t key_read() {
 
 void key_wait() {
     if (!term_active()) {
-        if (script.empty()) throw key_script_exhausted();
+        if (keys.script.empty()) throw key_script_exhausted();
         return;
     }
     while (!key_ready()) {
         term_flush();
-        term_read_bytes(pending, -1);
+        term_read_bytes(keys.pending, -1);
     }
 }

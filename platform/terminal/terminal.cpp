@@ -37,19 +37,22 @@ namespace {
 constexpr short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-SCREEN* term_screen = nullptr;
-bool active = false;
-bool sixteen = false;  // one pair per attribute, bright colours 8-15
-std::bitset<256> pair_ready;
-uint16_t shown[SCREEN_CELLS];  // what the terminal shows now
-bool shown_valid = false;
-termios shell_termios;  // the terminal's mode before the start
-bool have_shell_termios = false;
-char leave_sequence[256];  // written by the emergency restore of a fatal signal
-size_t leave_length = 0;
-volatile std::sig_atomic_t resized = 0;  // the terminal changed its size
-std::string unread;     // input read while waiting for an answer, given to the key source
-int sixel_answer = -1;  // -1 not asked yet, else 0 or 1
+struct terminal_state {
+    SCREEN* term_screen = nullptr;
+    bool active = false;
+    bool sixteen = false;  // one pair per attribute, bright colours 8-15
+    std::bitset<256> pair_ready;
+    uint16_t shown[SCREEN_CELLS];  // what the terminal shows now
+    bool shown_valid = false;
+    termios shell_termios;  // the terminal's mode before the start
+    bool have_shell_termios = false;
+    char leave_sequence[256];  // written by the emergency restore of a fatal signal
+    size_t leave_length = 0;
+    volatile std::sig_atomic_t resized = 0;  // the terminal changed its size
+    std::string unread;     // input read while waiting for an answer, given to the key source
+    int sixel_answer = -1;  // -1 not asked yet, else 0 or 1
+};
+terminal_state term;
 
 void write_all(const char* data, size_t size) {
     while (size > 0) {
@@ -86,24 +89,27 @@ int device_attributes(const std::string& in, bool& sixel) {
 }
 
 void on_resize(int) {
-    resized = 1;
+    term.resized = 1;
 }
 
 void append_cap(const char* name) {
     const char* cap = tigetstr(const_cast<char*>(name));
     if (!cap || cap == reinterpret_cast<const char*>(-1)) return;
     size_t n = std::strlen(cap);
-    if (leave_length + n >= sizeof leave_sequence) return;
-    std::memcpy(leave_sequence + leave_length, cap, n);
-    leave_length += n;
+    if (term.leave_length + n >= sizeof term.leave_sequence) return;
+    std::memcpy(term.leave_sequence + term.leave_length, cap, n);
+    term.leave_length += n;
 }
 
 // For a fatal signal: only async-signal-safe calls, then the default action.
 void emergency_restore(int sig) {
-    if (active) {
-        if (leave_length) ssize_t(::write(STDOUT_FILENO, leave_sequence, leave_length));
-        if (have_shell_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &shell_termios);
-        active = false;
+    if (term.active) {
+        // Nothing can be done about a failed write on the way down.
+        if (term.leave_length &&
+            ::write(STDOUT_FILENO, term.leave_sequence, term.leave_length) < 0) {
+        }
+        if (term.have_shell_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &term.shell_termios);
+        term.active = false;
     }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -134,7 +140,7 @@ void colour_of(uint8_t pc, attr_t& attrs, short& pair) {
     }
     int index;
     short f, b;
-    if (sixteen) {
+    if (term.sixteen) {
         index = pc;
         f = short(pc_to_ansi[fg & 7] + (fg & 8));
         b = short(pc_to_ansi[bg & 7] + (bg & 8));
@@ -149,9 +155,9 @@ void colour_of(uint8_t pc, attr_t& attrs, short& pair) {
         pair = 0;  // the terminal's own colours rather than none at all
         return;
     }
-    if (!pair_ready[index]) {
+    if (!term.pair_ready[index]) {
         init_pair(pair, f, b);
-        pair_ready[index] = true;
+        term.pair_ready[index] = true;
     }
 }
 
@@ -163,16 +169,16 @@ void refuse(const char* message) {
 }  // namespace
 
 void term_start() {
-    if (active) return;
+    if (term.active) return;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         refuse("zelm: this program needs a terminal (standard input and output).");
     // The glyphs go out as UTF-8; a locale without it would leave the frames blank.
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-    have_shell_termios = ::tcgetattr(STDIN_FILENO, &shell_termios) == 0;
-    term_screen = newterm(nullptr, stdout, stdin);
-    if (!term_screen) refuse("zelm: the terminal type in TERM is not known.");
-    set_term(term_screen);
+    term.have_shell_termios = ::tcgetattr(STDIN_FILENO, &term.shell_termios) == 0;
+    term.term_screen = newterm(nullptr, stdout, stdin);
+    if (!term.term_screen) refuse("zelm: the terminal type in TERM is not known.");
+    set_term(term.term_screen);
     if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
         int lines = LINES, cols = COLS;
         endwin();
@@ -199,15 +205,15 @@ void term_start() {
     def_prog_mode();
     if (has_colors()) {
         start_color();
-        sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
+        term.sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
     }
-    pair_ready.reset();
-    leave_length = 0;
+    term.pair_ready.reset();
+    term.leave_length = 0;
     append_cap("sgr0");
     append_cap("cnorm");
     append_cap("rmcup");
-    active = true;
-    shown_valid = false;
+    term.active = true;
+    term.shown_valid = false;
     install_exit_guards();
     exit_add_restore_hook(term_stop);
     process_set_handover(term_suspend, term_resume);
@@ -220,30 +226,30 @@ void term_start() {
 }
 
 void term_stop() {
-    if (!active) return;
-    active = false;
+    if (!term.active) return;
+    term.active = false;
     endwin();
     std::fflush(stdout);
-    if (have_shell_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &shell_termios);
+    if (term.have_shell_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &term.shell_termios);
 }
 
 bool term_active() {
-    return active;
+    return term.active;
 }
 
 void term_flush() {
-    if (!active) return;
-    if (resized) {
+    if (!term.active) return;
+    if (term.resized) {
         // Leaving and re-entering curses makes it read the new size; then draw everything.
-        resized = 0;
+        term.resized = 0;
         endwin();
         refresh();
         clearok(curscr, TRUE);
-        shown_valid = false;
+        term.shown_valid = false;
     }
     for (int i = 0; i < SCREEN_CELLS; ++i) {
         uint16_t cell = video_cells[i];
-        if (shown_valid && shown[i] == cell) continue;
+        if (term.shown_valid && term.shown[i] == cell) continue;
         attr_t attrs;
         short pair;
         colour_of(cell_attr(cell), attrs, pair);
@@ -251,9 +257,9 @@ void term_flush() {
         cchar_t cc;
         setcchar(&cc, glyph, attrs, pair, nullptr);
         mvadd_wch(i / SCREEN_COLS, i % SCREEN_COLS, &cc);
-        shown[i] = cell;
+        term.shown[i] = cell;
     }
-    shown_valid = true;
+    term.shown_valid = true;
     int row = video_cursor_row(), col = video_cursor_col();
     if (row >= 0 && row < SCREEN_ROWS && col >= 0 && col < SCREEN_COLS) {
         curs_set(1);
@@ -265,25 +271,25 @@ void term_flush() {
 }
 
 void term_bell() {
-    if (active) beep();
+    if (term.active) beep();
 }
 
 void term_suspend() {
-    if (!active) return;
+    if (!term.active) return;
     endwin();
     std::fflush(stdout);
 }
 
 void term_resume() {
-    if (!active) return;
+    if (!term.active) return;
     reset_prog_mode();
     clearok(curscr, TRUE);
-    shown_valid = false;
+    term.shown_valid = false;
     term_flush();
 }
 
 void term_picture_show(const std::string& bytes) {
-    if (!active) return;
+    if (!term.active) return;
     refresh();
     static const char clear[] = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     write_all(clear, sizeof clear - 1);
@@ -291,20 +297,20 @@ void term_picture_show(const std::string& bytes) {
 }
 
 void term_picture_end() {
-    if (!active) return;
+    if (!term.active) return;
     static const char clear[] = "\x1b[0m\x1b[H\x1b[2J";
     write_all(clear, sizeof clear - 1);
     // Curses still believes its old screen stands and the cursor is as it left it.
     curs_set(0);
     clearok(curscr, TRUE);
-    shown_valid = false;
+    term.shown_valid = false;
     term_flush();
 }
 
 bool term_sixel_supported() {
-    if (!active) return false;
-    if (sixel_answer >= 0) return sixel_answer == 1;
-    sixel_answer = 0;
+    if (!term.active) return false;
+    if (term.sixel_answer >= 0) return term.sixel_answer == 1;
+    term.sixel_answer = 0;
     refresh();
     write_all("\x1b[c", 3);
     std::string in;
@@ -324,18 +330,18 @@ bool term_sixel_supported() {
         bool sixel = false;
         int length = device_attributes(in.substr(esc), sixel);
         if (length > 0) {
-            sixel_answer = sixel ? 1 : 0;
+            term.sixel_answer = sixel ? 1 : 0;
             in.erase(esc, size_t(length));
             break;
         }
     }
-    unread += in;
-    return sixel_answer == 1;
+    term.unread += in;
+    return term.sixel_answer == 1;
 }
 
 void term_size(int& rows, int& cols) {
     rows = cols = 0;
-    if (!active) return;
+    if (!term.active) return;
     winsize ws{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         rows = ws.ws_row;
@@ -347,9 +353,9 @@ void term_size(int& rows, int& cols) {
 }
 
 bool term_read_bytes(std::string& out, int timeout_ms) {
-    if (!unread.empty()) {
-        out += unread;
-        unread.clear();
+    if (!term.unread.empty()) {
+        out += term.unread;
+        term.unread.clear();
         return true;
     }
     pollfd p{STDIN_FILENO, POLLIN, 0};

@@ -10,10 +10,13 @@ uint16_t video_cells[SCREEN_CELLS];
 
 namespace {
 
-int mode = VIDEO_MODE_CO80;
-int cursor_row = 0;
-int cursor_col = 0;
-unsigned bells = 0;
+struct video_state {
+    int mode = VIDEO_MODE_CO80;
+    int cursor_row = 0;
+    int cursor_col = 0;
+    unsigned bells = 0;
+};
+video_state video;
 
 // The screen starts blank, as a PC's does.
 const bool blank_at_start = (video_reset(), true);
@@ -40,23 +43,23 @@ void copy_row(int from, int to, int left, int right) {
 }  // namespace
 
 int video_mode() {
-    return mode;
+    return video.mode;
 }
 
 void video_set_mode(int m) {
-    if (m == VIDEO_MODE_BW80 || m == VIDEO_MODE_CO80 || m == VIDEO_MODE_MONO) mode = m;
+    if (m == VIDEO_MODE_BW80 || m == VIDEO_MODE_CO80 || m == VIDEO_MODE_MONO) video.mode = m;
 }
 
 void video_set_cursor(int row, int col) {
-    cursor_row = row;
-    cursor_col = col;
+    video.cursor_row = row;
+    video.cursor_col = col;
 }
 
 int video_cursor_row() {
-    return cursor_row;
+    return video.cursor_row;
 }
 int video_cursor_col() {
-    return cursor_col;
+    return video.cursor_col;
 }
 
 void video_scroll_up(int lines, uint8_t fill_attr, int top, int left, int bottom, int right) {
@@ -76,17 +79,15 @@ void video_scroll_down(int lines, uint8_t fill_attr, int top, int left, int bott
 }
 
 void video_bell() {
-    ++bells;
+    ++video.bells;
     term_bell();
 }
 
 unsigned video_bell_count() {
-    return bells;
+    return video.bells;
 }
 
 void video_reset() {
     std::fill(std::begin(video_cells), std::end(video_cells), BLANK_CELL);
-    mode = VIDEO_MODE_CO80;
-    cursor_row = cursor_col = 0;
-    bells = 0;
+    video = {};
 }

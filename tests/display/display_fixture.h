@@ -15,6 +15,7 @@
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -50,16 +51,7 @@ class DisplayTest : public ::testing::Test {
     }
 
     static void reset() {
-        awy_reset();
-        ap_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
-        mono_display = 0;
-        config_reset();
-        route_reset();
-        route_display_reset();
-        aircraft_reset();
+        planner_reset();
         operating_altitude = 6500;
         true_airspeed = 110.0f;
         cruise_fuel_burn = 10.0f;

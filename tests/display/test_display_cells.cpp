@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t DEG = 3600000;
 
-std::string format(int type, int a) {
+std::string format(route_column_type type, int a) {
     char out[ROUTE_CELL_MAX + 1];
     route_columns[type].format(out, a);
     return out;
@@ -38,26 +38,26 @@ void small_route() {
 TEST_F(DisplayTest, CellsOfComputedFirstAndLastPoints) {
     small_route();
     struct {
-        int type;
+        route_column_type type;
         int a;
         const char* text;
     } cases[] = {
-        {7, 1, "      "},                                    // Freq of a computed point
-        {7, 2, "112.90"},  {23, 1, "   "},                   // Var
-        {23, 2, "10E"},    {16, 1, "   "},                   // Rng
-        {16, 2, " 40"},    {14, 1, "*** TOP OF CLIMB ***"},  // Name
-        {22, 1, "   "},    {29, 1, "   "},
-        {30, 1, "   "},    {31, 1, "   "},  // headings
-        {22, 0, "   "},    {29, 0, "   "},
-        {30, 0, "   "},    {31, 0, "   "},
-        {2, 0, "    080"},                     // To/From: nothing arrives at the first point
-        {2, 1, "       "}, {2, 3, "080    "},  // nothing leaves the last
-        {2, 2, "080/080"}, {3, 3, "      "},   // Route of the last point
-        {21, 3, "   "},                        // MEA of the last point
-        {21, 2, "UNK"},    {4, 0, "    "},
-        {8, 0, "    "},    {9, 0, "    "},
-        {10, 0, "   "},    {12, 0, "    "},
-        {33, 1, "*TC"},    {1, 2, "I"},
+        {COL_FREQ, 1, "      "},                             // Freq of a computed point
+        {COL_FREQ, 2, "112.90"},     {COL_VAR, 1, "   "},    // Var
+        {COL_VAR, 2, "10E"},         {COL_RANGE, 1, "   "},  // Rng
+        {COL_RANGE, 2, " 40"},       {COL_NAME, 1, "*** TOP OF CLIMB ***"},  // Name
+        {COL_TC, 1, "   "},          {COL_TH, 1, "   "},
+        {COL_WC, 1, "   "},          {COL_MH, 1, "   "},  // headings
+        {COL_TC, 0, "   "},          {COL_TH, 0, "   "},
+        {COL_WC, 0, "   "},          {COL_MH, 0, "   "},
+        {COL_TO_FROM, 0, "    080"},  // To/From: nothing arrives at the first point
+        {COL_TO_FROM, 1, "       "}, {COL_TO_FROM, 3, "080    "},  // nothing leaves the last
+        {COL_TO_FROM, 2, "080/080"}, {COL_ROUTE, 3, "      "},     // Route of the last point
+        {COL_MEA, 3, "   "},                                       // MEA of the last point
+        {COL_MEA, 2, "UNK"},         {COL_DIST, 0, "    "},
+        {COL_ETE, 0, "    "},        {COL_ETA, 0, "    "},
+        {COL_GS, 0, "   "},          {COL_FUEL, 0, "    "},
+        {COL_FAC, 1, "*TC"},         {COL_CLASS, 2, "I"},
     };
     for (const auto& c : cases) EXPECT_EQ(format(c.type, c.a), c.text) << c.type << "/" << c.a;
 }
@@ -67,34 +67,35 @@ TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
     waypoint& b = route_wpt[2];
     struct {
         void (*set)(waypoint& w, side_entry& s);
-        int type;
+        route_column_type type;
         const char* text;
     } cases[] = {
-        {[](waypoint& w, side_entry&) { w.mea = 45; }, 21, "045"},  // MEA of leg 2->3
-        {[](waypoint& w, side_entry&) { w.mea = -5; }, 21, "***"},
-        {[](waypoint& w, side_entry&) { w.ref_dist = 0.0f; }, 5, "REF          "},
-        {[](waypoint& w, side_entry&) { w.ref_dist = 12.34f; }, 5, "REF 80.0/12.3"},
-        {[](waypoint& w, side_entry&) { w.ref_dist = 99.94f; }, 5, "REF 80.0/99.9"},
+        {[](waypoint& w, side_entry&) { w.mea = 45; }, COL_MEA, "045"},  // MEA of leg 2->3
+        {[](waypoint& w, side_entry&) { w.mea = -5; }, COL_MEA, "***"},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 0.0f; }, COL_RNAV, "REF          "},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 12.34f; }, COL_RNAV, "REF 80.0/12.3"},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 99.94f; }, COL_RNAV, "REF 80.0/99.9"},
         // 99.97 nm would read "100.0" in the one-decimal form: it takes the other.
-        {[](waypoint& w, side_entry&) { w.ref_dist = 99.97f; }, 5, "REF 80.0/100 "},
-        {[](waypoint& w, side_entry&) { w.ref_dist = 150.0f; }, 5, "REF 80.0/150 "},
-        {[](waypoint& w, side_entry&) { w.eta = 3569; }, 9, "0:59"},
-        {[](waypoint& w, side_entry&) { w.eta = NAVLOG_NO_TIME; }, 9, "----"},
-        {[](waypoint& w, side_entry&) { w.eta = 36000; }, 9, "****"},  // ten hours
-        {[](waypoint& w, side_entry&) { w.fuel = 12.34f; }, 12, "12.3"},
-        {[](waypoint& w, side_entry&) { w.fuel = 123.4f; }, 12, " 123"},
-        {[](waypoint& w, side_entry&) { w.fuel = 123456.0f; }, 12, "****"},
-        {[](waypoint&, side_entry& s) { s.total_fuel = 123.44f; }, 13, "123.4"},
-        {[](waypoint&, side_entry& s) { s.total_fuel = 1234.6f; }, 13, " 1235"},
-        {[](waypoint& w, side_entry&) { w.wind_dir = 275, w.wind_speed = 125; }, 11, "7825"},
-        {[](waypoint& w, side_entry&) { w.altitude = 6500, w.alt_mark = 'D'; }, 17, "D 6500"},
-        {[](waypoint& w, side_entry&) { w.altitude = 6450, w.alt_mark = 'C'; }, 20, "C065"},
-        {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = -264600000; }, 24,
+        {[](waypoint& w, side_entry&) { w.ref_dist = 99.97f; }, COL_RNAV, "REF 80.0/100 "},
+        {[](waypoint& w, side_entry&) { w.ref_dist = 150.0f; }, COL_RNAV, "REF 80.0/150 "},
+        {[](waypoint& w, side_entry&) { w.eta = 3569; }, COL_ETA, "0:59"},
+        {[](waypoint& w, side_entry&) { w.eta = NAVLOG_NO_TIME; }, COL_ETA, "----"},
+        {[](waypoint& w, side_entry&) { w.eta = 36000; }, COL_ETA, "****"},  // ten hours
+        {[](waypoint& w, side_entry&) { w.fuel = 12.34f; }, COL_FUEL, "12.3"},
+        {[](waypoint& w, side_entry&) { w.fuel = 123.4f; }, COL_FUEL, " 123"},
+        {[](waypoint& w, side_entry&) { w.fuel = 123456.0f; }, COL_FUEL, "****"},
+        {[](waypoint&, side_entry& s) { s.total_fuel = 123.44f; }, COL_TOTAL_FUEL, "123.4"},
+        {[](waypoint&, side_entry& s) { s.total_fuel = 1234.6f; }, COL_TOTAL_FUEL, " 1235"},
+        {[](waypoint& w, side_entry&) { w.wind_dir = 275, w.wind_speed = 125; }, COL_WIND, "7825"},
+        {[](waypoint& w, side_entry&) { w.altitude = 6500, w.alt_mark = 'D'; }, COL_ALT, "D 6500"},
+        {[](waypoint& w, side_entry&) { w.altitude = 6450, w.alt_mark = 'C'; }, COL_FLIGHT_LEVEL,
+         "C065"},
+        {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = -264600000; }, COL_LAT_LON_SHORT,
          "N4030/E07330"},
-        {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = 264600000; }, 15,
+        {[](waypoint& w, side_entry&) { w.lat = 145800000, w.lon = 264600000; }, COL_LAT_LON,
          "N40 30 00.0 W073 30 00.0"},
         // Control characters of a damaged route file would move the window's cursor.
-        {[](waypoint& w, side_entry&) { std::memcpy(w.name, "A\nB\bC\0D", 7); }, 14,
+        {[](waypoint& w, side_entry&) { std::memcpy(w.name, "A\nB\bC\0D", 7); }, COL_NAME,
          "A B C D             "},
     };
     aircraft.fuel_display_flag = 0;
@@ -102,15 +103,15 @@ TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
         small_route();
         std::memcpy(b.ref_ident, "REF  ", 5);
         b.radial = 90.0f;
-        c.set(c.type == 21 ? route_wpt[3] : b, route_side[2]);
+        c.set(c.type == COL_MEA ? route_wpt[3] : b, route_side[2]);
         EXPECT_EQ(format(c.type, 2), c.text) << "type " << c.type;
     }
     // Whole units when the aircraft says so.
     aircraft.fuel_display_flag = 1;
     b.fuel = 1234.4f;
-    EXPECT_EQ(format(12, 2), "1234");
+    EXPECT_EQ(format(COL_FUEL, 2), "1234");
     route_side[2].total_fuel = 35.0f;
-    EXPECT_EQ(format(13, 2), "   35");
+    EXPECT_EQ(format(COL_TOTAL_FUEL, 2), "   35");
 }
 
 TEST_F(DisplayTest, LegHeadingsTakeTheLegFromTheLastRealPoint) {
@@ -134,8 +135,8 @@ TEST_F(DisplayTest, LegHeadingsTakeTheLegFromTheLastRealPoint) {
     route_side[2].wca = -10.0f;
     leg_headings(2);
     EXPECT_NEAR(route_side[2].true_heading, 350.0, 1e-6);
-    EXPECT_EQ(format(29, 2), "350");
-    EXPECT_EQ(format(30, 2), "-10");
+    EXPECT_EQ(format(COL_TH, 2), "350");
+    EXPECT_EQ(format(COL_WC, 2), "-10");
 }
 
 TEST_F(DisplayTest, DestinationRnavFromTheReferenceVor) {
@@ -151,9 +152,9 @@ TEST_F(DisplayTest, DestinationRnavFromTheReferenceVor) {
                  {"NONE ", "          "}};
     for (const auto& c : cases) {
         std::memcpy(route_wpt[5].ref_ident, c.ref, 5);
-        EXPECT_EQ(format(18, 5), c.text) << c.ref;
+        EXPECT_EQ(format(COL_DEST_RNAV, 5), c.text) << c.ref;
     }
-    EXPECT_EQ(format(18, route_count - 1), "          ");
+    EXPECT_EQ(format(COL_DEST_RNAV, route_count - 1), "          ");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -43,22 +44,7 @@ class EntryTest : public ::testing::Test {
         clean();
         unsetenv("NAV_FILES");
     }
-    static void clean() {
-        win_reset();
-        route_display_reset();
-        key_script_reset();
-        video_reset();
-        mono_display = 0;
-        awy_reset();
-        ap_reset();
-        ix_pool_reset();
-        config_reset();
-        startup_reset();
-        aircraft_name[0] = '\0';
-        aircraft_reset();
-        route_reset();
-        entry_reset();
-    }
+    static void clean() { planner_reset(); }
 
     // Types `text` and Enter.
     static void line(const char* text) {

@@ -20,6 +20,7 @@
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -45,18 +46,7 @@ class AirwayTest : public ::testing::Test {
         reset();
         unsetenv("NAV_FILES");
     }
-    static void reset() {
-        awy_reset();
-        ap_reset();
-        route_reset();
-        route_display_reset();
-        config_reset();
-        aircraft_reset();
-        startup_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
-    }
+    static void reset() { planner_reset(); }
 
     // Appends the database fix `ident` to the route, flown on `via` ("" = direct).
     static void add(const char* ident, const char* via = "") {

@@ -37,7 +37,6 @@ class ConfigEditorTest : public HeadlessScreen {
 
 constexpr int WIND_SPEED = 25;
 constexpr int PAGE = 26;
-constexpr int N_NUMBER = 27;
 
 TEST_F(ConfigEditorTest, IntegerFields) {
     struct int_case {

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "planner/commands/toggles.h"
+#include "planner/route/airway_edit.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
 #include "planner/shell/help.h"
@@ -259,7 +261,9 @@ TEST_F(Menu, FindHotKey) {
         {KEY_ALT_V, toggle_verbose},
         {KEY_ALT_S, toggle_slant_range},
         {KEY_ALT_M, toggle_inserted},
-        {KEY_ALT_Y, find_hot_key(KEY_ALT_Y, hot_keys)},
+        {KEY_ALT_Y, awy_strip_redundant},
+        {KEY_F7, awy_strip_inserted},
+        {KEY_ALT_E, awy_expand_command},
         {'x', nullptr},
         {KEY_ESC, nullptr},
         {0, nullptr},
@@ -278,13 +282,13 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
                              KEY_ALT_P, KEY_ALT_L,  KEY_ALT_M,  KEY_ALT_H, KEY_ALT_I, KEY_ALT_N,
                              KEY_ALT_R, KEY_ALT_S,  KEY_ALT_T,  KEY_ALT_U, KEY_ALT_O, KEY_ALT_V,
                              KEY_ALT_W, KEY_CTRL_W, KEY_ALT_Y};
-    size_t rows = 0;
-    for (const hot_key* h = hot_keys; h->key; ++h, ++rows) {
-        ASSERT_LT(rows, std::size(keys));
-        EXPECT_EQ(h->key, keys[rows]) << "row " << rows;
+    // Each key stands in the table once, whatever the order of its rows.
+    std::multiset<uint16_t> bound;
+    for (const hot_key* h = hot_keys; h->key; ++h) {
+        bound.insert(h->key);
         EXPECT_NE(h->cmd, nullptr) << h->key;
     }
-    EXPECT_EQ(rows, std::size(keys));
+    EXPECT_EQ(bound, std::multiset<uint16_t>(std::begin(keys), std::end(keys)));
 
     struct {
         const char* menu;

@@ -1,0 +1,30 @@
+// Every module's reset, in one place.
+#include "planner/shell/planner_reset.h"
+
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+#include "planner/flight/aircraft.h"
+#include "planner/route/display.h"
+#include "planner/route/entry.h"
+#include "planner/routing/airway.h"
+#include "planner/screen/window.h"
+#include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
+
+void planner_reset() {
+    awy_reset();
+    ap_reset();
+    ix_pool_reset();
+    win_reset();
+    key_script_reset();
+    video_reset();
+    config_reset();
+    startup_reset();  // the flight parameters and directories too
+    aircraft_reset();
+    route_reset();
+    route_display_reset();
+    entry_reset();
+}
