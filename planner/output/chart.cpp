@@ -308,7 +308,9 @@ int chart_plot_items(plot_item* items) {
                     has_tweb(rec);
         it.colour = int16_t(tweb ? CHART_LABEL_TWEB : CHART_LABEL);
         if (w.ident[0] == '*' && w.ident[1] != '*' && w.ident[1] != 'V') {
-            std::snprintf(it.label, sizeof it.label, "<WP%d", i);
+            char text[16];  // "<WP" and an index below the route's capacity of 100
+            std::snprintf(text, sizeof text, "<WP%d", i);
+            label_copy(it.label, text);
         } else {
             char ident[6] = {};
             std::memcpy(ident, w.ident, 5);

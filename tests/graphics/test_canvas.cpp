@@ -147,5 +147,5 @@ TEST(Canvas, FontHasTheGlyphsOfTheLabels) {
         for (uint8_t row : gr_font8x8[ch]) set += row != 0;
         EXPECT_GT(set, 0) << char(ch);
     }
-    for (uint8_t row : gr_font8x8[' ']) EXPECT_EQ(row, 0);
+    for (uint8_t row : gr_font8x8[int(' ')]) EXPECT_EQ(row, 0);
 }
