@@ -2,7 +2,9 @@
 // half-block cells, the same picture as the PNG file it writes, with the file's name
 // below it; a key, and Ctrl-C, bring the text screen back exactly as it was, colours
 // included, and the planner goes on.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,16 @@ constexpr int ROWS = 61;
 
 class ChartTmux : public TmuxSession {
   protected:
-    void start_planner() {
+    // `through`: a command line that starts the planner in place of the plain one.
+    void start_planner(const std::string& through = "") {
         std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
         start(COLS, ROWS);
-        run_zelm();
+        if (through.empty()) {
+            run_zelm();
+        } else {
+            type(through);
+            key("Enter");
+        }
         ASSERT_TRUE(wait_planner_screen());
         key("F6");
         ASSERT_TRUE(wait_for(" 1.  Fix:"));
@@ -93,4 +101,34 @@ TEST_F(ChartTmux, RouteChartAsHalfBlocksAndBack) {
     EXPECT_TRUE(std::filesystem::exists(work + "/chart_leg.png"));
     key("Enter");
     EXPECT_TRUE(wait_until([&](const Screen& s) { return s == text_before; })) << dump(last_screen);
+}
+
+// With sixels chosen, the terminal gets the picture as one sixel string, which libsixel's
+// decoder turns back into the PNG's picture. The session is recorded with script(1) to
+// see the bytes the planner wrote; tmux itself has no sixels and just drops them.
+TEST_F(ChartTmux, SixelsCarryThePngsPicture) {
+    if (run("command -v sixel2png").empty() || run("command -v script").empty())
+        GTEST_SKIP() << "sixel2png (libsixel-bin) or script is not installed";
+    start_planner("ZELM_CHART=sixel script -q -f -c " + zelm + " " + work + "/session.log");
+    key("M-g");
+    ASSERT_TRUE(wait_for("Chart written to chart_route.png -- any key to return"))
+        << dump(last_screen);
+    std::string session = read_file(work + "/session.log");
+    size_t begin = session.rfind("\x1bP");
+    ASSERT_NE(begin, std::string::npos);
+    size_t end = session.find("\x1b\\", begin);
+    ASSERT_NE(end, std::string::npos);
+    {
+        std::ofstream out(work + "/chart.six", std::ios::binary);
+        out << session.substr(begin, end + 2 - begin);
+    }
+    ASSERT_EQ(std::system(("sixel2png -i " + work + "/chart.six -o " + work + "/back.png").c_str()),
+              0);
+    rgb_image png, back;
+    std::string error;
+    ASSERT_TRUE(read_png(work + "/chart_route.png", png, error)) << error;
+    ASSERT_TRUE(read_png(work + "/back.png", back, error)) << error;
+    EXPECT_TRUE(nearest_colours(back) == nearest_colours(png));
+    key("x");
+    ASSERT_TRUE(wait_for("KSJC  A"));
 }
