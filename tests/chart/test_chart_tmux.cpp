@@ -109,14 +109,21 @@ TEST_F(ChartTmux, RouteChartAsHalfBlocksAndBack) {
 TEST_F(ChartTmux, SixelsCarryThePngsPicture) {
     if (run("command -v sixel2png").empty() || run("command -v script").empty())
         GTEST_SKIP() << "sixel2png (libsixel-bin) or script is not installed";
-    start_planner("ZELM_CHART=sixel script -q -f -c " + zelm + " " + work + "/session.log");
+    start_planner("ZELM_CHART=sixel script -q -f -c " + zelm + " " + work +
+                  "/session.log; echo zelm-status=$?");
     key("M-g");
     ASSERT_TRUE(wait_for("Chart written to chart_route.png -- any key to return"))
         << dump(last_screen);
-    std::string session = read_file(work + "/session.log");
-    size_t begin = session.rfind("\x1bP");
-    ASSERT_NE(begin, std::string::npos);
-    size_t end = session.find("\x1b\\", begin);
+    // script(1) may write its record a little after the terminal shows the bytes.
+    std::string session;
+    size_t begin = std::string::npos, end = std::string::npos;
+    EXPECT_TRUE(wait_until([&](const Screen&) {
+        session = read_file(work + "/session.log");
+        begin = session.rfind("\x1bP");
+        end = begin == std::string::npos ? begin : session.find("\x1b\\", begin);
+        return end != std::string::npos;
+    })) << session.size()
+        << " bytes recorded";
     ASSERT_NE(end, std::string::npos);
     {
         std::ofstream out(work + "/chart.six", std::ios::binary);
@@ -131,4 +138,6 @@ TEST_F(ChartTmux, SixelsCarryThePngsPicture) {
     EXPECT_TRUE(nearest_colours(back) == nearest_colours(png));
     key("x");
     ASSERT_TRUE(wait_for("KSJC  A"));
+    key("M-x");
+    EXPECT_EQ(wait_exit_status(), 0);
 }
