@@ -282,7 +282,7 @@ int chart_record_excluded(const nav_record& rec) {
     switch (rec.fac[0]) {
         case 'A':
             if (!(rec.flags & NAV_FLAG_ILS) && ils_only_nearest) return 1;
-            return min_runway != 0 && rec.runway <= uint16_t(min_runway) ? 1 : 0;
+            return min_runway != 0 && int(rec.runway) <= int(min_runway) ? 1 : 0;
         case 'V':
             if (rec.fac[2] == 'T' && !include_tvor) return 1;
             if (rec.fac[2] == 'L' && !include_lvor) return 1;
