@@ -8,6 +8,7 @@
 #include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
+#include "planner/dbmaint/search.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
@@ -96,7 +97,7 @@ void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& u
         if (e.fac[0] == 'N' && !include_ndb) continue;
         nav_record rec;
         if (ap_read_recno(rec, int32_t(n)) != 0) continue;
-        if (rec.status == 'd' || chart_record_excluded(rec)) continue;
+        if (rec.status == 'd' || record_excluded(rec)) continue;
         gr_point p = chart_point(m, rec.lat, rec.lon);
         char label[6];
         label_copy(label, rec.ident);
@@ -276,21 +277,6 @@ void chart_radar(canvas& c, const chart_map& m) {
     if (!file) return;
     chart_radar_file(c, m, file);
     std::fclose(file);
-}
-
-int chart_record_excluded(const nav_record& rec) {
-    switch (rec.fac[0]) {
-        case 'A':
-            if (!(rec.flags & NAV_FLAG_ILS) && ils_only_nearest) return 1;
-            return min_runway != 0 && int(rec.runway) <= int(min_runway) ? 1 : 0;
-        case 'V':
-            if (rec.fac[2] == 'T' && !include_tvor) return 1;
-            if (rec.fac[2] == 'L' && !include_lvor) return 1;
-            if (rec.fac[2] == 'H' && !include_hvor) return 1;
-            return 0;
-        default:
-            return 0;
-    }
 }
 
 int chart_plot_items(plot_item* items) {

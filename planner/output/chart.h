@@ -120,8 +120,3 @@ int chart_draw_route(canvas& c);
 // its box. Returns 0, or 1 when the route is empty. `unknown` counts the navigation
 // records of a type the chart does not know, which are skipped.
 int chart_draw_leg(canvas& c, int& unknown);
-
-// The configuration's filter of the nearest-facility search: 1 when it leaves the
-// record out (airports without ILS when "ILS only on nearest", airports whose longest
-// runway is at most "Minimum runway", terminal, low and high VORs by their switches).
-int chart_record_excluded(const nav_record& rec);

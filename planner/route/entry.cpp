@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
+#include "planner/dbmaint/search.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
+#include "planner/route/entry_maint.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/message.h"
@@ -70,9 +72,9 @@ int entry_read(int a, const char* prompt, char* text) {
         if (n >= 0) break;
         int key = field_key(text);
         if (key == KEY_ALT_S) {
-            not_available();  // the search menu
+            search_menu_popup();
         } else if (key == KEY_F9) {
-            not_available();  // fix file maintenance
+            fix_maintenance();
         } else {
             text[1] = '\0';
             return 0;
