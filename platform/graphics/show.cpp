@@ -36,10 +36,7 @@ std::string picture_output(const canvas& c, const std::string& caption) {
 
 // Waits for a key or for the break flag; the key, or 0 for a break.
 uint16_t wait_key_or_break() {
-    if (!term_active()) {
-        if (break_flag) return 0;
-        return key_read();
-    }
+    if (!term_active()) return key_read();
     while (!break_flag) {
         if (key_ready()) return key_read();
         // A short nap between looks: the break interrupts it at once.
@@ -51,6 +48,8 @@ uint16_t wait_key_or_break() {
 }  // namespace
 
 uint16_t gr_show_and_wait(const canvas& c, const std::string& caption) {
+    // A Ctrl-C pressed before, while nothing was listening, is not this picture's.
+    break_flag = 0;
     if (term_active()) term_picture_show(picture_output(c, caption));
     uint16_t key = wait_key_or_break();
     if (key == 0) break_flag = 0;

@@ -420,9 +420,11 @@ TEST_F(ChartTest, GraphRouteWritesThePictureAndGivesTheScreenBack) {
     ASSERT_TRUE(read_png(dir.file(CHART_ROUTE_PNG), written, error)) << error;
     EXPECT_EQ(count_differences(written, canvas_rgb(c)), 0);
 
-    // Ctrl-C ends the picture as a key does, and is spent on it.
+    // A Ctrl-C from before the picture does not end it: it waits for its key. (Ctrl-C
+    // during the picture is the terminal test's.)
     std::filesystem::remove(dir.file(CHART_ROUTE_PNG));
     break_flag = 1;
+    key_script({'x'});
     EXPECT_EQ(graph_route(0, 0), 0);
     EXPECT_EQ(break_flag, 0);
     EXPECT_EQ(key_script_left(), 0u);

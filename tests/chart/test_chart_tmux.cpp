@@ -59,6 +59,8 @@ TEST_F(ChartTmux, RouteChartAsHalfBlocksAndBack) {
     const Screen text_before = screen();
     const std::string colours_before = coloured();
 
+    // A Ctrl-C pressed at the route display beforehand is no key for the picture.
+    key("C-c");
     key("M-g");
     ASSERT_TRUE(wait_for("Chart written to chart_route.png -- any key to return"))
         << dump(last_screen);
