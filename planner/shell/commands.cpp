@@ -8,13 +8,23 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+<<<<<<< HEAD
 #include "planner/commands/chart_commands.h"
+=======
+#include "planner/commands/closest_wx.h"
+#include "planner/commands/dos_shell.h"
+#include "planner/commands/duat_command.h"
+#include "planner/commands/exchange_commands.h"
+#include "planner/commands/print_commands.h"
+>>>>>>> main
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
+#include "planner/commands/route_file_commands.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/routing_commands.h"
 #include "planner/commands/show_options.h"
 #include "planner/commands/toggles.h"
+#include "planner/commands/winds_command.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/dbmaint/search.h"
 #include "planner/dbmaint/wpt_info.h"
@@ -49,18 +59,19 @@ constexpr command cmd_config_save = config_save;          // "Save configuration
 constexpr command cmd_config_edit = config_edit;          // "Change configuration"
 constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
 constexpr command cmd_set_tas = ask_tas_command;                  // Alt-T, "Set TAS"
-constexpr command cmd_dos_shell = not_available;                  // Ctrl-D, "Goto DOS"
+constexpr command cmd_dos_shell = shell_to_dos;                   // Ctrl-D, "Goto DOS"
 constexpr command cmd_show_options = show_options;                // Alt-O, "Show options"
 // Route
 constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new route"
 constexpr command cmd_add_waypoint = insert_after_current;  // F10, "Add waypoint"
 constexpr command cmd_remove_waypoint = delete_current;     // Ctrl-Y, "Remove waypoint"
 constexpr command cmd_update_route = route_update;          // Alt-U, "Update route"
-constexpr command cmd_save_route = not_available;           // F2, "Save route file"
-constexpr command cmd_load_route = not_available;           // F3, "Load route file"
+constexpr command cmd_save_route = route_save;              // F2, "Save route file"
+constexpr command cmd_load_route = route_load_command;      // F3, "Load route file"
 // Flight computations
 constexpr command cmd_recalculate = recalculate_route;  // Alt-C, "Recalculate route"
-constexpr command cmd_winds = not_available;            // Alt-W, "Enter winds"
+constexpr command cmd_winds = enter_winds;              // Alt-W, "Enter winds"
+constexpr command cmd_fd_winds = winds_from_forecast;   // "Winds from forecast"
 constexpr command cmd_aircraft_file = choose_aircraft;  // "Aircraft file"
 // Alt-R, "Calculate an RNAV reference"
 constexpr command cmd_rnav_reference = rnav_calculation;
@@ -76,12 +87,23 @@ constexpr command cmd_rnav_routing = rnav_waypoints;          // F5, "RNAV waypo
 constexpr command cmd_rnav_parameters = rnav_param_list;      // "Display RNAV parameter"
 constexpr command cmd_crossings = crossings_command;          // "Longitudinal crossings"
 // Output
+<<<<<<< HEAD
 constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
 constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = graph_route;         // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = nearest_chart;  // Alt-N
+=======
+constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
+constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
+constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
+constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
+constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
+constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
+constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
+constexpr command cmd_nearest_graphics = not_available;  // Alt-N
+>>>>>>> main
 // Database inquiry and maintenance
 constexpr command cmd_fix_maintenance = fix_maintenance;   // F9, "File maintenance"
 constexpr command cmd_waypoint_info = waypoint_info;       // Alt-I
@@ -91,8 +113,9 @@ constexpr command cmd_ndb_search = ndb_search;             // "NDB search"
 constexpr command cmd_airport_search = airport_search;     // "Airport search"
 constexpr command cmd_vor_search = vor_search;             // "VOR search"
 constexpr command cmd_search_all = search_all;             // "Search all"
-constexpr command cmd_closest_wx_here = not_available;     // Ctrl-W: for the selected waypoint
-constexpr command cmd_closest_wx = not_available;          // "Closest wx reports": for a typed fix
+// Weather stations
+constexpr command cmd_closest_wx_here = closest_wx_waypoint;  // Ctrl-W: the selected waypoint
+constexpr command cmd_closest_wx = closest_wx_command;        // "Closest wx reports": a typed fix
 
 const menu_item airway_menu[] = {
     {"Display airway", nullptr, cmd_display_airway},
@@ -137,6 +160,7 @@ const menu_item miscellaneous_menu[] = {
     {"Calculate an RNAV reference", nullptr, cmd_rnav_reference},
     {"Display RNAV parameter", nullptr, cmd_rnav_parameters},
     {"Enter winds", nullptr, cmd_winds},
+    {"Winds from forecast", nullptr, cmd_fd_winds},
     {"Show options", nullptr, cmd_show_options},
     {"OTS navaid scan", nullptr, cmd_ots_scan},
     {"Help screen", nullptr, cmd_help},
@@ -150,6 +174,8 @@ const menu_item print_menu[] = {
     {"Print flight plan", nullptr, cmd_print_plan},
     {"Output plan to file", nullptr, cmd_plan_to_file},
     {"Top-of-Page", nullptr, cmd_top_of_page},
+    {"Export flight plan", nullptr, cmd_export_plan},
+    {"Import flight plan", nullptr, cmd_import_plan},
     {"", nullptr, nullptr},
 };
 

@@ -333,7 +333,8 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
             EXPECT_NE(s->cmd, nullptr) << s->text;
         }
     }
-    EXPECT_EQ(leaves, 40);
+    // the 40 of the tree, "Winds from forecast", "Export flight plan" and "Import flight plan"
+    EXPECT_EQ(leaves, 43);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 
