@@ -8,15 +8,12 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
-<<<<<<< HEAD
 #include "planner/commands/chart_commands.h"
-=======
 #include "planner/commands/closest_wx.h"
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
 #include "planner/commands/print_commands.h"
->>>>>>> main
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
 #include "planner/commands/route_file_commands.h"
@@ -87,23 +84,14 @@ constexpr command cmd_rnav_routing = rnav_waypoints;          // F5, "RNAV waypo
 constexpr command cmd_rnav_parameters = rnav_param_list;      // "Display RNAV parameter"
 constexpr command cmd_crossings = crossings_command;          // "Longitudinal crossings"
 // Output
-<<<<<<< HEAD
-constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
-constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
-constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
-constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
-constexpr command cmd_graph_route = graph_route;         // Alt-G, "Graph route"
-constexpr command cmd_nearest_graphics = nearest_chart;  // Alt-N
-=======
 constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
 constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
 constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
 constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
-constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
-constexpr command cmd_nearest_graphics = not_available;  // Alt-N
->>>>>>> main
+constexpr command cmd_graph_route = graph_route;         // Alt-G, "Graph route"
+constexpr command cmd_nearest_graphics = nearest_chart;  // Alt-N
 // Database inquiry and maintenance
 constexpr command cmd_fix_maintenance = fix_maintenance;   // F9, "File maintenance"
 constexpr command cmd_waypoint_info = waypoint_info;       // Alt-I
