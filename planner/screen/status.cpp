@@ -106,8 +106,10 @@ void status_distance(double direct, double total) {
     // navaid field, and a shorter one written later would leave its last digits behind.
     // 10000 nm and more (a mistyped lat/lon) show in whole miles; a direct distance is at
     // most half the earth (10800 nm), so a total of up to 99 such legs fits the last form.
+    // Only a route without legs has nothing to show: a round trip has no direct distance
+    // but its legs still add up.
     char text[64] = "";
-    if (direct != 0.0) {
+    if (direct != 0.0 || total != 0.0) {
         for (const char* form : {"%6.1f/%6.1f", "%6.0f/%6.0f", "%5.0f/%7.0f"}) {
             std::snprintf(text, sizeof text, form, direct, total);
             if (std::strlen(text) <= 13) break;

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/output.h"
 #include "utilities/navimport/xp_input.h"
@@ -36,6 +38,7 @@ void print_counts(const import_counts& counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    usage_check(argc, argv, -1, PROGRAM_VERSION, USAGE);
     std::string xplane, out, wxl_path;
     import_options options;
     for (int i = 1; i < argc; ++i) {
