@@ -63,17 +63,13 @@ TEST(Png, FailureNamesTheFileAndLeavesNothing) {
     const std::string missing = dir.file("no/such/dir/chart.png");
     std::string message = gr_write_png(c, missing);
     EXPECT_NE(message.find(missing), std::string::npos) << message;
-    // A full disk: the write fails at the flush, and the earlier picture stays.
-    if (std::filesystem::exists("/dev/full")) {
-        // The temporary file is made beside the target, so aim at a directory whose files
-        // all land on /dev/full: not possible portably; check the rename path instead.
-        const std::string dir_target = dir.file("taken");
-        std::filesystem::create_directory(dir_target);
-        std::filesystem::create_directory(dir_target + "/inside");
-        message = gr_write_png(c, dir_target);
-        EXPECT_NE(message.find(dir_target), std::string::npos) << message;
-        EXPECT_TRUE(std::filesystem::is_directory(dir_target + "/inside"));
-    }
+    // A target that cannot be replaced (a directory with something in it): the rename
+    // fails, the directory stays, and the temporary file is gone.
+    const std::string taken = dir.file("taken");
+    std::filesystem::create_directories(taken + "/inside");
+    message = gr_write_png(c, taken);
+    EXPECT_NE(message.find(taken), std::string::npos) << message;
+    EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 0);
