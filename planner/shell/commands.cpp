@@ -8,6 +8,7 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/chart_commands.h"
 #include "planner/commands/check_route.h"
 #include "planner/commands/closest_wx.h"
 #include "planner/commands/dos_shell.h"
@@ -91,8 +92,8 @@ constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
 constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
 constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
 constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
-constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
-constexpr command cmd_nearest_graphics = not_available;  // Alt-N
+constexpr command cmd_graph_route = graph_route;         // Alt-G, "Graph route"
+constexpr command cmd_nearest_graphics = nearest_chart;  // Alt-N
 // Database inquiry and maintenance
 constexpr command cmd_fix_maintenance = fix_maintenance;   // F9, "File maintenance"
 constexpr command cmd_waypoint_info = waypoint_info;       // Alt-I
