@@ -333,8 +333,9 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
             EXPECT_NE(s->cmd, nullptr) << s->text;
         }
     }
-    // the 40 of the tree, "Winds from forecast", "Export flight plan" and "Import flight plan"
-    EXPECT_EQ(leaves, 43);
+    // the 40 of the tree, "Winds from forecast", "Export flight plan", "Import flight
+    // plan" and "Check route"
+    EXPECT_EQ(leaves, 44);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <string>
 
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/output.h"
 #include "utilities/navimport/xp_input.h"
@@ -38,6 +40,7 @@ void print_counts(const import_counts& counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    usage_check(argc, argv, -1, PROGRAM_VERSION, USAGE);
     std::string xplane, out, wxl_path;
     import_options options;
     for (int i = 1; i < argc; ++i) {

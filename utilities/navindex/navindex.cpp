@@ -10,6 +10,8 @@
 #include <string>
 
 #include "navdb/navdb.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/program_end.h"
 
 namespace {
@@ -45,7 +47,11 @@ void progress(ap_rebuild_step step, int32_t count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: navindex\n"
+                "Rebuilds the index airfile.ixx and the pre-filter file airfile.id1 from\n"
+                "airfile.dat and intfile.dat of the database in NAV_FILES.\n");
     const char* env = std::getenv("NAV_FILES");
     std::string error;
     if (ap_rebuild_index(env ? env : "", progress, &error) != 0) stop_program(error);
