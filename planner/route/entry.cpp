@@ -10,6 +10,7 @@
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
+#include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/message.h"
@@ -235,7 +236,7 @@ int16_t enter_new_route(int16_t, int16_t) {
     int16_t state = ENTRY_FIX;
     while (route_entry_step(route_count - 1, state) != ENTRY_STOP) {
     }
-    // TODO preferred route between the two points: comes with the route files.
+    if (route_count == 2) preferred_route();
     if (auto_strip_airways) awy_strip_redundant();
     navlog_compute();
     return 0;

@@ -8,9 +8,15 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/closest_wx.h"
+#include "planner/commands/dos_shell.h"
+#include "planner/commands/duat_command.h"
+#include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
+#include "planner/commands/route_file_commands.h"
 #include "planner/commands/route_update.h"
 #include "planner/commands/toggles.h"
+#include "planner/commands/winds_command.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
@@ -41,18 +47,19 @@ constexpr command cmd_config_save = config_save;          // "Save configuration
 constexpr command cmd_config_edit = config_edit;          // "Change configuration"
 constexpr command cmd_flight_parameters = ask_flight_parameters;  // Alt-A: altitude, TAS, fuel burn
 constexpr command cmd_set_tas = ask_tas_command;                  // Alt-T, "Set TAS"
-constexpr command cmd_dos_shell = not_available;                  // Ctrl-D, "Goto DOS"
+constexpr command cmd_dos_shell = shell_to_dos;                   // Ctrl-D, "Goto DOS"
 constexpr command cmd_show_options = not_available;               // Alt-O, "Show options"
 // Route
 constexpr command cmd_enter_route = enter_new_route;        // F6, "Enter new route"
 constexpr command cmd_add_waypoint = insert_after_current;  // F10, "Add waypoint"
 constexpr command cmd_remove_waypoint = delete_current;     // Ctrl-Y, "Remove waypoint"
 constexpr command cmd_update_route = route_update;          // Alt-U, "Update route"
-constexpr command cmd_save_route = not_available;           // F2, "Save route file"
-constexpr command cmd_load_route = not_available;           // F3, "Load route file"
+constexpr command cmd_save_route = route_save;              // F2, "Save route file"
+constexpr command cmd_load_route = route_load_command;      // F3, "Load route file"
 // Flight computations
 constexpr command cmd_recalculate = recalculate_route;  // Alt-C, "Recalculate route"
-constexpr command cmd_winds = not_available;            // Alt-W, "Enter winds"
+constexpr command cmd_winds = enter_winds;              // Alt-W, "Enter winds"
+constexpr command cmd_fd_winds = winds_from_forecast;   // "Winds from forecast"
 constexpr command cmd_aircraft_file = choose_aircraft;  // "Aircraft file"
 constexpr command cmd_rnav_reference = not_available;   // Alt-R, "Calculate an RNAV reference"
 // Airways and routing
@@ -67,10 +74,10 @@ constexpr command cmd_rnav_routing = not_available;           // F5, "RNAV waypo
 constexpr command cmd_rnav_parameters = not_available;        // "Display RNAV parameter"
 constexpr command cmd_crossings = not_available;              // "Longitudinal crossings"
 // Output
-constexpr command cmd_print_plan = not_available;        // Alt-P, "Print flight plan"
-constexpr command cmd_plan_to_file = not_available;      // Alt-L, "Output plan to file"
-constexpr command cmd_top_of_page = not_available;       // "Top-of-Page"
-constexpr command cmd_duat = not_available;              // Alt-D, "DUAT access"
+constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
+constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
+constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
+constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
 constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
 constexpr command cmd_nearest_graphics = not_available;  // Alt-N
 // Database inquiry and maintenance
@@ -82,8 +89,9 @@ constexpr command cmd_ndb_search = not_available;         // "NDB search"
 constexpr command cmd_airport_search = not_available;     // "Airport search"
 constexpr command cmd_vor_search = not_available;         // "VOR search"
 constexpr command cmd_search_all = not_available;         // "Search all"
-constexpr command cmd_closest_wx_here = not_available;    // Ctrl-W: for the selected waypoint
-constexpr command cmd_closest_wx = not_available;         // "Closest wx reports": for a typed fix
+// Weather stations
+constexpr command cmd_closest_wx_here = closest_wx_waypoint;  // Ctrl-W: the selected waypoint
+constexpr command cmd_closest_wx = closest_wx_command;        // "Closest wx reports": a typed fix
 
 const menu_item airway_menu[] = {
     {"Display airway", nullptr, cmd_display_airway},
@@ -128,6 +136,7 @@ const menu_item miscellaneous_menu[] = {
     {"Calculate an RNAV reference", nullptr, cmd_rnav_reference},
     {"Display RNAV parameter", nullptr, cmd_rnav_parameters},
     {"Enter winds", nullptr, cmd_winds},
+    {"Winds from forecast", nullptr, cmd_fd_winds},
     {"Show options", nullptr, cmd_show_options},
     {"OTS navaid scan", nullptr, cmd_ots_scan},
     {"Help screen", nullptr, cmd_help},

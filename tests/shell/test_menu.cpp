@@ -333,7 +333,7 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
             EXPECT_NE(s->cmd, nullptr) << s->text;
         }
     }
-    EXPECT_EQ(leaves, 40);
+    EXPECT_EQ(leaves, 41);  // the 40 of the tree and "Winds from forecast"
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 

@@ -1,0 +1,41 @@
+// Handing the terminal to an outside program and taking it back.
+#include "planner/commands/dos_shell.h"
+
+#include "navdb/navdb.h"
+#include "planner/routing/airway.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
+#include "platform/process.h"
+#include "platform/terminal/video.h"
+
+namespace {
+// What suspend_to_dos keeps for resume_from_dos.
+uint8_t* planner_screen = nullptr;
+int planner_mode = VIDEO_MODE_CO80;
+}  // namespace
+
+void suspend_to_dos() {
+    awy_close();
+    ap_close();
+    planner_mode = video_mode();
+    // A second suspend without a resume keeps the first save, the planner's own screen.
+    if (!planner_screen) planner_screen = screen_save();
+}
+
+void resume_from_dos() {
+    video_set_mode(planner_mode);
+    if (planner_screen) {
+        screen_restore(planner_screen);
+        planner_screen = nullptr;
+    }
+    win_sync_cursor();
+    if (ap_open(AP_MODE_FULL) != AP_OPEN_OK) error_box(ap_last_error().c_str());
+    awy_open();
+}
+
+int16_t shell_to_dos(int16_t, int16_t) {
+    suspend_to_dos();
+    run_shell();
+    resume_from_dos();
+    return 0;
+}

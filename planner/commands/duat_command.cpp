@@ -1,0 +1,105 @@
+// The DUAT access command.
+#include "planner/commands/duat_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "planner/commands/dos_shell.h"
+#include "planner/output/duat.h"
+#include "planner/screen/input.h"
+#include "planner/screen/status.h"
+#include "planner/screen/window.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+int duat_departure_time = 0;
+
+namespace {
+
+constexpr size_t OUTPUT_NAME_MAX = 79;
+
+void report(const std::string& what, int error) {
+    error_box((what + ": " + std::strerror(error)).c_str());
+}
+
+// Writes the text as `path` through a temporary file; 0 or the errno of the failure.
+int write_replacing(const std::string& path, const std::string& text) {
+    std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "w");
+    if (!f) return errno ? errno : EIO;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(::fileno(f)) == 0 && ok;
+    int error = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return 0;
+    error = errno ? errno : error;
+    std::remove(temp.c_str());
+    return error ? error : EIO;
+}
+
+// Asks the departure time; false when the pilot left with Esc or another leaving key.
+bool ask_departure_time() {
+    window* w = win_open(15, 8, 6, 50, 0, 4);
+    win_set_title(w, "DUAT access");
+    win_show(w);
+    char now[8];
+    win_goto(w, 1, 1);
+    win_printf(w, "It is now %s UTC", hhmm(now, utc_minutes()));
+    win_puts(w, "\n<ESC> to exit");
+    win_printf(w, "\nDeparture time<%04d>? ", duat_departure_time);
+    char answer[5] = {};
+    int typed = read_field(3, 23, 4, answer);
+    win_close(w);
+    if (typed < 0) return false;
+    int value;
+    if (typed > 0 && std::sscanf(answer, "%d", &value) == 1) duat_departure_time = value;
+    return true;
+}
+
+}  // namespace
+
+int16_t duat_access(int16_t, int16_t) {
+    if (route_count < 2) {
+        error_box("Must have at least two points on route");
+        return 0;
+    }
+    const std::string dir = route_dir;
+    std::ifstream form(file_resolve(dir + DUAT_FORM_FILE), std::ios::binary);
+    if (!form) {
+        report("Form file", errno ? errno : ENOENT);
+        return 0;
+    }
+    std::string output_name;
+    std::getline(form, output_name);
+    if (!output_name.empty() && output_name.back() == '\r') output_name.pop_back();
+    if (output_name.size() > OUTPUT_NAME_MAX) output_name.resize(OUTPUT_NAME_MAX);
+    std::ostringstream body;
+    body << form.rdbuf();
+    if (form.bad()) {
+        report("Form file", errno ? errno : EIO);
+        return 0;
+    }
+    if (!ask_departure_time()) return 0;
+
+    duat_fields fields = duat_collect(duat_departure_time, dir);
+    if (fields.bad_departure) error_box("Illegal departure fix");
+    if (fields.bad_destination) error_box("Illegal destination fix");
+    std::string output_path = dir + output_name;
+    if (int error = write_replacing(output_path, duat_fill(body.str(), fields))) {
+        report(output_name, error);
+        return 0;
+    }
+    suspend_to_dos();
+    run_command_line(duat_command_line(dir, fields));
+    resume_from_dos();
+    return 0;
+}

@@ -1,0 +1,70 @@
+// Printing the navigation log.
+#include "planner/commands/print_commands.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+#include "planner/output/print_plan.h"
+#include "planner/screen/input.h"
+#include "platform/printer.h"
+
+namespace {
+
+// A printer command that stops reading must not end the planner with SIGPIPE: the
+// write fails instead and is reported.
+struct ignore_sigpipe {
+    struct sigaction old {};
+    ignore_sigpipe() {
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ign, &old);
+    }
+    ~ignore_sigpipe() { sigaction(SIGPIPE, &old, nullptr); }
+};
+
+void report(const std::string& message) {
+    if (!message.empty()) error_box(message.c_str());
+}
+
+}  // namespace
+
+std::string print_to_printer(const std::string& text) {
+    ignore_sigpipe guard;
+    std::FILE* out = printer_stream();
+    if (!out) return "Unable to start the printer command";
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fflush(out) == 0 && written;
+    int status = printer_close();
+    if (!written || status != 0) return "Printer command failed--nothing printed";
+    return "";
+}
+
+int16_t print_flight_plan(int16_t, int16_t) {
+    report(print_to_printer(print_plan_text(std::time(nullptr))));
+    return 0;
+}
+
+int16_t plan_to_file(int16_t, int16_t) {
+    std::string text = print_plan_text(std::time(nullptr));
+    std::string temp = std::string(PRINT_LOG_FILE) + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "w");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = ::fsync(::fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        ok = ok && std::rename(temp.c_str(), PRINT_LOG_FILE) == 0;
+        if (!ok) std::remove(temp.c_str());
+    }
+    if (!ok) error_box("Unable to write printlog.lst--old file kept");
+    return 0;
+}
+
+int16_t print_top_of_page(int16_t, int16_t) {
+    report(print_to_printer("\f\r"));
+    return 0;
+}

@@ -1,0 +1,150 @@
+// Loading route files into the route table, and the preferred routes.
+#include "planner/route/route_files.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "navdb/navdb.h"
+#include "navdb/path.h"
+#include "planner/route/display.h"
+#include "planner/screen/input.h"
+#include "planner/screen/status.h"
+#include "planner/screen/window.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_file.h"
+#include "planner/state/route_table.h"
+#include "platform/files.h"
+
+static_assert(ROUTE_FILE_MAX_COUNT == ROUTE_CAPACITY);
+
+namespace {
+
+constexpr int NAME_LINE = 18;  // line of the route window that asks for the name
+constexpr int NAME_LEN = 12;
+
+// Up to 4 characters of an identifier, up to its first blank.
+std::string ident_part(const waypoint& w) {
+    std::string s;
+    for (int i = 0; i < 4 && w.ident[i] != ' ' && w.ident[i] != '\0'; ++i) s += w.ident[i];
+    return s;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Puts a decoded route into the table and rebuilds what the file does not hold.
+void install_route(const std::vector<waypoint>& wpts) {
+    route_count = int16_t(wpts.size());
+    route_cursor = 0;
+    float fuel = 0.0f;
+    ap_positions saved = ap_save_positions();
+    for (int i = 0; i < route_count; ++i) {
+        route_wpt[i] = wpts[std::size_t(i)];
+        side_entry& s = route_side[i];
+        s.mean_course = s.true_heading = s.mag_heading = -1.0f;
+        s.wca = 0.0f;
+        s.flags &= uint8_t(~SIDE_INSERTED);
+        fuel += route_wpt[i].fuel;
+        s.total_fuel = fuel;
+        nav_record rec;
+        s.rec_ptr = ap_find(rec, route_wpt[i].ident) == AP_FOUND ? ap_current_ptr() : int16_t(-1);
+    }
+    ap_restore_positions(saved);
+    for (int i = route_count; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);
+}
+
+// The typed name of a route file, trimmed; false when the pilot asked off.
+bool ask_name(const char* prompt, int x, std::string& name) {
+    if (!route_window) return false;
+    win_goto(route_window, 1, NAME_LINE);
+    win_clear_eol(route_window);
+    win_puts(route_window, prompt);
+    char buffer[NAME_LEN + 1] = {};
+    int typed = read_field(NAME_LINE, x, NAME_LEN, buffer);
+    win_goto(route_window, 1, NAME_LINE);
+    win_clear_eol(route_window);
+    if (typed < 0) return false;
+    name.assign(buffer, std::size_t(typed));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return true;
+}
+
+// The question with the path cut at its front so that the box fits the screen.
+std::string offer_question(const std::string& path) {
+    constexpr std::size_t room = 80 - 4 - (sizeof "Preferred route  exists.  Use it?" - 1);
+    std::string shown = path.size() <= room ? path : "..." + path.substr(path.size() - room + 3);
+    return "Preferred route " + shown + " exists.  Use it?";
+}
+
+}  // namespace
+
+std::string route_ends_name() {
+    if (route_count <= 0) return {};
+    return ident_part(route_wpt[0]) + ident_part(route_wpt[route_count - 1]);
+}
+
+std::string route_default_name() {
+    if (route_name[0]) return route_name;
+    std::string ends = route_ends_name();
+    return ends.empty() ? ends : ends + ".ROU";
+}
+
+std::string route_file_path(const std::string& name) {
+    return build_path(upper(name), route_dir, ".ROU");
+}
+
+int16_t route_load(std::FILE* file) {
+    std::vector<waypoint> wpts;
+    int result;
+    if (!file) {
+        std::string name;
+        if (!ask_name("Name:", 7, name) || name.empty()) return 1;
+        char previous[sizeof route_name];
+        std::memcpy(previous, route_name, sizeof route_name);
+        name = upper(name).substr(0, NAME_LEN);
+        std::memcpy(route_name, name.c_str(), name.size() + 1);
+        status_route();
+        result = route_file_load(route_file_path(name), wpts);
+        if (result != RF_OK && result != RF_OPEN) {
+            // The file is there but is no route: keep the whole route as it was.
+            std::memcpy(route_name, previous, sizeof route_name);
+            status_route();
+        }
+    } else {
+        result = route_file_read(file, wpts);
+    }
+    if (result != RF_OK) {
+        error_box(route_file_message(result));
+        return 1;
+    }
+    install_route(wpts);
+    route_redraw(0);
+    return 0;
+}
+
+int16_t offer_preferred(std::FILE* file, const std::string& name) {
+    if (!ask_yes_no(offer_question(name).c_str())) {
+        std::fclose(file);
+        return 0;
+    }
+    int16_t loaded = route_load(file);
+    std::fclose(file);
+    if (loaded != 0) return 0;
+    for (int i = 0; i < route_count; ++i) {
+        waypoint& p = route_wpt[i];
+        if (p.alt_mark == 'D' || p.alt_mark == 'C') p.altitude = operating_altitude;
+    }
+    return 1;
+}
+
+int16_t preferred_route() {
+    std::string base = build_path(route_ends_name() + ".P", route_dir, "");
+    for (const std::string& path : {base + (operating_altitude > 17999 ? "H" : "L"), base}) {
+        std::FILE* f = file_open(path.c_str(), "rb");
+        if (f && offer_preferred(f, path)) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,48 @@
+// Route files in the planner: loading into the route table (by name or from an open
+// preferred-route file), the default file name of a route, and the preferred route
+// offered after a route of two points was entered.
+//
+// Contract:
+//   - A route file that cannot be opened, or that the codec refuses (planner/state/
+//     route_file.h: bad count, cut short, unreadable), gives an error box and leaves the
+//     route table, its name and the display exactly as they were. A file that opens
+//     but is refused keeps the previous route name too.
+//   - A loaded route has its side entries rebuilt (headings unknown, inserted marks
+//     cleared, total fuel summed, record pointers looked up again); its navigation log
+//     is shown as stored, not recomputed.
+//   - Names are upper-cased and composed with `route_dir` and ".ROU" (navdb/path.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The messages of the route file commands.
+inline constexpr char ROUTE_LOAD_OPEN_FAILED[] = "Unable to open save file--giving up";
+
+// The file name a route is saved under by default: the route name when there is one,
+// else up to 4 characters of the first and of the last waypoint's identifier (each up
+// to its first blank) and ".ROU". "" for an empty route without a name.
+std::string route_default_name();
+
+// The 4 + 4 identifier characters of the first and last waypoints ("SFOLAX").
+std::string route_ends_name();
+
+// The path of a typed name (upper-cased) in the route directory.
+std::string route_file_path(const std::string& name);
+
+// Loads a route. With `file` null, asks for a name on line 18 of the route window (Esc
+// or an empty answer ends), which becomes the route name; with an open file, reads it
+// and leaves the route name alone (the file is not closed). 0 when a route was loaded,
+// 1 when nothing was (asked off, or refused with an error box).
+int16_t route_load(std::FILE* file);
+
+// Looks for a preferred route between the two waypoints of the route: "<ends>.PH" above
+// 17999 ft cruise altitude, else "<ends>.PL", then "<ends>.P", in the route directory.
+// 1 when one was offered, accepted and loaded, else 0.
+int16_t preferred_route();
+
+// Offers the open preferred-route file `file`, found as `name`; closes it. 1 when the
+// pilot took it and it was loaded (its 'D' and 'C' waypoints then fly the operating
+// altitude), else 0.
+int16_t offer_preferred(std::FILE* file, const std::string& name);
