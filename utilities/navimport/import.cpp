@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,7 +27,7 @@ constexpr double VAR_SEARCH_NM = 150.0;  // airports take the variation of a VOR
 constexpr double DME_PAIR_NM = 1.0;      // a DME this near a VOR of its identifier pairs
 constexpr double LOM_NM = 0.25;          // an NDB this near an outer marker is a LOM
 constexpr double FIX_MATCH_NM = 0.5;     // an airway end names the record this near
-constexpr double FIX_NEAR_NM = 3.0;      // ... or, with none that near, the one this near
+constexpr double FIX_NEAR_NM = 5.0;      // ... or, with none that near, the one this near
 constexpr double WX_MATCH_NM = 5.0;      // a weather station names the record this near
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -248,7 +249,7 @@ void xp_fix_candidates(xp_stage& st) {
 
 // Airway segments with both ends inside the box. Each end is the navaid or fix of its
 // name within 0.5 nm of awy.dat's position; failing that the nearest record of the
-// name within 3 nm (fix.dat and awy.dat disagree on some positions); failing that an
+// name within 5 nm (fix.dat and awy.dat disagree on some positions); failing that an
 // intersection made at awy.dat's own position, so that no airway gets a hole.
 void xp_airway_segments(xp_stage& st) {
     import_context& ctx = st.ctx;
@@ -315,8 +316,8 @@ void xp_airway_segments(xp_stage& st) {
         int base = std::min(s.base, AWY_ALT_MAX + 1), top = std::min(s.top, AWY_ALT_MAX + 1);
         ctx.segments.push_back(import_segment{*a, *b, s.level == 2, base, base, top, s.names});
     }
-    if (near_fixes) ctx.n["airway ends taken from a fix within 3 nm"] = near_fixes;
-    if (near_navaids) ctx.n["airway ends taken from a navaid within 3 nm"] = near_navaids;
+    if (near_fixes) ctx.n["airway ends taken from a fix within 5 nm"] = near_fixes;
+    if (near_navaids) ctx.n["airway ends taken from a navaid within 5 nm"] = near_navaids;
     if (made) ctx.n["intersections made at airway positions"] = made;
     if (dropped) ctx.n["airway segments dropped, end identifier longer than 5"] = dropped;
 }
@@ -333,6 +334,42 @@ void xp_metar(const xp_data& data, import_result* out, import_context& ctx) {
         }
     }
     ctx.n["weather reporting points"] = matched;
+}
+
+// When there are more airway names than the name index holds, leaves out airways whose
+// every segment also lies on another airway that stays (the North American Routes and
+// such over the airways proper), the shortest first, until the names fit: the segments
+// all remain, only a name is lost. Gives how many were left out.
+long fit_airway_names(std::vector<awy_segment>* segments) {
+    std::map<std::string, std::set<std::pair<int16_t, int16_t>>> pairs;
+    for (const awy_segment& s : *segments) {
+        if (s.ptr1 != s.ptr2) pairs[s.name].insert(std::minmax(s.ptr1, s.ptr2));
+    }
+    long excess = static_cast<long>(pairs.size()) - AWY_MAX_AIRWAYS;
+    if (excess <= 0) return 0;
+    std::map<std::pair<int16_t, int16_t>, int> users;
+    for (const auto& [name, set] : pairs) {
+        for (const auto& p : set) ++users[p];
+    }
+    std::vector<std::string> order;
+    for (const auto& [name, set] : pairs) order.push_back(name);
+    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+        return pairs[a].size() < pairs[b].size();
+    });
+    std::set<std::string> dropped;
+    for (const std::string& name : order) {
+        if (static_cast<long>(dropped.size()) == excess) break;
+        const auto& set = pairs[name];
+        bool covered =
+            std::all_of(set.begin(), set.end(), [&](const auto& p) { return users[p] >= 2; });
+        if (!covered) continue;
+        for (const auto& p : set) --users[p];
+        dropped.insert(name);
+    }
+    segments->erase(std::remove_if(segments->begin(), segments->end(),
+                                   [&](const awy_segment& s) { return dropped.count(s.name) > 0; }),
+                    segments->end());
+    return static_cast<long>(dropped.size());
 }
 
 }  // namespace
@@ -520,9 +557,11 @@ void import_airway_tables(const import_context& ctx, import_result* out) {
                                 static_cast<uint16_t>(length), order++});
         }
     }
+    long covered = fit_airway_names(&segments);
     std::vector<std::string> too_long;
     out->airways = awy_build(std::move(segments), &too_long);
     import_counts& n = ctx.n;
+    if (covered) n["airways left out to fit the name index, flown on other airways"] = covered;
     if (!long_names.empty())
         n["airways skipped, name too long"] = static_cast<long>(long_names.size());
     if (!too_long.empty())
