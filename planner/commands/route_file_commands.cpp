@@ -1,6 +1,7 @@
 // Saving and loading route files by name.
 #include "planner/commands/route_file_commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,9 @@ int16_t route_save(int16_t, int16_t) {
     win_clear_eol(route_window);
     win_puts(route_window, prompt);
     char buffer[NAME_LEN + 1] = {};
-    int typed = read_field(NAME_LINE, 20, NAME_LEN, buffer);
+    // A default of 11 or 12 characters would reach column 20: the field follows it.
+    int x = std::max(20, int(std::strlen(prompt)) + 2);
+    int typed = read_field(NAME_LINE, x, NAME_LEN, buffer);
     win_goto(route_window, 1, NAME_LINE);
     win_clear_eol(route_window);
     if (typed < 0) return 0;

@@ -184,14 +184,21 @@ int16_t winds_from_forecast(int16_t, int16_t) {
     text << in.rdbuf();
     winds_bulletin b;
     if (!in) {
-        error_box(("Unable to read forecast file " + name).c_str());
+        error_box(("Unable to read " + name).c_str());
     } else if (winds_bulletin_decode(text.str(), b) != WB_OK) {
         error_box("No FT line: not a winds aloft forecast");
     } else {
-        for (const winds_row_error& e : b.errors) {
+        // One box for the rows skipped, however many: the first one and the count.
+        if (!b.errors.empty()) {
+            const winds_row_error& e = b.errors.front();
             char message[120];
-            std::snprintf(message, sizeof message, "Forecast line %d skipped: %s", e.line,
-                          e.message.c_str());
+            int n = std::snprintf(message, sizeof message, "Forecast line %d skipped: %s", e.line,
+                                  e.message.c_str());
+            if (b.errors.size() > 1 && n > 0 && std::size_t(n) < sizeof message)
+                std::snprintf(message + n, sizeof message - std::size_t(n), " (%d more)",
+                              int(b.errors.size() - 1));
+            // The box holds 56 characters beside its "<Ctl-Z to continue>".
+            message[56] = '\0';
             error_box(message);
         }
         route_remove_computed();

@@ -129,7 +129,7 @@ int winds_bulletin_decode(std::string_view text, winds_bulletin& out) {
         if (ends.empty()) continue;
         auto fail = [&](const std::string& why) { out.errors.push_back({line_no, why}); };
         if (!station) {
-            fail("no station identifier at the start of the row");
+            fail("no station identifier");
             continue;
         }
         std::vector<std::optional<wind_value>> w(ends.size());
@@ -147,7 +147,7 @@ int winds_bulletin_decode(std::string_view text, winds_bulletin& out) {
                 }
             }
             if (best == ends.size()) {
-                fail("group \"" + std::string(words[k].text) + "\" stands under no level");
+                fail("\"" + std::string(words[k].text) + "\" under no level");
                 ok = false;
             } else if (w[best]) {
                 fail("two groups under one level");
@@ -155,7 +155,7 @@ int winds_bulletin_decode(std::string_view text, winds_bulletin& out) {
             } else if (auto wv = read_group(words[k].text)) {
                 w[best] = wv;
             } else {
-                fail("group \"" + std::string(words[k].text) + "\" is not a wind group");
+                fail("bad group \"" + std::string(words[k].text) + "\"");
                 ok = false;
             }
         }

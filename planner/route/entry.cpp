@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
+#include "planner/dbmaint/search.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
+#include "planner/route/entry_maint.h"
 #include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
@@ -62,7 +64,7 @@ void entry_error(const char* text) {
     error_box(text);
 }
 
-int read_entry(int a, const char* prompt, char* text) {
+int entry_read(int a, const char* prompt, char* text) {
     win_goto(nullptr, 1, 1);
     win_printf(nullptr, " %d.  %s", a + 2, prompt);
     int n;
@@ -71,9 +73,9 @@ int read_entry(int a, const char* prompt, char* text) {
         if (n >= 0) break;
         int key = field_key(text);
         if (key == KEY_ALT_S) {
-            not_available();  // the search menu
+            search_menu_popup();
         } else if (key == KEY_F9) {
-            not_available();  // fix file maintenance
+            fix_maintenance();
         } else {
             text[1] = '\0';
             return 0;
@@ -164,12 +166,12 @@ int16_t route_entry_step(int a, int16_t& state) {
         switch (state) {
             case ENTRY_FIX:
             default:
-                r = classify_entry(a, text, read_entry(a, "Fix:  ", text));
+                r = classify_entry(a, text, entry_read(a, "Fix:  ", text));
                 if (r == ENTRY_AIRWAY) entry_error("Airway not valid here");
                 if (r == ENTRY_ON_AIRWAY) state = ENTRY_FIX_OR_AIRWAY;
                 break;
             case ENTRY_FIX_OR_AIRWAY:
-                r = classify_entry(a, text, read_entry(a, "Fix or airway:", text));
+                r = classify_entry(a, text, entry_read(a, "Fix or airway:", text));
                 if (r == ENTRY_AIRWAY) {
                     if (on_airway(text, route_wpt[a].ident)) {
                         set_pending(text);
@@ -184,7 +186,7 @@ int16_t route_entry_step(int a, int16_t& state) {
                 break;
             case ENTRY_AIRWAY_FIX:
                 // A refused entry keeps the pending airway: the pilot may try again.
-                r = classify_entry(a, text, read_entry(a, "Airway fix or airway:", text));
+                r = classify_entry(a, text, entry_read(a, "Airway fix or airway:", text));
                 if (r == ENTRY_AIRWAY) {
                     int16_t crossing = airway_crossing(pending_airway, text);
                     nav_record fix;

@@ -82,7 +82,7 @@ int16_t route_entry_step(int a, int16_t& state);
 // Shows the prompt for point a + 2 and reads the entry into `text` (ENTRY_TEXT_LEN + 1
 // bytes). Returns the length typed; 0 when nothing was typed, with the key that left the
 // field in text[0] (0 for Enter).
-int read_entry(int a, const char* prompt, char* text);
+int entry_read(int a, const char* prompt, char* text);
 
 // Classifies and, where it is a point, inserts the entry after point a.
 int16_t classify_entry(int a, char* text, int length);

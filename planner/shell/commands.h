@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "planner/screen/menu.h"
 #include "planner/screen/message.h"  // not_available
-#include "planner/shell/menu.h"
 
 // Hot keys of the key loop and of the main menu, in table order, ended by key code 0.
 extern const hot_key hot_keys[];

@@ -82,9 +82,16 @@ TEST_F(EntryTest, PromptsFollowTheState) {
 // Search and fix maintenance run from the prompt, which then reads the entry again.
 TEST_F(EntryTest, AltSAndF9KeepThePrompt) {
     key_script({KEY_ALT_S});
-    EXPECT_EQ(error_shown(), "Not available yet");
+    run_out();
+    EXPECT_TRUE(shows("NDB search")) << screen();
+    EXPECT_TRUE(shows("Search all")) << screen();
     clean_screen();
-    key_script({KEY_ALT_S, KEY_CTRL_Z, KEY_F9, KEY_CTRL_Z});
+    key_script({KEY_F9});
+    run_out();
+    EXPECT_TRUE(shows("Maintain fix file")) << screen();
+    clean_screen();
+    // Esc leaves the search menu, Enter the maintenance menu.
+    key_script({KEY_ALT_S, KEY_ESC, KEY_F9, KEY_ENTER});
     lines({"KSFO", ""});
     enter_new_route();
     EXPECT_EQ(key_script_left(), 0u);

@@ -11,10 +11,10 @@
 
 #include "planner/commands/toggles.h"
 #include "planner/route/airway_edit.h"
+#include "planner/screen/menu.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
 #include "planner/shell/help.h"
-#include "planner/shell/menu.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"

@@ -120,10 +120,11 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
     test_common::temp_dir dir("winds_cmd");
     std::string prefix = dir.path() + "/";
     route_dir = prefix.c_str();
-    test_common::write_file(dir.file("WINDS.TXT"), std::string(FORECAST) + "SAC 27x3\n");
+    test_common::write_file(dir.file("WINDS.TXT"),
+                            std::string(FORECAST) + "SAC 27x3\nRBL 2713 1\n");
     line("");  // the default name
     EXPECT_EQ(error_shown_by(winds_from_forecast),
-              "Forecast line 5 skipped: group \"27x3\" is not a wind group");
+              "Forecast line 5 skipped: bad group \"27x3\" (1 more)");
     clean_screen();
     line("");
     key_script({KEY_CTRL_Z});
@@ -139,7 +140,7 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
         std::string message;
     } cases[] = {
         {"noft", "No FT line: not a winds aloft forecast"},
-        {"none", "Unable to read forecast file none"},
+        {"none", "Unable to read none"},
     };
     for (const auto& c : cases) {
         line(c.name);

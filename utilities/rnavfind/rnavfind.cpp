@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "geo/geodesy.h"
+#include "geo/rnav_reference.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
@@ -38,15 +38,16 @@ void write_references(std::FILE* out, const nav_record& fix) {
     ap_seek_nav(0);
     while (ap_next_nav(vor) == AP_NEXT_OK) {
         if (!is_reference(vor, fix)) continue;
-        const gc_leg leg = gc_course_distance(vor.lat, vor.lon, fix.lat, fix.lon);
-        if (leg.distance >= RNAV_MAX_DISTANCE) continue;
-        const double radial = add_variation(leg.course, vor.var);
+        const rnav_reference ref = rnav_reference_of(vor.lat, vor.lon, vor.var, fix.lat, fix.lon);
+        if (ref.distance >= RNAV_MAX_DISTANCE) continue;
         char freq[TEXT_FORM_SIZE];
         freq_text(freq, vor.freq);
-        if (leg.distance < RNAV_DECIMAL_DISTANCE) {
-            std::fprintf(out, "\n%3.3s %s %5.1f %4.1f", vor.ident, freq, radial, leg.distance);
+        if (ref.distance < RNAV_DECIMAL_DISTANCE) {
+            std::fprintf(out, "\n%3.3s %s %5.1f %4.1f", vor.ident, freq, ref.magnetic_radial,
+                         ref.distance);
         } else {
-            std::fprintf(out, "\n%3.3s %s %5.1f  %3.0f", vor.ident, freq, radial, leg.distance);
+            std::fprintf(out, "\n%3.3s %s %5.1f  %3.0f", vor.ident, freq, ref.magnetic_radial,
+                         ref.distance);
         }
     }
 }

@@ -1,5 +1,5 @@
 // Pop-up menus and hot-key lookup.
-#include "planner/shell/menu.h"
+#include "planner/screen/menu.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,52 @@
+// "Longitudinal crossings": reporting points at every meridian of an increment on the
+// current leg.
+#include "planner/commands/routing_commands.h"
+#include "planner/route/display.h"
+#include "planner/routing/crossings.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+
+namespace {
+
+// The increment as typed (up to 6 characters); false when nothing was typed.
+bool ask_increment(char text[8]) {
+    window* w = win_open(20, 10, 3, 40, 0, 4);
+    if (!w) return false;
+    win_set_title(w, "Add longitudinal crossings");
+    win_show(w);
+    win_goto(w, 1, 1);
+    win_puts(w, "Increment ");
+    const int typed = read_field(0, 0, 6, text);
+    win_close(w);
+    if (typed <= 0) return false;
+    text[6] = '\0';
+    return true;
+}
+
+}  // namespace
+
+int16_t crossings_command(int16_t, int16_t) {
+    char text[8] = {};
+    if (!ask_increment(text)) return 0;
+    int32_t step = 0;
+    if (crossings_parse_increment(text, &step) != XING_OK) {
+        error_box(crossings_message(XING_BAD_STEP));
+        return 0;
+    }
+    if (route_cursor >= 0 && route_cursor < route_count &&
+        wpt_is_computed(route_wpt[route_cursor])) {
+        beep();
+        return 0;
+    }
+    route_remove_computed();
+    const int16_t result = crossings_insert(route_cursor, step, operating_altitude, nullptr);
+    route_recompute_legs();
+    navlog_compute();
+    if (result == XING_NO_LEG)
+        beep();
+    else if (result != XING_OK)
+        error_box(crossings_message(result));
+    return 0;
+}

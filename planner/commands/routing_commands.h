@@ -1,0 +1,42 @@
+// The automatic routing commands: VOR routing (F4, and F8 without MAA limits), RNAV
+// waypoint routing (F5), the display of the RNAV parameter rows, and longitudinal
+// crossings. They run the routers of planner/routing on the current leg or the whole
+// route, show what a long step is doing in the status window over the bottom rows, and
+// end with the navigation log and the route display.
+//
+// Contract:
+//   - A table that cannot hold what a calculation needs (the VOR router's vertex table,
+//     RNAV's VOR table, the route table) is reported in an error box and the route is
+//     left as it was; the planner goes on. No path, and Ctrl-C during the VOR search,
+//     leave the leg as it was without a message.
+//   - F4 and F8 on a computed point, or on the last entry (no leg follows it), only beep.
+//   - F8 switches "Auto-route use MAA" off for its calculation and puts it back on every
+//     way out.
+//   - Each command takes the two ignored arguments of every command and returns 0,
+//     except the VOR routing commands, which return the number of fixes inserted.
+#pragma once
+
+#include <cstdint>
+
+struct window;
+
+// The status window of a long step: 3 rows over the bottom of the screen with `text`.
+window* routing_status_open(const char* text);
+
+// F4 "VOR routing calculation".
+int16_t vor_routing_command(int16_t a = 0, int16_t b = 0);
+// F8 "VOR routing/no MAA".
+int16_t vor_no_maa(int16_t a = 0, int16_t b = 0);
+// F5 "RNAV waypoint calculation".
+int16_t rnav_waypoints(int16_t a = 0, int16_t b = 0);
+// "Display RNAV parameter": the ten parameter rows, until a key.
+int16_t rnav_param_list(int16_t a = 0, int16_t b = 0);
+// "Longitudinal crossings": asks the increment and splits the current leg.
+int16_t crossings_command(int16_t a = 0, int16_t b = 0);
+
+// Messages of the routing commands.
+inline constexpr char VOR_LOAD_FULL_MESSAGE[] = "Vertex table size inadequate in load!";
+inline constexpr char VOR_SEARCH_FULL_MESSAGE[] =
+    "Vertex table full: the chain found may not be the shortest";
+inline constexpr char RNAV_NO_TABLE_MESSAGE[] = "Insufficent memory for VOR table size.";
+inline constexpr char RNAV_TABLE_FULL_MESSAGE[] = "Major software error!  VOR load.";

@@ -1,0 +1,9 @@
+// Alt-O "Show options": one read-only window, "Various parameters", with the values the
+// planner works with now: VOR service ranges at the operating altitude, the RNAV spacing
+// parameters, the route and vertex counts, the directories, the loaded aircraft's
+// figures and the slant-range switch. The key that closes it is consumed.
+#pragma once
+
+#include <cstdint>
+
+int16_t show_options(int16_t a = 0, int16_t b = 0);

@@ -1,0 +1,60 @@
+// Fix file maintenance: add, change (and undelete), inquire, delete and copy records of
+// the navigation database from inside the planner.
+//
+// `fix_maintenance_run` opens the "Maintain fix file" window with its one-key menu (A, C, I,
+// D, X; Enter, Esc, E and Alt-X close it). Each operation repeats an identifier prompt
+// until an empty identifier returns to the menu. Records are shown on a fixed form of
+// sixteen numbered fields; every field has its own entry routine and validation, and
+// the field-change loop ("Field to change <ENTER to finish>?") runs them by number.
+//
+// Contract:
+//   - Every addition and rewrite goes through ap_add / ap_update with flushing, and the
+//     pre-filter file is written at once after it (ap_save_prefilter), so the data
+//     files, the index and airfile.id1 agree on disk whenever a change is finished.
+//   - A write the database refuses or cannot do is reported in an error box; the
+//     record, its index entry and its pre-filter entry stay as they were.
+//   - A rewrite (Change, undelete, Delete) lands on the record that was looked up, also
+//     when a bearing-and-distance latitude has read its reference fix in between.
+//   - Copy never stores a record under an identifier that is already in the index (the
+//     index takes one entry per key, so such a copy could never be found): it is refused
+//     with "ID already in use!" and nothing is added.
+//   - A refused new identifier of Copy's field 1 ("ID already in use!") puts the previous
+//     identifier back on the form and in the work record.
+//   - Refusals are error boxes (closed with Ctrl-Z) after which the cycle or the field
+//     goes on; numeric fields other than the variation and the coordinates are not
+//     validated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "navdb/record.h"
+
+// What the form takes from route entry, the layer above (planner/route/entry_maint.h
+// gives them): the readers of a typed latitude and longitude (0 with the internal
+// coordinate, 1 when illegal) and the bearing-and-distance dialog of field 8 (0 with
+// the position and the reference fix's variation, 1 when abandoned; the database's
+// current record is the same afterwards as before). A field whose service is null
+// refuses every entry.
+struct fix_maint_services {
+    int (*parse_latitude)(const char* text, int32_t& value);
+    int (*parse_longitude)(const char* text, int32_t& value);
+    int (*ask_bearing_distance)(int32_t& lat, int32_t& lon, int8_t& var);
+};
+
+// The maintenance window, until the user leaves its menu. Returns 0.
+int16_t fix_maintenance_run(const fix_maint_services& services);
+
+// The facility flags description of a record ("Flags:  ILS ", " VOR flags:  OTS-CLASS-I",
+// " Usage: E/R-HIGH SID", ...), also shown on the waypoint information page.
+std::string facility_flags_text(const nav_record& r);
+// "Weather reporting:  SA FT ..." ; empty when the record reports no weather.
+std::string weather_text(const nav_record& r);
+
+// The check of a typed facility type code (three characters, capitals): null when it
+// is valid, else the message of the first bad character ("1st character bad!", ...).
+const char* fac_code_error(const char code[3]);
+
+// The stored frequency of a typed number: up to 137.99 it is MHz (hundredths of a MHz),
+// above that kHz.
+int16_t typed_frequency(double f);

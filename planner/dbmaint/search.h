@@ -1,0 +1,50 @@
+// Name search over airfile.dat: records of a class set whose name or city matches a
+// pattern with wildcards, listed nine at a time.
+//
+// Pattern (up to 25 characters, capitals): "?" takes any one character; "*" followed by
+// a character c skips forward to the next c in the field (the skip never backs up);
+// "*" at the end takes the rest of the field; every other character matches itself
+// against the field character turned to a capital. The pattern may occur anywhere in
+// the blank-padded field.
+//
+// Contract:
+//   - A search tests each record's pre-filter entry first and reads only the records of
+//     its classes; `record_excluded` (the configuration's "Minimum runway", the three
+//     VOR classes, "ILS only on nearest") leaves records out before the name is tried.
+//   - Ctrl-C (break_flag) stops a search between two records; the closing line still
+//     tells how many records were examined. Esc at the continue prompt ends it at once.
+//   - The search only reads; the database's current record is whatever it read last.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "navdb/record.h"
+
+// 1 when the pattern (NUL-terminated, capitals) occurs in the first `width` characters
+// of `field`, else 0.
+int name_match(const char* field, int width, const char* pattern);
+
+// 1 when the configuration leaves the record out of searches and charts.
+int record_excluded(const nav_record& r);
+
+// The scan of a search: every record of airfile.dat whose pre-filter class letter is in
+// `classes`, that the configuration keeps and whose name or city holds `pattern` is
+// given to `found`, which returns false to end the scan. Ctrl-C (break_flag, cleared
+// first) ends it too. Returns the number of records examined (those of the classes).
+int name_search_scan(const char* classes, const char* pattern,
+                     const std::function<bool(const nav_record&)>& found);
+
+// The search window over the records whose class letter is in `classes` ("A", "V",
+// "N", "ANV").
+void name_search(const char* classes);
+
+// The commands of the search menu ("Find airport using name" is the airport search).
+int16_t airport_search(int16_t a = 0, int16_t b = 0);
+int16_t vor_search(int16_t a = 0, int16_t b = 0);
+int16_t ndb_search(int16_t a = 0, int16_t b = 0);
+int16_t search_all(int16_t a = 0, int16_t b = 0);
+
+// The search menu as a pop-up at screen (8, 8), running the search chosen there (Alt-S
+// at the route entry prompt); Esc chooses nothing.
+int16_t search_menu_popup(int16_t a = 0, int16_t b = 0);

@@ -1,0 +1,277 @@
+// The routing commands as the pilot runs them, in-process with scripted keys on the
+// sample database: F4 and F8 on a leg, what they do on the last entry and with tables
+// that cannot hold the calculation, F5's table messages, longitudinal crossings, the
+// RNAV reference window (Alt-R), the options window (Alt-O) and the parameter rows.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "geo/rnav_reference.h"
+#include "navdb/navdb.h"
+#include "navdb/path.h"
+#include "planner/commands/rnav_calculation.h"
+#include "planner/commands/routing_commands.h"
+#include "planner/commands/show_options.h"
+#include "planner/flight/aircraft.h"
+#include "planner/route/display.h"
+#include "planner/route/entry.h"
+#include "planner/routing/airway.h"
+#include "planner/routing/crossings.h"
+#include "planner/routing/vor_route.h"
+#include "planner/screen/window.h"
+#include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+#include "platform/memory.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
+#include "tests/common/route_idents.h"
+
+namespace {
+
+using ids = std::vector<std::string>;
+
+class RoutingCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clean();
+        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
+        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        std::string error;
+        ASSERT_EQ(awy_open_dir(ZELM_SAMPLE_DB "/", &error), 0) << error;
+        route_window = win_open(1, 3, 20, 80, 1, 0);
+        win_show(route_window);
+        operating_altitude = 9000;
+    }
+    void TearDown() override {
+        clean();
+        far_set_free(FAR_MEMORY_BUDGET);
+        unsetenv("NAV_FILES");
+    }
+    static void clean() {
+        win_reset();
+        route_display_reset();
+        key_script_reset();
+        video_reset();
+        awy_reset();
+        ap_reset();
+        config_reset();
+        startup_reset();
+        aircraft_reset();
+        route_reset();
+        entry_reset();
+    }
+    static void route_of(std::initializer_list<const char*> list) {
+        route_reset();
+        for (const char* id : list) {
+            char key[IDENT_LEN];
+            field_set(key, id);
+            nav_record rec{};
+            ASSERT_EQ(ap_find(rec, key), AP_FOUND) << id;
+            ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
+        }
+        route_cursor = 0;
+    }
+    // The route without computed points.
+    static ids route() { return test_common::route_idents(); }
+    // Runs a command until the scripted keys run out (at an error box or a prompt) and
+    // gives the error box's text, "" when none is open.
+    static std::string box_after(int16_t (*command)(int16_t, int16_t)) {
+        EXPECT_THROW(command(0, 0), key_script_exhausted);
+        std::string box = screen_text(1, 23, 78);
+        const size_t at = box.find(" <Ctl-Z to continue>");
+        return at == std::string::npos ? "" : box.substr(0, at);
+    }
+    static std::string screen() {
+        std::string s;
+        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
+        return s;
+    }
+    static bool shows(const std::string& text) { return screen().find(text) != std::string::npos; }
+};
+
+TEST_F(RoutingCommands, F4ReplacesTheCurrentLegByItsChain) {
+    route_of({"KSFO", "SFO", "SNS", "KMRY"});
+    route_cursor = 1;
+    EXPECT_EQ(vor_routing_command(), 4);
+    EXPECT_EQ(route(), (ids{"KSFO", "SFO", "OSI*", "SAPID*", "SANTY*", "MOVER*", "SNS", "KMRY"}));
+    EXPECT_EQ(std::string(route_wpt[route_count - 2].via, 6), "V25   ");
+    EXPECT_EQ(key_script_left(), 0u);
+}
+
+TEST_F(RoutingCommands, F4OnTheLastEntryOnlyBeeps) {
+    route_of({"SFO", "SNS"});
+    route_cursor = 1;
+    const unsigned bells = video_bell_count();
+    EXPECT_EQ(vor_routing_command(), 0);
+    EXPECT_EQ(video_bell_count(), bells + 1);
+    EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
+}
+
+TEST_F(RoutingCommands, F8FliesAboveTheMaaAndPutsItBack) {
+    operating_altitude = 19000;
+    route_of({"SFO", "SNS"});
+    EXPECT_EQ(vor_routing_command(), 0);  // above every Victor airway's MAA
+    EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
+    EXPECT_EQ(vor_no_maa(), 4);
+    EXPECT_EQ(autoroute_use_maa, 1);
+}
+
+TEST_F(RoutingCommands, VertexTableTooSmallIsAnErrorNotAnEnd) {
+    route_of({"SFO", "SNS"});
+    // Room for the record-pointer map and the reserve, not for two vertices.
+    far_set_free(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE + 40);
+    EXPECT_EQ(box_after(vor_no_maa), VOR_LOAD_FULL_MESSAGE);
+    // The box waits for Ctrl-Z; everything else is already as it was.
+    EXPECT_EQ(autoroute_use_maa, 1);
+    EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
+}
+
+TEST_F(RoutingCommands, F5TableMessagesLeaveTheRoute) {
+    struct {
+        int16_t size;
+        const char* message;
+    } cases[] = {{0, RNAV_NO_TABLE_MESSAGE}, {2, RNAV_TABLE_FULL_MESSAGE}};
+    for (const auto& c : cases) {
+        route_of({"KSFO", "KLAS"});
+        vor_table_size = c.size;
+        EXPECT_EQ(box_after(rnav_waypoints), c.message) << c.size;
+        EXPECT_EQ(route(), (ids{"KSFO", "KLAS"}));
+        key_script_reset();
+    }
+}
+
+TEST_F(RoutingCommands, F5PlacesRnavPointsOnALongLeg) {
+    route_of({"KSFO", "KLAS"});
+    rnav_waypoints();
+    const ids r = route();
+    ASSERT_GT(r.size(), 2u);
+    for (std::size_t k = 1; k + 1 < r.size(); ++k)
+        EXPECT_TRUE(r[k].starts_with("*RN") || r[k].starts_with("*VR")) << r[k];
+}
+
+TEST_F(RoutingCommands, CrossingsAskTheIncrement) {
+    // KSFO (122.4 W) to KLAS (115.2 W) with "1": every whole degree from 122 W to 116 W.
+    route_of({"KSFO", "KLAS"});
+    key_script_text("1");
+    key_script({KEY_ENTER});
+    crossings_command();
+    EXPECT_EQ(route(), (ids{"KSFO", "-X122*", "-X121*", "-X120*", "-X119*", "-X118*", "-X117*",
+                            "-X116*", "KLAS"}));
+    // Text that is no number, and 0, are refused with a message.
+    for (const char* typed : {"abc", "0"}) {
+        route_of({"KSFO", "KLAS"});
+        key_script_text(typed);
+        key_script({KEY_ENTER});
+        EXPECT_EQ(box_after(crossings_command), crossings_message(XING_BAD_STEP)) << typed;
+        EXPECT_EQ(route(), (ids{"KSFO", "KLAS"}));
+        key_script_reset();
+    }
+    // Nothing typed: nothing happens.
+    key_script({KEY_ENTER});
+    crossings_command();
+    EXPECT_EQ(route(), (ids{"KSFO", "KLAS"}));
+}
+
+TEST_F(RoutingCommands, RnavReferenceOfAFixAndOfATypedPosition) {
+    nav_record sfo{}, osi{};
+    char key[IDENT_LEN];
+    field_set(key, "SFO");
+    ASSERT_EQ(ap_find(sfo, key), AP_FOUND);
+    field_set(key, "OSI");
+    ASSERT_EQ(ap_find(osi, key), AP_FOUND);
+    // A fix from a fix.
+    key_script_text("OSI");
+    key_script({KEY_ENTER});
+    key_script_text("SFO");
+    key_script({KEY_ENTER});
+    EXPECT_THROW(rnav_calculation(), key_script_exhausted);
+    rnav_reference r = rnav_reference_of(sfo.lat, sfo.lon, sfo.var, osi.lat, osi.lon);
+    char line[80];
+    std::snprintf(line, sizeof line, "%5.1f/%5.1f true, %5.1f/%5.1f magnetic", r.true_radial,
+                  r.distance, r.magnetic_radial, r.distance);
+    EXPECT_TRUE(shows(line)) << line << "\n" << screen();
+    EXPECT_TRUE(shows("(Any key to continue)"));
+    // A typed position after F1; the magnetic radial is the reference's variation away.
+    key_script_reset();
+    key_script({KEY_F1});
+    key_script_text("N37 30");
+    key_script({KEY_ENTER});
+    key_script_text("W122 15");
+    key_script({KEY_ENTER});
+    key_script_text("SFO");
+    key_script({KEY_ENTER});
+    EXPECT_THROW(rnav_calculation(), key_script_exhausted);
+    int32_t lat = 0, lon = 0;
+    ASSERT_EQ(parse_latitude("N37 30", lat), 0);
+    ASSERT_EQ(parse_longitude("W122 15", lon), 0);
+    r = rnav_reference_of(sfo.lat, sfo.lon, sfo.var, lat, lon);
+    EXPECT_NEAR(norm360(r.true_radial + sfo.var), r.magnetic_radial, 1e-9);
+    std::snprintf(line, sizeof line, "%5.1f/%5.1f true, %5.1f/%5.1f magnetic", r.true_radial,
+                  r.distance, r.magnetic_radial, r.distance);
+    EXPECT_TRUE(shows(line)) << line << "\n" << screen();
+    EXPECT_TRUE(shows("Position: "));
+}
+
+TEST_F(RoutingCommands, RnavReferenceMessagesAndTheEnd) {
+    key_script_text("QQQQQ");
+    key_script({KEY_ENTER});
+    EXPECT_EQ(box_after(rnav_calculation), "Not found");
+    win_reset();
+    key_script_reset();
+    route_window = win_open(1, 3, 20, 80, 1, 0);
+    win_show(route_window);
+    key_script_text("OSI");
+    key_script({KEY_ENTER});
+    key_script_text("QQQQQ");
+    key_script({KEY_ENTER});
+    EXPECT_EQ(box_after(rnav_calculation), "Fix not found!");
+    // An empty reference ends the whole command: the window is gone.
+    win_reset();
+    key_script_reset();
+    route_window = win_open(1, 3, 20, 80, 1, 0);
+    win_show(route_window);
+    key_script_text("OSI");
+    key_script({KEY_ENTER, KEY_ENTER});
+    EXPECT_EQ(rnav_calculation(), 0);
+    EXPECT_EQ(win_top(), route_window);
+}
+
+TEST_F(RoutingCommands, OptionsShowTheSettingsAndConsumeTheKey) {
+    route_of({"KSFO", "KLAS"});
+    route_dir = "/routes/";
+    // Read the window before it closes: no key, so the command stops at its wait.
+    EXPECT_THROW(show_options(), key_script_exhausted);
+    EXPECT_TRUE(shows("Various parameters"));
+    EXPECT_TRUE(shows("T-VOR 25 L-VOR 72 H-VOR 72 Factor 0.0040/1k ft Mode 0")) << screen();
+    EXPECT_TRUE(shows("TARGETWP 300 TARGETWP_M 360 TARGETWP_H 390 Frc_wpt 100 VORfac 1"));
+    EXPECT_TRUE(shows("Wpts 2 VORs"));
+    EXPECT_TRUE(shows(std::string("Route fnm: /routes/ Data fnm: ") + ZELM_SAMPLE_DB + "/"));
+    EXPECT_TRUE(shows("A/C:  Cessna C340A (default)"));
+    EXPECT_TRUE(shows("SLANT RANGE CORRECTION: OFF"));
+    EXPECT_TRUE(shows("STRIKE ANY KEY TO CONTINUE"));
+    win_reset();
+    route_window = win_open(1, 3, 20, 80, 1, 0);
+    win_show(route_window);
+    key_script({'x'});
+    EXPECT_EQ(show_options(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(win_top(), route_window);
+}
+
+TEST_F(RoutingCommands, ParameterRowsAreShown) {
+    EXPECT_THROW(rnav_param_list(), key_script_exhausted);
+    EXPECT_TRUE(shows("RNAV waypoint selection parameters"));
+    EXPECT_TRUE(shows("   max max min max no use use enf  wp"));
+    EXPECT_TRUE(shows(" 0   0  60  20   8  1   1   1  1   60"));
+    EXPECT_TRUE(shows(" 9 100 260  10  80  1   1   1  0   60")) << screen();
+}
+
+}  // namespace

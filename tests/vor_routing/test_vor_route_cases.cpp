@@ -1,0 +1,249 @@
+// The VOR router's rules on a small database written by the test, one scene per region
+// so that no search box reaches another: adjacent ends, a VOR start without airways,
+// the high-altitude rule, the search box cutting an airway, MEAs by direction, equal
+// costs, full tables and Ctrl-C.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "platform/break.h"
+#include "platform/memory.h"
+#include "tests/common/small_database.h"
+#include "tests/common/temp_dir.h"
+#include "tests/vor_routing/vor_routing_fixture.h"
+
+namespace {
+
+constexpr int32_t DEG = COORD_PER_DEGREE;
+
+nav_record fix(const char* ident, const char* fac, geo_point p) {
+    nav_record r = nav_record_blank();
+    field_set(r.ident, ident);
+    std::memcpy(r.fac, fac, 3);
+    field_set(r.name, std::string(ident) + " TEST");
+    r.lat = p.lat;
+    r.lon = p.lon;
+    return r;
+}
+
+geo_point at(double lat_deg, double lon_deg) {
+    return {int32_t(lat_deg * DEG), int32_t(lon_deg * DEG)};
+}
+geo_point from(geo_point p, double course, double nm) {
+    return gc_project(p.lat, p.lon, course, nm);
+}
+
+struct seg {
+    const char* ident;
+    int length = 10;
+    int mea_fwd = 50;
+    int mea_rev = 50;
+};
+
+class VorCases : public VorRouting {
+  protected:
+    void SetUp() override {
+        reset();
+        operating_altitude = 9000;
+        const geo_point s1 = at(40, 80), s2 = at(40, 90), s3 = at(40, 100), s4 = at(40, 110),
+                        s5 = at(40, 120);
+        navs_ = {
+            // Equal costs: two airways of the same length from S1 to D1.
+            fix("S1", "VDL", s1),
+            fix("D1", "VDL", from(s1, 90, 20)),
+            // Adjacent ends joined by one airway segment.
+            fix("A2", "VDL", s2),
+            fix("B2", "VDL", from(s2, 90, 30)),
+            // The high-altitude rule: a low VOR on the straight way, a high one aside.
+            fix("S3", "VDH", s3),
+            fix("LLL", "VDL", from(s3, 90, 120)),
+            fix("HHH", "VDH", from(from(s3, 90, 125), 0, 30)),
+            fix("D3", "A  ", from(s3, 90, 150)),
+            // The search box cuts an airway that leaves it.
+            fix("S4", "VDL", s4),
+            fix("D4", "VDL", from(s4, 90, 40)),
+            // A VOR start on no airway.
+            fix("C5", "VDL", s5),
+            fix("D5", "VDL", from(s5, 90, 100)),
+        };
+        ints_ = {
+            fix("P1", "W  ", from(s1, 45, 14)),
+            fix("P2", "W  ", from(s1, 135, 14)),
+            fix("F4", "W  ", from(from(s4, 90, 20), 0, 120)),
+        };
+        test_common::write_database(tmp_.path(), navs_, ints_);
+        setenv("NAV_FILES", (tmp_.path() + "/").c_str(), 1);
+        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        files_.nodes.resize(1);
+        files_.pts.assign(AWY_PTS_ENTRIES, -1);
+        airway("V1", {{"S1"}, {"P1"}, {"D1"}});
+        airway("V2", {{"S1"}, {"P2"}, {"D1"}});
+        airway("V4", {{"A2", 30, 50, 120}, {"B2"}});
+        airway("V6", {{"S4", 130}, {"F4", 130}, {"D4"}});
+        std::sort(files_.names.begin(), files_.names.end(), [this](int16_t a, int16_t b) {
+            return std::memcmp(files_.nodes[a].name, files_.nodes[b].name, 6) < 0;
+        });
+        std::string error;
+        ASSERT_TRUE(awy_write_files(tmp_.path(), files_, &error)) << error;
+        ASSERT_EQ(awy_open_dir(tmp_.path() + "/", &error), 0) << error;
+    }
+
+    // An airway through database fixes; each segment's fields stand in its first fix.
+    void airway(const char* name, const std::vector<seg>& fixes) {
+        const int16_t header = static_cast<int16_t>(files_.nodes.size());
+        files_.nodes.push_back(awy_header_node(name));
+        for (std::size_t k = 0; k < fixes.size(); ++k) {
+            char key[IDENT_LEN];
+            field_set(key, fixes[k].ident);
+            nav_record rec{};
+            ASSERT_EQ(ap_find(rec, key), AP_FOUND) << fixes[k].ident;
+            awy_node n;
+            n.ptr = ap_current_ptr();
+            n.position = static_cast<uint16_t>(k + 1);
+            n.mea_fwd = static_cast<uint16_t>(fixes[k].mea_fwd);
+            n.mea_rev = static_cast<uint16_t>(fixes[k].mea_rev);
+            n.maa = 180;
+            n.length = static_cast<uint16_t>(fixes[k].length);
+            if (k + 1 == fixes.size()) n.flags |= AWY_FLAG_LAST;
+            const int16_t index = static_cast<int16_t>(files_.nodes.size());
+            int16_t& head = files_.pts[n.ptr];
+            if (head == -1) {
+                head = index;
+            } else {
+                int16_t last = head;
+                while (files_.nodes[last].next != -1) last = files_.nodes[last].next;
+                files_.nodes[last].next = index;
+            }
+            files_.nodes.push_back(n);
+        }
+        files_.names.push_back(header);
+    }
+
+    // Searches and, when found, constructs; the route afterwards.
+    std::vector<std::string> route_after(int32_t capacity = VOR_MAX_VERTICES) {
+        if (search(0, capacity) == VOR_OK) {
+            int32_t inserted = 0;
+            EXPECT_EQ(vor_route_construct(state_, &inserted), VOR_OK);
+        }
+        return idents();
+    }
+
+    test_common::temp_dir tmp_{"vor_cases"};
+    std::vector<nav_record> navs_, ints_;
+    awy_files files_;
+};
+
+using ids = std::vector<std::string>;
+
+TEST_F(VorCases, AdjacentEndsGetNothingBetween) {
+    // Joined by one airway segment: the destination takes its airway and MEA.
+    route_of({"A2", "B2"});
+    EXPECT_EQ(route_after(), (ids{"A2", "B2"}));
+    EXPECT_EQ(trimmed(route_wpt[1].via, 6), "V4");
+    EXPECT_EQ(route_wpt[1].mea, 50);
+    // Within each other's reach with direct legs allowed: the one-leg route.
+    config_reset();
+    ar_use_vors = 1;
+    ar_use_airways = 0;
+    route_of({"A2", "B2"});
+    EXPECT_EQ(route_after(), (ids{"A2", "B2"}));
+    EXPECT_EQ(trimmed(route_wpt[1].via, 6), "D->");
+}
+
+TEST_F(VorCases, SegmentMeaCountsInTheDirectionFlown) {
+    // V4 has MEA 5000 forward (A2 to B2) and 12000 back.
+    route_of({"B2", "A2"});
+    EXPECT_EQ(search(), VOR_NO_PATH);
+    operating_altitude = 12000;
+    EXPECT_EQ(route_after(), (ids{"B2", "A2"}));
+    EXPECT_EQ(route_wpt[1].mea, 120);
+}
+
+TEST_F(VorCases, VorStartWithoutAirwaysFails) {
+    route_of({"C5", "D5"});
+    EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(idents(), (ids{"C5", "D5"}));
+}
+
+TEST_F(VorCases, AboveFlightLevel180OnlyHighNavaidsAreDirectTargets) {
+    ar_use_vors = 1;
+    autoroute_use_maa = 0;  // the low VOR keeps its 40 nm at any altitude
+    route_of({"S3", "D3"});
+    operating_altitude = 17000;
+    EXPECT_EQ(route_after(), (ids{"S3", "LLL*", "D3"}));
+    route_of({"S3", "D3"});
+    operating_altitude = 20000;
+    EXPECT_EQ(route_after(), (ids{"S3", "HHH*", "D3"}));
+}
+
+TEST_F(VorCases, SearchBoxCutsAnAirwayThatLeavesIt) {
+    route_of({"S4", "D4"});
+    EXPECT_EQ(search(), VOR_NO_PATH);
+    autoroute_sanity = 0;
+    EXPECT_EQ(route_after(), (ids{"S4", "F4*", "D4"}));
+    EXPECT_EQ(trimmed(route_wpt[1].via, 6), "V6");
+    EXPECT_EQ(trimmed(route_wpt[2].via, 6), "V6");
+}
+
+TEST_F(VorCases, EqualCostsExpandTheVertexOpenedLast) {
+    // S1's chain lists V1 (to P1) before V2 (to P2): P2 is opened last and wins.
+    route_of({"S1", "D1"});
+    EXPECT_EQ(route_after(), (ids{"S1", "P2*", "D1"}));
+    EXPECT_FLOAT_EQ(vertices_[1].cost, 20.0f);
+}
+
+TEST_F(VorCases, FullTablesAreNeverOverrun) {
+    // Two navaids in the box and room for one of them: the load refuses.
+    route_of({"S3", "D3"});
+    EXPECT_EQ(load(0, 3), VOR_TABLE_FULL);
+    // Room for the ends only: the airway fixes are refused and the search says so.
+    route_of({"S1", "D1"});
+    EXPECT_EQ(search(0, 2), VOR_NO_PATH);
+    EXPECT_TRUE(state_.refused_fix);
+    EXPECT_EQ(state_.count, 2);
+    // One fix more: P1 joins, P2 finds the table full; the chain through P1 is used.
+    route_of({"S1", "D1"});
+    EXPECT_EQ(route_after(3), (ids{"S1", "P1*", "D1"}));
+    EXPECT_TRUE(state_.refused_fix);
+}
+
+TEST_F(VorCases, NavaidsOfTheRouteAreNotLoaded) {
+    // LLL stands elsewhere in the route: of the box's two navaids only HHH is loaded.
+    route_of({"S3", "D3", "LLL"});
+    ASSERT_EQ(load(), VOR_OK);
+    ASSERT_EQ(state_.count, 3);
+    EXPECT_EQ(std::string(vertices_[2].type, 3), "VDH");
+    EXPECT_EQ(map_[vertices_[2].rec_ptr], 2);
+}
+
+TEST_F(VorCases, RouteTableFullChangesNothing) {
+    route_of({"S1", "D1"});
+    for (int k = 0; route_count < ROUTE_CAPACITY; ++k) add("C5");
+    ASSERT_EQ(search(), VOR_OK);
+    const ids before = idents();
+    int32_t inserted = -1;
+    EXPECT_EQ(vor_route_construct(state_, &inserted), VOR_ROUTE_FULL);
+    EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(idents(), before);
+}
+
+TEST_F(VorCases, BreakStopsTheSearch) {
+    show_vertex_count = 1;
+    route_of({"S1", "D1"});
+    ASSERT_EQ(load(), VOR_OK);
+    state_.hooks.vertex_added = [](int16_t) { break_flag = 1; };
+    EXPECT_EQ(vor_route_search(state_), VOR_BROKEN);
+    break_flag = 0;
+}
+
+TEST(VorCapacity, ReserveAndIndexWidthBoundTheTable) {
+    EXPECT_EQ(vor_route_capacity(0), 0);
+    EXPECT_EQ(vor_route_capacity(VOR_MEMORY_RESERVE), 0);
+    EXPECT_EQ(vor_route_capacity(VOR_MEMORY_RESERVE + sizeof(vor_vertex)), 0);
+    EXPECT_EQ(vor_route_capacity(VOR_MEMORY_RESERVE + 10 * sizeof(vor_vertex)), 10);
+    EXPECT_EQ(vor_route_capacity(FAR_MEMORY_BUDGET), VOR_MAX_VERTICES);
+}
+
+}  // namespace

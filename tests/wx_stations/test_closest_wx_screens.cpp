@@ -1,0 +1,42 @@
+// The two station lists on the sample database: a typed identifier, one not found, and
+// the selected waypoint.
+#include <gtest/gtest.h>
+
+#include "planner/commands/closest_wx.h"
+#include "tests/entry/entry_fixture.h"
+
+namespace {
+
+class ClosestWxScreens : public EntryTest {};
+
+TEST_F(ClosestWxScreens, TypedIdentifierListsItsStationsByProduct) {
+    line("KSFO");
+    EXPECT_THROW(closest_wx_command(), key_script_exhausted);  // waits for a key
+    EXPECT_TRUE(shows("Closest weather reporting")) << screen();
+    EXPECT_TRUE(shows("Loc:  KSFO    San Francisco Intl   A   <NONE>")) << screen();
+    EXPECT_TRUE(shows("SA:  SFO")) << screen();
+    EXPECT_TRUE(shows("FD:  SFO")) << screen();
+    clean_screen();
+
+    line("ZZZZZ");
+    EXPECT_EQ(error_shown_by(closest_wx_command), "Not found");
+    clean_screen();
+
+    // Enter on an empty field closes the window.
+    line("");
+    closest_wx_command();
+    EXPECT_FALSE(shows("Closest weather reporting"));
+}
+
+TEST_F(ClosestWxScreens, SelectedWaypoint) {
+    lines({"KSFO", "KSNS", ""});
+    enter_new_route();
+    route_cursor = int16_t(route_count - 1);
+    EXPECT_THROW(closest_wx_waypoint(), key_script_exhausted);
+    EXPECT_TRUE(shows("Loc:  KSNS")) << screen();
+    EXPECT_TRUE(shows("SA:  SNS")) << screen();
+    key_script({'x'});
+    clean_screen();
+}
+
+}  // namespace
