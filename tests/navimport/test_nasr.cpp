@@ -273,8 +273,7 @@ TEST(Nasr, PreferredRoutesThroughTheRouteFileCodec) {
     EXPECT_EQ("KLAX", FIELD(route.front().ident));
     EXPECT_EQ("KSAN", FIELD(route.back().ident));
     EXPECT_NE(std::string::npos,
-              im.run.output.find("PFR_SEG.csv line 96: SFO-LAX L 1: SADDE is not in the "
-                                 "database; left out"));
+              im.run.output.find("PFR_SEG.csv line 96: SFO-LAX L 1: SADDE is in no row; left out"));
 }
 
 // The same navaid from X-Plane 2013.10 (the sample) and from NASR 2026 in the sample's

@@ -600,7 +600,7 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
         nasr_route_file file;
     };
     std::map<std::string, chosen> files;  // by file name
-    long unnamed_ends = 0, not_expanded = 0, left_out = 0, too_long = 0, lost = 0;
+    long unnamed_ends = 0, not_expanded = 0, left_out = 0, too_long = 0, lost = 0, outside = 0;
     auto end_point = [&](const std::string& ident) -> std::optional<route_point> {
         auto a = st.airport_by_faa.find(upper(ident));
         if (a != st.airport_by_faa.end()) return rb.of_airport(a->second);
@@ -624,6 +624,7 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
         // The named points, each with the airway flown to it.
         std::vector<route_point> named{*origin};
         std::string airway;
+        bool leaves_box = false;
         for (const nasr_pfr_seg& s : r.segs) {
             if (s.type == "AIRWAY") {
                 airway = upper(s.value);
@@ -635,14 +636,27 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
                                                 : st.find_fix(s.value, s.state);
             if (ref && !ref->navaid && st.ctx.fix_position[ref->index] < 0) ref.reset();
             if (!ref) {
+                // A point of a row outside the box takes the route out of it; a point
+                // no row holds is left out of the route.
+                bool held = s.type == "NAVAID"
+                                ? st.navaid_rows.count({s.value, s.nav_type, s.state}) > 0
+                                : st.fix_rows.count({s.value, s.state}) > 0;
+                if (held) {
+                    leaves_box = true;
+                    break;
+                }
                 ++left_out;
-                st.note(file, s.line, label + ": " + s.value + " is not in the database; left out");
+                st.note(file, s.line, label + ": " + s.value + " is in no row; left out");
                 continue;
             }
             route_point p = rb.of_ref(*ref);
             p.via = airway.size() <= size_t(AWY_NAME_LEN) ? airway : "";
             airway.clear();
             if (p.ptr != named.back().ptr) named.push_back(p);
+        }
+        if (leaves_box) {
+            ++outside;
+            continue;
         }
         dest->via = airway.size() <= size_t(AWY_NAME_LEN) ? airway : "";
         if (dest->ptr != named.back().ptr) named.push_back(*dest);
@@ -694,8 +708,9 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
     n["preferred routes read"] = static_cast<long>(st.data.pfr.size());
     n["preferred-route files written"] = static_cast<long>(res.routes.size());
     if (lost) n["preferred routes not written, another of the pair taken"] = lost;
-    if (unnamed_ends) n["preferred routes with an end not in the database"] = unnamed_ends;
-    if (left_out) n["preferred-route points not in the database, left out"] = left_out;
+    if (unnamed_ends) n["preferred routes with an end outside the box"] = unnamed_ends;
+    if (outside) n["preferred routes leaving the box"] = outside;
+    if (left_out) n["preferred-route points in no row, left out"] = left_out;
     if (not_expanded) n["preferred-route legs along an airway not expanded"] = not_expanded;
     if (too_long) n["preferred routes of more than 100 points"] = too_long;
 }
