@@ -543,6 +543,42 @@ TEST(NavimportFixture, LimitsAreRefusedWithTheCounts) {
     EXPECT_EQ("old data", read_file(dir.file("db/airfile.dat")));
 }
 
+// One airway more than the name index holds, but one of them only repeats another's
+// segment: that one gives up its name and everything fits.
+TEST(NavimportFixture, AirwayRepeatingAnotherGivesUpItsNameToFit) {
+    temp_dir dir;
+    xp_fixture f;
+    auto lat = [](int i) { return 30.0 + (i / 100) * 0.1; };
+    auto lon = [](int i) { return -100.0 - (i % 100) * 0.1; };
+    for (int i = 0; i <= 1200; ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, " %.6f %.6f F%04d", lat(i), lon(i), i);
+        f.fix.push_back(row);
+    }
+    auto segment = [&](int i, const std::string& name) {
+        char row[160];
+        std::snprintf(row, sizeof row, "F%04d %.6f %.6f F%04d %.6f %.6f 1 050 180 %s", i, lat(i),
+                      lon(i), i + 1, lat(i + 1), lon(i + 1), name.c_str());
+        f.awy.push_back(row);
+    };
+    for (int a = 0; a < 1200; ++a) segment(a, "A" + std::to_string(a));
+    segment(7, "ZZ7");  // the segment of A7 once more
+    f.write(dir.file("xp"));
+    auto run = run_navimport({"--xplane", dir.file("xp"), "--out", dir.file("db")});
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos,
+              run.output.find("airways left out to fit the name index, flown on other airways"));
+    awy_files files;
+    std::string error;
+    ASSERT_TRUE(awy_read_files(dir.file("db"), &files, &error)) << error;
+    EXPECT_EQ(1200u, files.names.size());
+    open_db db(dir.file("db"));
+    // The segment F0007-F0008 is still there, under one of its two names.
+    auto a7 = pieces_by_ident(files, "A7"), zz7 = pieces_by_ident(files, "ZZ7");
+    EXPECT_EQ(1u, a7.size() + zz7.size());
+    EXPECT_EQ((std::vector<std::string>{"F0007", "F0008"}), a7.empty() ? zz7[0] : a7[0]);
+}
+
 TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {
     imported im(base_fixture());
     ASSERT_EQ(0, im.run.status);
