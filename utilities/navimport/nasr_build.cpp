@@ -18,6 +18,7 @@
 #include "geo/geodesy.h"
 #include "navdb/path.h"
 #include "planner/state/route_file.h"
+#include "planner/state/route_table.h"
 #include "utilities/navimport/text.h"
 
 namespace {
@@ -198,12 +199,12 @@ void nasr_stage::airports() {
 void nasr_stage::navaids() {
     for (size_t i = 0; i < data.navaids.size(); ++i) {
         const nasr_navaid& a = data.navaids[i];
-        navaid_rows.emplace(a.ident, a.type, a.state.empty() ? a.country : a.state);
         const std::string& t = a.type;
         if (t == "VOT" || t == "FAN MARKER" || t == "MARINE NDB") {
             ++ctx.n["navaids skipped, VOT, fan marker or marine beacon"];
             continue;
         }
+        navaid_rows.emplace(a.ident, a.type, a.state.empty() ? a.country : a.state);
         if (!ctx.options.box.contains(a.pos)) continue;
         std::string ident = upper(a.ident);
         if (ident.size() > IDENT_LEN) {
@@ -534,7 +535,7 @@ class route_builder {
         if (r.fac[0] == 'V' || r.fac[0] == 'N') w.range = service_range(0.0, r.fac, cruise);
         if (r.fac[0] == 'A') {
             w.alt_mark = 'H';
-            w.altitude = static_cast<uint16_t>(std::max<int16_t>(r.elev, 0));
+            w.altitude = elevation_altitude(r.elev);
         } else {
             w.altitude = cruise;
         }

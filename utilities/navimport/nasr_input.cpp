@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "utilities/navimport/csv_reader.h"
 #include "utilities/navimport/text.h"
 
@@ -115,7 +116,8 @@ std::string variation(const std::string& deg, const std::string& hemis, bool* ha
     if (deg.empty()) return "";
     long v = 0;
     if (!parse_int(deg, &v) || v < 0 || v > 180) return "variation \"" + deg + "\" is no number";
-    if (hemis != "E" && hemis != "W") return "variation hemisphere \"" + hemis + "\" is no E or W";
+    if (hemis != "E" && hemis != "W" && !(v == 0 && hemis.empty()))
+        return "variation hemisphere \"" + hemis + "\" is no E or W";
     *has = true;
     *var = hemis == "W" ? static_cast<int>(v) : -static_cast<int>(v);
     return "";
@@ -193,6 +195,12 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                  if (std::find(NAV_TYPES.begin(), NAV_TYPES.end(), f[1]) == NAV_TYPES.end())
                      return "navaid type \"" + f[1] + "\" is unknown";
                  n.type = f[1];
+                 n.line = line;
+                 if (n.type == "VOT" || n.type == "FAN MARKER" || n.type == "MARINE NDB") {
+                     // Counted and left out: nothing more of the row is needed.
+                     data->navaids.push_back(std::move(n));
+                     return "";
+                 }
                  n.status = f[2];
                  n.dme_status = f[3];
                  n.name = f[4];
@@ -393,14 +401,8 @@ int nasr_bound_degrees(const std::string& text) {
 
 std::string nasr_find_file(const std::string& dir, const std::string& name) {
     std::error_code ec;
-    for (const std::string& file : {name + ".csv", upper(name) + ".CSV", name + ".CSV"}) {
-        fs::path p = fs::path(dir) / file;
-        if (fs::is_regular_file(p, ec)) return p.string();
-    }
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    fs::path p = fs::path(dir) / (lower + ".csv");
-    return fs::is_regular_file(p, ec) ? p.string() : "";
+    std::string path = file_resolve((fs::path(dir) / (name + ".csv")).string());
+    return fs::is_regular_file(path, ec) ? path : "";
 }
 
 nasr_data nasr_read_dir(const std::string& dir) {

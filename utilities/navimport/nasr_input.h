@@ -18,63 +18,63 @@
 
 struct nasr_airport {
     std::string site_no;    // the FAA's key, shared with APT_RWY
-    char site_type;         // A airport, H heliport, C seaplane base, G, U, B
+    char site_type = 'A';   // A airport, H heliport, C seaplane base, G, U, B
     std::string faa_ident;  // ARPT_ID
     std::string icao_ident;
     std::string name, city, state, country, notam;
     std::string use;        // FACILITY_USE_CODE: PU public, PR private
     std::string ownership;  // OWNERSHIP_TYPE_CODE: MA, MN, MR, CG are military
     std::string status;     // ARPT_STATUS: O operational, CI/CP closed
-    xp_point pos;
-    int elev;  // feet, truncated toward zero
-    bool has_var;
-    int var;          // degrees, west positive
+    xp_point pos{0, 0};
+    int elev = 0;  // feet, truncated toward zero
+    bool has_var = false;
+    int var = 0;      // degrees, west positive
     long runway = 0;  // longest runway (helipads only when there is no runway), feet
-    long line;
+    long line = 0;
 };
 
 struct nasr_navaid {
     std::string ident, type, status, dme_status, name, city, state, country, notam;
     std::string ndb_class, alt_code, dme_ssv;
-    xp_point pos;
-    int elev;
-    bool has_var;
-    int var;   // degrees, west positive
-    int freq;  // kHz (NDB) or 1/100 MHz; 0 when none is given
-    long line;
+    xp_point pos{0, 0};
+    int elev = 0;
+    bool has_var = false;
+    int var = 0;   // degrees, west positive
+    int freq = 0;  // kHz (NDB) or 1/100 MHz; 0 when none is given
+    long line = 0;
 };
 
 struct nasr_fix {
     std::string ident, state, country, use, charts;
-    xp_point pos;
-    long line;
+    xp_point pos{0, 0};
+    long line = 0;
 };
 
 // One row of AWY_SEG_ALT: a point of an airway and the segment to the next point.
 struct nasr_awy_point {
     std::string airway, location;  // AWY_ID; C contiguous US, A Alaska, H Hawaii
-    long seq;
+    long seq = 0;
     std::string point, type, state, country;
-    bool gap;     // no airway from this point to the next
-    int mea;      // feet, -1 when none; for `mea_dir` when that is given
-    int mea_dir;  // degrees of the direction "NW BND" names, -1 for both directions
-    int mea_opp;  // feet, -1 when none: the other direction
-    int maa;      // feet, -1 when none
-    long line;
+    bool gap = false;  // no airway from this point to the next
+    int mea = -1;      // feet, -1 when none; for `mea_dir` when that is given
+    int mea_dir = -1;  // degrees of the direction "NW BND" names, -1 for both directions
+    int mea_opp = -1;  // feet, -1 when none: the other direction
+    int maa = -1;      // feet, -1 when none
+    long line = 0;
 };
 
 struct nasr_pfr_seg {
-    long seq;
+    long seq = 0;
     std::string value, type, nav_type, state;
-    long line;
+    long line = 0;
 };
 
 struct nasr_pfr {
     std::string origin, dest, type;
-    long route_no;
+    long route_no = 0;
     std::string alt, area;
     std::vector<nasr_pfr_seg> segs;  // in SEGMENT_SEQ order
-    long line;
+    long line = 0;
 };
 
 struct nasr_data {
