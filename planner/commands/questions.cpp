@@ -35,48 +35,91 @@ int ask(window* w, const char* question, int x, int length, char* answer) {
     return n;
 }
 
-// The whole number at the start of the text ("%u"); false when there is none or it
-// does not fit the 16-bit altitude (a sign is no part of an altitude).
-bool parse_altitude(const char* text, uint16_t& value) {
+// Asks `question` (a format with the current value) and reads 4 characters from column
+// 27 into `value` until the answer is empty or a number above 0.
+void ask_speed_or_burn(const char* question, const char* refusal, float& value) {
+    window* w = open_question();
+    if (!w) return;
+    for (;;) {
+        char text[48];
+        std::snprintf(text, sizeof text, question, double(value));
+        char answer[6];
+        if (ask(w, text, 27, 4, answer) == 0) break;
+        float v;
+        if (parse_decimal(answer, v) && v > 0.0f) {
+            value = v;
+            break;
+        }
+        error_box(refusal);
+    }
+    win_close(w);
+}
+
+const char* skip_blanks(const char* text) {
     while (*text == ' ') ++text;
+    return text;
+}
+
+// True when only blanks follow.
+bool at_end(const char* text) {
+    return *skip_blanks(text) == '\0';
+}
+
+}  // namespace
+
+bool parse_feet(const char* text, uint16_t& value) {
+    text = skip_blanks(text);
     if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
-    unsigned long n = std::strtoul(text, nullptr, 10);
-    if (n > 65535) return false;
+    unsigned long n = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        n = n * 10 + unsigned(*text - '0');
+        if (n > 65535) return false;
+    }
+    if (!at_end(text)) return false;
     value = static_cast<uint16_t>(n);
     return true;
 }
 
-// A finite number at the start of the text ("%f"); false when there is none.
-bool parse_number(const char* text, float& value) {
-    float v;
-    if (std::sscanf(text, "%f", &v) != 1 || !std::isfinite(v)) return false;
+bool parse_decimal(const char* text, float& value) {
+    text = skip_blanks(text);
+    const char* start = text;
+    int digits = 0, points = 0;
+    for (; *text != '\0' && *text != ' '; ++text) {
+        if (std::isdigit(static_cast<unsigned char>(*text)))
+            ++digits;
+        else if (*text == '.' && points == 0)
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || !at_end(text)) return false;
+    float v = std::strtof(start, nullptr);
+    if (!std::isfinite(v)) return false;
     value = v;
     return true;
 }
-
-// Asks `question` (a format with the current value) and reads 4 characters from column
-// 27 into `value`.
-void ask_speed_or_burn(const char* question, float& value) {
-    window* w = open_question();
-    if (!w) return;
-    char text[48];
-    std::snprintf(text, sizeof text, question, double(value));
-    char answer[6];
-    if (ask(w, text, 27, 4, answer) > 0) parse_number(answer, value);
-    win_close(w);
-}
-
-}  // namespace
 
 void ask_altitude(const uint16_t* preset) {
     if (preset) {
         operating_altitude = *preset;
     } else if (window* w = open_question()) {
-        char question[48];
-        std::snprintf(question, sizeof question, "Operating altitude<%u>?  ",
-                      unsigned(operating_altitude));
-        char answer[8];
-        if (ask(w, question, 28, 6, answer) > 0) parse_altitude(answer, operating_altitude);
+        for (;;) {
+            char question[48];
+            std::snprintf(question, sizeof question, "Operating altitude<%u>?  ",
+                          unsigned(operating_altitude));
+            char answer[8];
+            if (ask(w, question, 28, 6, answer) == 0) break;
+            uint16_t feet;
+            const uint16_t most = aircraft_max_altitude();
+            if (parse_feet(answer, feet) && feet <= most) {
+                operating_altitude = feet;
+                break;
+            }
+            char refusal[64];
+            std::snprintf(refusal, sizeof refusal, "Altitude is whole feet, 0 to %u",
+                          unsigned(most));
+            error_box(refusal);
+        }
         win_close(w);
     }
     for (int i = 0; i < route_count; ++i) {
@@ -93,13 +136,16 @@ float suggested_tas() {
 void ask_tas(int32_t flag) {
     if (flag == 0) {
         true_airspeed = suggested_tas();
-        ask_speed_or_burn("True airspeed(TAS)<%.0f>? ", true_airspeed);
+        ask_speed_or_burn("True airspeed(TAS)<%.0f>? ", "TAS is knots above 0, as 118 or 95.5",
+                          true_airspeed);
     }
     navlog_compute();
 }
 
 void ask_fuel_burn(int32_t flag) {
-    if (flag == 0) ask_speed_or_burn("Cruise fuel burn<%.0f>? ", cruise_fuel_burn);
+    if (flag == 0)
+        ask_speed_or_burn("Cruise fuel burn<%.0f>? ", "Fuel burn is fuel per hour above 0, as 8.4",
+                          cruise_fuel_burn);
     navlog_compute();
 }
 

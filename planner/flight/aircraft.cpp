@@ -1,6 +1,7 @@
 // The aircraft record, its text file and the built-in default.
 #include "planner/flight/aircraft.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,7 @@ constexpr aircraft_record AIRCRAFT_DEFAULT = {
     .cost_per_hour = 250,
     // The default's figures are whole pounds: show them without decimals.
     .fuel_display_flag = 1,
+    .ceiling = 29800,
 };
 
 constexpr int DESCRIPTION_READ = 58;  // characters of line 1 that count
@@ -58,6 +60,10 @@ uint16_t altitude_of(float feet) {
 }  // namespace
 
 aircraft_record aircraft = AIRCRAFT_DEFAULT;
+
+uint16_t aircraft_max_altitude() {
+    return aircraft.ceiling > 0.0f ? altitude_of(aircraft.ceiling) : uint16_t(65535);
+}
 
 void aircraft_reset() {
     aircraft = AIRCRAFT_DEFAULT;
@@ -101,6 +107,8 @@ int16_t aircraft_read_file() {
     cruise_fuel_burn = aircraft.fuel_burn;
     float flag = aircraft_read_number(file);
     aircraft.fuel_display_flag = std::fabs(flag) < 32768.0f ? int16_t(flag) : int16_t(1);
+    // Files written before the ceiling line have none; a negative one means none too.
+    aircraft.ceiling = std::max(aircraft_read_number(file), 0.0f);
 
     operating_altitude = altitude_of(aircraft.cruise_altitude);
     true_airspeed = aircraft.cruise_tas;

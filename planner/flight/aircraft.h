@@ -8,6 +8,7 @@
 //   5  climb distance, nm    10  fuel on board
 //   6  climb altitude gain   11  cost per hour
 //                            12  fuel display flag (truncated to an integer)
+//                            13  service ceiling, feet (optional: 0 or no line, none)
 // Each number line is read up to 130 characters and cut at its first ';'. A number line
 // that holds no number, or is missing because the file ends early, reads as 0.
 //
@@ -34,7 +35,12 @@ struct aircraft_record {
     float fuel_on_board;
     float cost_per_hour;
     int16_t fuel_display_flag;  // nonzero: fuel shown in whole units, else one decimal
+    float ceiling;              // service ceiling, feet; 0 when the file gives none
 };
+
+// The highest operating altitude the aircraft allows: its ceiling, or the most the
+// 16-bit altitude holds when the file gives none.
+uint16_t aircraft_max_altitude();
 
 // The one aircraft record of the program.
 extern aircraft_record aircraft;

@@ -1,6 +1,7 @@
 // The navigation log computation: wind triangle, cruise and climb legs, top of climb.
 #include "planner/flight/navlog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,11 +13,15 @@ namespace {
 
 // The record whose wind stands for an end of a leg: a computed point lies on the leg
 // and has no wind of its own, so the real point beyond it is taken.
+// A leg may hold a top of climb and a top of descent, so every computed point is passed.
 int wind_start(int i) {
-    return i > 0 && wpt_is_computed(route_wpt[i]) ? i - 1 : i;
+    while (i > 0 && wpt_is_computed(route_wpt[i])) --i;
+    return i;
 }
 int wind_end(int i) {
-    return i + 2 < route_count && wpt_is_computed(route_wpt[i + 1]) ? i + 2 : i + 1;
+    int e = i + 1;
+    while (e + 1 < route_count && wpt_is_computed(route_wpt[e])) ++e;
+    return e;
 }
 
 struct end_wind {
@@ -85,25 +90,60 @@ bool climb_model_usable() {
            positive(aircraft.climb_altitude);
 }
 
-// Inserts the top-of-climb point d nm along leg i, at altitude `target`.
-void insert_top_of_climb(int i, double d, uint16_t target) {
+// The altitude reached at the start of the leg being computed, and whether the descent
+// to the destination has begun (after a top of descent, or from the top of a last leg
+// too short to reach the cruise altitude and come down again).
+uint16_t flight_altitude = 0;
+bool descending = false;
+
+// Inserts a computed point d nm along leg i, at `altitude`: the top of climb ("**TOC",
+// "*TC") or of descent ("**TOD", "*TD"). It lies on the same airway leg as the point
+// after it.
+void insert_computed(int i, double d, uint16_t altitude, const char* ident, const char* fac) {
     route_open_slot(i);
     waypoint& from = route_wpt[i];
-    waypoint& toc = route_wpt[i + 1];
+    waypoint& p = route_wpt[i + 1];
     const waypoint& to = route_wpt[i + 2];
-    toc.true_course = from.true_course;
-    toc.distance = from.distance - d;
+    p.true_course = from.true_course;
+    p.distance = from.distance - d;
     from.distance = d;
-    std::memcpy(toc.ident, "**TOC", 5);
-    std::memcpy(toc.ref_ident, "**TOC", 5);
-    std::memcpy(toc.fac, "*TC", 3);
+    std::memcpy(p.ident, ident, 5);
+    std::memcpy(p.ref_ident, ident, 5);
+    std::memcpy(p.fac, fac, 3);
     route_side[i + 1].flags |= SIDE_INSERTED;
-    std::memcpy(toc.via, to.via, 6);
-    toc.mea = to.mea;
-    geo_point p = gc_project(from.lat, from.lon, from.true_course, d);
-    toc.lat = p.lat;
-    toc.lon = p.lon;
-    toc.altitude = target;
+    std::memcpy(p.via, to.via, 6);
+    p.mea = to.mea;
+    geo_point at = gc_project(from.lat, from.lon, from.true_course, d);
+    p.lat = at.lat;
+    p.lon = at.lon;
+    p.altitude = altitude;
+}
+
+// True when leg i ends at the destination, the one point of the route where the
+// aircraft lands; an airport in mid-route is flown over.
+bool ends_at_destination(int i) {
+    return i + 2 == route_count;
+}
+
+// The altitude the last leg descends to, 1000 ft above the destination's field
+// elevation; false when the destination has no field elevation (not an airport).
+bool descent_floor(uint16_t& floor) {
+    const waypoint& dest = route_wpt[route_count - 1];
+    if (dest.alt_mark != 'H') return false;
+    floor = uint16_t(std::min(65535, dest.altitude + NAVLOG_PATTERN_HEIGHT));
+    return true;
+}
+
+// Feet lost per nm descending at `groundspeed`; 0 when the leg cannot be flown.
+double descent_gradient(float groundspeed) {
+    return groundspeed >= NAVLOG_MIN_GROUNDSPEED ? NAVLOG_DESCENT_RATE * 60.0 / groundspeed : 0.0;
+}
+
+// The cruise groundspeed of leg i, for the descent that is flown at cruise speed.
+float cruise_groundspeed(int i) {
+    end_wind wind = leg_wind(i);
+    float wca;
+    return wind_triangle(wca, wind.dir, wind.speed, float(route_wpt[i].true_course), true_airspeed);
 }
 
 }  // namespace
@@ -143,6 +183,16 @@ void cruise_leg(int i) {
     end_wind wind = leg_wind(i);
     float wca;
     float groundspeed = wind_triangle(wca, wind.dir, wind.speed, float(w.true_course), w.tas);
+    // The last leg goes down to the destination at the cruise speed: the top of descent
+    // is where that descent must begin. A descent longer than the leg begins at its start.
+    uint16_t floor = 0;
+    if (!descending && ends_at_destination(i) && descent_floor(floor) && flight_altitude > floor) {
+        descending = true;
+        double gradient = descent_gradient(groundspeed);
+        double down = gradient > 0.0 ? (flight_altitude - floor) / gradient : w.distance;
+        if (down < w.distance && route_count < ROUTE_CAPACITY)
+            insert_computed(i, w.distance - down, flight_altitude, "**TOD", "*TD");
+    }
     double seconds = store_leg_time(i, groundspeed);
     store_leg_fuel(i, seconds >= 0.0 ? seconds / 3600.0 * cruise_fuel_burn : 0.0, wca);
 }
@@ -159,27 +209,60 @@ void climb_leg(int i) {
     float groundspeed =
         wind_triangle(wca, wind.dir, wind.speed, float(route_wpt[i].true_course), climb_tas);
 
-    const bool two_points = route_count == 2;
-    const uint16_t here = route_wpt[i].altitude;
-    const uint16_t target = two_points ? operating_altitude : route_wpt[i + 1].altitude;
-    const uint16_t needed = uint16_t(target - here);
+    // Every climb goes towards the cruise altitude, whatever lies on the way.
+    const uint16_t here = flight_altitude;
+    const uint16_t target = operating_altitude;
+    const double needed = double(target) - here;
+    const double length = route_wpt[i].distance;
     // Without groundspeed the aircraft gains nothing along the leg.
     double reachable = 0.0;
     double gradient = 0.0;  // feet per nm
     if (groundspeed >= NAVLOG_MIN_GROUNDSPEED) {
         gradient = rate * 60.0 / groundspeed;
-        reachable = route_wpt[i].distance * gradient;
+        reachable = length * gradient;
     }
-    if (reachable < needed) {
+    // The last leg must leave room to go down again: where the climb and the descent to
+    // the destination meet before the cruise altitude, that meeting point is the top.
+    uint16_t floor = 0;
+    double top_at = gradient > 0.0 ? needed / gradient : 0.0;
+    uint16_t top = target;
+    bool peak = false;
+    if (gradient > 0.0 && ends_at_destination(i) && descent_floor(floor)) {
+        double down_gradient = descent_gradient(cruise_groundspeed(i));
+        double down =
+            down_gradient > 0.0 && target > floor ? (target - floor) / down_gradient : 0.0;
+        if (down_gradient > 0.0 && top_at + down > length) {
+            double x = (double(floor) - here + down_gradient * length) / (gradient + down_gradient);
+            peak = true;
+            top_at = std::clamp(x, 0.0, length);
+            top = uint16_t(std::trunc(here + gradient * top_at));
+        }
+    }
+    if (peak && top_at <= 0.0) {
+        // Already as high as the descent allows: the whole leg goes down.
+        descending = true;
+        cruise_leg(i);
+        return;
+    }
+    if (peak) {
+        descending = true;
+        flight_altitude = top;
+        if (top_at > 0.0 && top_at < length && route_count < ROUTE_CAPACITY)
+            insert_computed(i, top_at, top, "**TOC", "*TC");
+    } else if (reachable < needed) {
         waypoint& next = route_wpt[i + 1];
+        flight_altitude = uint16_t(std::trunc(here + reachable));
+        // A fixed altitude ('H', an airport's field elevation) is not changed.
         if (next.alt_mark != 'H') {
-            next.altitude = uint16_t(std::trunc(here + reachable));
+            next.altitude = flight_altitude;
             next.alt_mark = 'C';
         }
-    } else if (gradient > 0.0 && route_count < ROUTE_CAPACITY) {
-        insert_top_of_climb(i, needed / gradient, target);
+    } else {
+        flight_altitude = target;
+        // A full table gets no top-of-climb point; the climb still ends on this leg.
+        if (gradient > 0.0 && route_count < ROUTE_CAPACITY)
+            insert_computed(i, top_at, target, "**TOC", "*TC");
     }
-    // A full table gets no top-of-climb point; the climb still ends on this leg.
 
     waypoint& w = route_wpt[i];
     w.tas = climb_tas;
@@ -201,10 +284,13 @@ void navlog_calculate() {
     if (route_count == 0) return;
     route_wpt[0].fuel = aircraft.runup_fuel;
     route_side[0].total_fuel = aircraft.runup_fuel;
-    // The count is read anew for every leg: a climb may insert a point.
+    // The flight starts at the departure point's altitude (an airport's field elevation)
+    // and climbs until it reaches the cruise altitude; only the last point is a landing.
+    flight_altitude = route_wpt[0].altitude;
+    descending = false;
+    // The count is read anew for every leg: a climb or a descent may insert a point.
     for (int i = 0; i < route_count - 1; ++i) {
-        uint16_t target = route_count == 2 ? operating_altitude : route_wpt[i + 1].altitude;
-        if (route_wpt[i].altitude < target)
+        if (!descending && flight_altitude < operating_altitude)
             climb_leg(i);
         else
             cruise_leg(i);

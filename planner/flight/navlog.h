@@ -1,5 +1,6 @@
 // Navigation log: groundspeed, wind correction, times and fuel of every leg of the route
-// table, with a climb to the next altitude and a top-of-climb point where it ends.
+// table, with a climb to the cruise altitude and a top-of-climb point where it ends, and
+// a descent to the destination with a top-of-descent point where it begins.
 //
 // Inputs: the route table (positions, courses, distances, altitudes, marks, winds), the
 // flight parameters `operating_altitude`, `true_airspeed`, `cruise_fuel_burn` and the
@@ -7,7 +8,18 @@
 //
 // Contract:
 //   - `navlog_calculate` removes the computed points of the previous run, recomputes every
-//     leg and inserts the top-of-climb points again; running it twice gives the same log.
+//     leg and inserts the top-of-climb and top-of-descent points again; running it twice
+//     gives the same log.
+//   - The flight starts at the first point's altitude and climbs on every leg until it
+//     reaches the cruise altitude (`operating_altitude`), also across airports in
+//     mid-route: only the last point is a landing. Points passed while climbing show the
+//     altitude reached ('C'); an airport keeps its field elevation ('H').
+//   - When the destination is an airport, the last leg descends from the altitude
+//     reached to NAVLOG_PATTERN_HEIGHT above its field elevation at NAVLOG_DESCENT_RATE,
+//     flown at the cruise speed and fuel burn. A "**TOD" point (type "*TD") marks where
+//     the descent begins; a descent longer than the leg begins at its start. When the
+//     climb and the descent of a short last leg meet below the cruise altitude, the
+//     "**TOC" point stands at that top and the rest of the leg goes down.
 //   - `navlog_compute` (planner/route/display.h) does the same and redraws the route.
 //   - The log is always finite. A leg the aircraft cannot fly (a wind at or above the
 //     airspeed across or against the course, a groundspeed below NAVLOG_MIN_GROUNDSPEED,
@@ -16,7 +28,8 @@
 //     after an unknown time: displays show NAVLOG_NO_TIME as "no time", never a number.
 //   - Leg wind: the mean of the winds at both ends; when only one end has a wind, that
 //     wind is used for the whole leg; negative speeds count as calm.
-//   - A full table (100 points) gets no top-of-climb point; the climb is still computed.
+//   - A full table (100 points) gets no top-of-climb or top-of-descent point; the climb
+//     is still computed.
 //   - An aircraft whose standard climb has no positive time, distance and gain cannot
 //     climb by the model: its climb legs are computed as cruise legs.
 #pragma once
@@ -29,6 +42,10 @@
 constexpr uint16_t NAVLOG_NO_TIME = 65535;
 // Below this groundspeed (knots) a leg counts as not flyable.
 constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;
+// The descent to the destination: feet per minute, and the height above its field
+// elevation where it ends.
+constexpr double NAVLOG_DESCENT_RATE = 500.0;
+constexpr int NAVLOG_PATTERN_HEIGHT = 1000;
 
 // Recomputes the whole log without touching the screen.
 void navlog_calculate();

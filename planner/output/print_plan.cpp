@@ -99,8 +99,12 @@ std::string checkpoint_blocks() {
         std::string remaining = time_or_none(uint16_t(remaining_time), unknown_legs == 0);
 
         if (w.fac[0] == '*') {
-            add(out, "\n    TOP OF CLIMB                                %s     %5u %s %s %s", dist,
-                unsigned(w.altitude), leg_time.c_str(), eta.c_str(), remaining.c_str());
+            // The two computed points, top of climb ("*TC") and top of descent ("*TD").
+            add(out,
+                w.fac[2] == 'D'
+                    ? "\n    TOP OF DESCENT                              %s     %5u %s %s %s"
+                    : "\n    TOP OF CLIMB                                %s     %5u %s %s %s",
+                dist, unsigned(w.altitude), leg_time.c_str(), eta.c_str(), remaining.c_str());
             add(out, "\n                                                %6.1f           ____ ____",
                 remaining_distance);
         } else {

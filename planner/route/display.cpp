@@ -13,6 +13,7 @@
 
 #include "geo/geodesy.h"
 #include "planner/flight/navlog.h"
+#include "planner/flight/route_check.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
@@ -40,10 +41,20 @@ int window_line(int n) {
 }
 
 // Writes cell `type` of waypoint a at the window cursor.
+// The attribute of a cell the route checks find wrong: white on red, or bright on a
+// bright background in black and white.
+uint8_t warning_attr() {
+    return mono_display ? 0x8F : 0x4F;
+}
+
 void put_cell(int type, int a) {
     char cell[ROUTE_CELL_MAX + 1];
     route_columns[type].format(cell, a);
+    const int x = route_window->cursor_col + 1, y = route_window->cursor_row + 1;
     win_puts(route_window, cell);
+    if (!route_cell_warning(type, a)) return;
+    for (int i = 0; cell[i] != '\0'; ++i)
+        win_put_cell(route_window, x + i, y, uint8_t(cell[i]), warning_attr());
 }
 
 void put_blanks(int n) {
@@ -57,6 +68,8 @@ void paint_column(int k, int page, int slot) {
     int x = route_column_x(k, page), y = route_cursor_line();
     win_goto(route_window, x, y);
     uint8_t attr = uint8_t(route_window->attr[slot]);
+    // Back from the highlight, a cell that warns keeps its colour.
+    if (slot == WIN_ATTR_TEXT && route_cell_warning(col.type, route_cursor)) attr = warning_attr();
     for (int i = 0; i < route_columns[col.type].width; ++i) {
         uint16_t cell = win_get_cell(route_window, x + i, y);
         if (cell) win_put_cell(route_window, x + i, y, uint8_t(cell & 0xFF), attr);

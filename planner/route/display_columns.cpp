@@ -210,7 +210,7 @@ void col_total_fuel(char* out, int a) {
 
 void col_name(char* out, int a) {
     if (computed(a))
-        fit(out, 20, "*** TOP OF CLIMB ***");
+        fit(out, 20, route_wpt[a].fac[2] == 'D' ? "** TOP OF DESCENT **" : "*** TOP OF CLIMB ***");
     else
         chars(out, route_wpt[a].name, 20);
 }

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int VIA_LEN = 6;
 constexpr int VAR_LEN = 3;
+// Larger variations are found only near the magnetic poles, where a compass is no guide.
+constexpr int VAR_MAX = 60;
+constexpr char VAR_REFUSED[] = "Variation is 0 to 60 degrees, then E or W";
 
 // Window x of the current column on the cursor line.
 int cell_x() {
@@ -42,9 +45,31 @@ void redraw_cell() {
     route_hilite_column(route_cur_column, page);
 }
 
-int read_key() {
-    win_sync_cursor();
-    return get_key();
+// What an editor's key handler answers: a character to echo in the cell, a refusal
+// (beep), or the end of the edit with the cell shown again.
+constexpr int KEY_REFUSED = 0;
+constexpr int EDIT_DONE = -1;
+
+// The key loop both editors share: blanks `width` cells and hands every key but Enter
+// and Esc to `take`. True when Enter ended the edit; false after Esc or EDIT_DONE, with
+// the cell redrawn.
+template <typename Take>
+bool edit_cell(int width, Take take) {
+    blank_cell(width);
+    for (;;) {
+        win_sync_cursor();
+        int key = get_key();
+        if (key == KEY_ENTER) return true;
+        int echo = key == KEY_ESC ? EDIT_DONE : take(key);
+        if (echo == EDIT_DONE) {
+            redraw_cell();
+            return false;
+        }
+        if (echo == KEY_REFUSED)
+            beep();
+        else
+            win_putc(route_window, char(echo));
+    }
 }
 
 // The first waypoint after the cursor that is not computed: the real end of the leg
@@ -74,34 +99,32 @@ int route_edit_via() {
     }
     char typed[VIA_LEN];
     int count = 0;
-    blank_cell(VIA_LEN);
-    for (;;) {
-        int key = read_key();
-        if (key == KEY_ENTER) break;
-        if (key == KEY_ESC) {
-            redraw_cell();
-            return 1;
-        }
+    bool entered = edit_cell(VIA_LEN, [&](int key) {
         if (key == KEY_ALT_D) {
             set_leg_via(VIA_DIRECT);
-            redraw_cell();
-            return 1;
+            return EDIT_DONE;
         }
-        if (key >= ' ' && key < KEY_DEL && count < VIA_LEN) {
-            typed[count++] = char(std::toupper(key));
-            win_putc(route_window, typed[count - 1]);
-        } else {
-            beep();
-        }
-    }
+        if (key < ' ' || key >= KEY_DEL || count == VIA_LEN) return KEY_REFUSED;
+        typed[count] = char(std::toupper(key));
+        return int(typed[count++]);
+    });
+    if (!entered) return 1;
+    // As the expand command does, on the leg from the cursor once the computed points
+    // are gone; an airway the leg does not lie on is refused and the leg keeps the via it
+    // had, so that the display never shows an airway that is not flown.
+    route_remove_computed();
+    char old_via[VIA_LEN];
+    std::memcpy(old_via, route_wpt[route_cursor + 1].via, VIA_LEN);
     if (count > 0) {
-        char via[VIA_LEN];
-        std::memset(via, ' ', VIA_LEN);
-        std::memcpy(via, typed, count);
-        set_leg_via(via);
+        std::memset(route_wpt[route_cursor + 1].via, ' ', VIA_LEN);
+        std::memcpy(route_wpt[route_cursor + 1].via, typed, count);
     }
-    // The expand command recomputes the log and redraws the display.
-    awy_expand_command();
+    int16_t code = awy_expand(route_cursor);
+    if (code != AWY_EXPANDED && code != AWY_DIRECT && code != AWY_GAP)
+        std::memcpy(route_wpt[route_cursor + 1].via, old_via, VIA_LEN);
+    route_recompute_legs();
+    navlog_compute();
+    if (code != AWY_EXPANDED) error_box(awy_expand_message(code));
     if (auto_strip_airways) awy_strip_redundant();
     return 1;
 }
@@ -113,29 +136,35 @@ int route_edit_var() {
         beep();
         return 1;
     }
-    int value = 0, accepted = 0;
-    blank_cell(VAR_LEN);
-    for (;;) {
-        int key = read_key();
-        if (key == KEY_ENTER) break;
-        if (key == KEY_ESC) {
-            redraw_cell();
-            return 1;
-        }
-        int letter = std::toupper(key);
-        if (accepted < 2 && key >= '0' && key <= '9') {
+    // One or two digits, then E or W; a value without a letter counts as west. A key
+    // that was refused and not followed by a letter leaves the entry in doubt ("14X"
+    // is no variation), and so does a value beyond VAR_MAX: both are refused on Enter.
+    int value = 0, digits = 0;
+    bool letter_given = false, refused = false;
+    bool entered = edit_cell(VAR_LEN, [&](int key) {
+        int letter = key < 128 ? std::toupper(key) : 0;
+        if (!letter_given && digits < 2 && key >= '0' && key <= '9') {
             value = value * 10 + (key - '0');
-        } else if (accepted == 2 && (letter == 'E' || letter == 'W')) {
-            if (letter == 'E') value = -value;
-            key = letter;
-        } else {
-            beep();
-            continue;
+            ++digits;
+            return key;
         }
-        ++accepted;
-        win_putc(route_window, key);
+        if (!letter_given && digits > 0 && (letter == 'E' || letter == 'W')) {
+            if (letter == 'E') value = -value;
+            letter_given = true;
+            refused = false;
+            return letter;
+        }
+        // After the letter the entry is complete: a further key changes nothing.
+        if (!letter_given) refused = true;
+        return KEY_REFUSED;
+    });
+    if (!entered) return 1;
+    if (digits > 0 && (refused || value > VAR_MAX || value < -VAR_MAX)) {
+        error_box(VAR_REFUSED);
+        redraw_cell();
+        return 1;
     }
-    if (accepted > 0) route_wpt[route_cursor].ref_var = int8_t(value);
+    if (digits > 0) route_wpt[route_cursor].ref_var = int8_t(value);
     route_redraw(0);
     return 1;
 }

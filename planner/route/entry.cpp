@@ -67,10 +67,14 @@ void entry_error(const char* text) {
 int entry_read(int a, const char* prompt, char* text) {
     win_goto(nullptr, 1, 1);
     win_printf(nullptr, " %d.  %s", a + 2, prompt);
+    // The field takes one character more than an entry holds, so that an entry typed too
+    // long is refused as a whole instead of being taken without its last characters.
+    char field[ENTRY_TEXT_LEN + 2];
     int n;
     for (;;) {
-        n = read_field(1, 28, ENTRY_TEXT_LEN, text);
+        n = read_field(1, 28, ENTRY_TEXT_LEN + 1, field);
         if (n >= 0) break;
+        text[0] = field[0];
         int key = field_key(text);
         if (key == KEY_ALT_S) {
             search_menu_popup();
@@ -81,11 +85,15 @@ int entry_read(int a, const char* prompt, char* text) {
             return 0;
         }
     }
-    text[n] = '\0';
+    const int kept = n < ENTRY_TEXT_LEN ? n : ENTRY_TEXT_LEN;
+    std::memcpy(text, field, size_t(kept));
+    text[kept] = '\0';
     if (n == 0) return 0;
-    for (int i = 0; i < n; ++i) text[i] = char(std::toupper(static_cast<unsigned char>(text[i])));
-    for (int i = n; i < ENTRY_TEXT_LEN; ++i) text[i] = ' ';
+    for (int i = 0; i < kept; ++i)
+        text[i] = char(std::toupper(static_cast<unsigned char>(text[i])));
+    for (int i = kept; i < ENTRY_TEXT_LEN; ++i) text[i] = ' ';
     text[ENTRY_TEXT_LEN] = '\0';
+    // An overlong entry keeps its length: no format has it, and classification refuses it.
     return n;
 }
 

@@ -81,7 +81,9 @@ int16_t route_entry_step(int a, int16_t& state);
 
 // Shows the prompt for point a + 2 and reads the entry into `text` (ENTRY_TEXT_LEN + 1
 // bytes). Returns the length typed; 0 when nothing was typed, with the key that left the
-// field in text[0] (0 for Enter).
+// field in text[0] (0 for Enter). The field takes ENTRY_TEXT_LEN + 1 characters: an entry
+// typed longer than ENTRY_TEXT_LEN returns that length with its first ENTRY_TEXT_LEN
+// characters in text, and is refused as no entry format.
 int entry_read(int a, const char* prompt, char* text);
 
 // Classifies and, where it is a point, inserts the entry after point a.

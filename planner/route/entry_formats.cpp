@@ -3,17 +3,36 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "geo/geodesy.h"
+#include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/route/entry.h"
 #include "planner/screen/message.h"
 #include "planner/state/route_table.h"
+#include "platform/clock.h"
 
 namespace {
+
+// Digits with at most one decimal point into `value`.
+bool plain_number(const std::string& word, double& value) {
+    int digits = 0, points = 0;
+    for (char c : word) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        else if (c == '.' && points++ == 0)
+            continue;
+        else
+            return false;
+    }
+    if (digits == 0) return false;
+    value = std::strtod(word.c_str(), nullptr);
+    return true;
+}
 
 // Reads "[skip][negative] degrees [minutes [seconds]]" with '/' as a separator.
 // Degrees lie within 0 .. max_degrees, minutes and seconds within 0 .. 60.
@@ -29,8 +48,19 @@ int parse_angle(const char* text, char skip, char negative, double max_degrees, 
     std::string rest(text);
     for (char& c : rest)
         if (c == '/') c = ' ';
-    double degrees = 0, minutes = 0, seconds = 0;
-    if (std::sscanf(rest.c_str(), "%lf %lf %lf", &degrees, &minutes, &seconds) < 1) return 1;
+    // One to three plain numbers and nothing else: "37 12X" or "37 12 30 5" is no angle.
+    double parts[3] = {0, 0, 0};
+    int count = 0;
+    for (size_t at = rest.find_first_not_of(' '); at != std::string::npos;
+         at = rest.find_first_not_of(' ', at)) {
+        size_t end = rest.find(' ', at);
+        std::string word = rest.substr(at, end == std::string::npos ? end : end - at);
+        at = end;
+        if (count == 3 || !plain_number(word, parts[count])) return 1;
+        ++count;
+    }
+    if (count == 0) return 1;
+    double degrees = parts[0], minutes = parts[1], seconds = parts[2];
     // Written so that NaN and infinities fail too.
     if (!(degrees >= 0 && degrees <= max_degrees)) return 1;
     if (!(minutes >= 0 && minutes <= 60) || !(seconds >= 0 && seconds <= 60)) return 1;
@@ -88,6 +118,9 @@ int16_t insert_lat_lon(int a, int32_t lat, int32_t lon) {
     field_set(w.name, "Specified lat/lon");
     w.lat = lat;
     w.lon = lon;
+    // No station gives the point a declination of its own: the magnetic model does,
+    // until a reference VOR near enough replaces it with the VOR's.
+    w.ref_var = wmm_variation(lat, lon, decimal_year(clock_now()));
     return route_finish_waypoint(a + 1);
 }
 
@@ -137,6 +170,12 @@ int16_t parse_typed_rnav(int a, const char* text) {
     }
     if (!all_digits(text + 6, 3)) {
         std::snprintf(message, sizeof message, "Entry %9.9s has non-numeric offset", text);
+        entry_error(message);
+        return 0;
+    }
+    // A bearing is 000 to 359: 400 or 361 is a typing error, not a radial of 040 or 001.
+    if (digits_value(text + 3, 3) >= 360) {
+        std::snprintf(message, sizeof message, "Entry %9.9s has bearing beyond 359", text);
         entry_error(message);
         return 0;
     }

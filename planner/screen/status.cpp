@@ -1,6 +1,7 @@
 // Status line fields and the planner's allocation routine.
 #include "planner/screen/status.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -31,6 +32,22 @@ window* status_window() {
     return title_window ? win_find(title_window) : nullptr;
 }
 
+// Writes one field of the status line at column x: the rest of the line cleared first
+// when `clear_rest`, then the text printed from `format`; the cursor back where it was.
+[[gnu::format(printf, 3, 4)]] void write_field(int x, bool clear_rest, const char* format, ...) {
+    window* w = status_window();
+    if (!w) return;
+    char text[96];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    win_goto(w, x, 1);
+    if (clear_rest) win_clear_eol(w);
+    win_puts(w, text);
+    win_sync_cursor();
+}
+
 }  // namespace
 
 void show_title(const char* suffix) {
@@ -46,11 +63,7 @@ void show_aircraft() {
 }
 
 void status_memory() {
-    window* w = status_window();
-    if (!w) return;
-    win_goto(w, 1, 1);
-    win_printf(w, "Fr %07lu", static_cast<unsigned long>(far_free_bytes()));
-    win_sync_cursor();
+    write_field(1, false, "Fr %07lu", static_cast<unsigned long>(far_free_bytes()));
 }
 
 void* mem_alloc(uint32_t size) {
@@ -74,58 +87,39 @@ void mem_free(void* block) {
 }
 
 void status_route() {
-    window* w = status_window();
-    if (!w) return;
-    win_goto(w, 12, 1);
-    win_printf(w, "Rt %-12.12s", route_name[0] ? route_name : "<NEW>");
-    win_sync_cursor();
+    write_field(12, false, "Rt %-12.12s", route_name[0] ? route_name : "<NEW>");
 }
 
 void status_aircraft() {
-    window* w = status_window();
-    if (!w) return;
-    win_goto(w, 28, 1);
-    win_printf(w, "A/C %-8.8s", aircraft_name[0] ? aircraft_name : "<NONE>");
-    win_sync_cursor();
+    write_field(28, false, "A/C %-8.8s", aircraft_name[0] ? aircraft_name : "<NONE>");
 }
 
 void status_altitude() {
-    window* w = status_window();
-    if (!w) return;
-    win_goto(w, 41, 1);
-    win_clear_eol(w);
-    win_printf(w, "Alt %5u", unsigned(operating_altitude));
-    win_sync_cursor();
+    write_field(41, true, "Alt %5u", unsigned(operating_altitude));
 }
 
 void status_distance(double direct, double total) {
-    window* w = status_window();
-    if (!w) return;
-    win_goto(w, 51, 1);
     // The field is 13 columns wide whatever the values: a longer text would run into the
     // navaid field, and a shorter one written later would leave its last digits behind.
     // 10000 nm and more (a mistyped lat/lon) show in whole miles; a direct distance is at
     // most half the earth (10800 nm), so a total of up to 99 such legs fits the last form.
+    // Only a route without legs has nothing to show: a round trip has no direct distance
+    // but its legs still add up.
     char text[64] = "";
-    if (direct != 0.0) {
+    if (direct != 0.0 || total != 0.0) {
         for (const char* form : {"%6.1f/%6.1f", "%6.0f/%6.0f", "%5.0f/%7.0f"}) {
             std::snprintf(text, sizeof text, form, direct, total);
             if (std::strlen(text) <= 13) break;
         }
     }
-    win_printf(w, "%-13.13s", text);
-    win_sync_cursor();
+    write_field(51, false, "%-13.13s", text);
 }
 
 void status_navaids(int16_t count) {
-    window* w = status_window();
-    if (!w) return;
-    win_goto(w, 67, 1);
     if (count == 0)
-        win_clear_eol(w);
+        write_field(67, true, "%s", "");
     else
-        win_printf(w, "Navaids %4d", count);
-    win_sync_cursor();
+        write_field(67, false, "Navaids %4d", count);
 }
 
 uint16_t utc_minutes() {

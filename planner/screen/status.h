@@ -9,7 +9,7 @@
 //  12   status_route      "Rt %-12.12s"   route name, cut or filled to 12; "<NEW>"
 //  28   status_aircraft   "A/C %-8.8s"    aircraft_name, or "<NONE>"
 //  41   status_altitude   "Alt %5u"       operating_altitude; clears the rest first
-//  51   status_distance   "%6.1f/%6.1f"   two distances; 13 blanks when the first is 0
+//  51   status_distance   "%6.1f/%6.1f"   two distances; 13 blanks when both are 0
 //  67   status_navaids    "Navaids %4d"   a count; 0 clears the rest of the line
 //
 // Without a title window (tests of other modules, utilities) the fields write nothing.

@@ -8,9 +8,12 @@
 
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
+#include "planner/commands/chart_commands.h"
+#include "planner/commands/check_route.h"
 #include "planner/commands/closest_wx.h"
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
+#include "planner/commands/exchange_commands.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
@@ -81,13 +84,16 @@ constexpr command cmd_vor_routing_no_maa = vor_no_maa;        // F8, "VOR routin
 constexpr command cmd_rnav_routing = rnav_waypoints;          // F5, "RNAV waypoint calculation"
 constexpr command cmd_rnav_parameters = rnav_param_list;      // "Display RNAV parameter"
 constexpr command cmd_crossings = crossings_command;          // "Longitudinal crossings"
+constexpr command cmd_check_route = check_route;              // "Check route"
 // Output
 constexpr command cmd_print_plan = print_flight_plan;    // Alt-P, "Print flight plan"
 constexpr command cmd_plan_to_file = plan_to_file;       // Alt-L, "Output plan to file"
 constexpr command cmd_top_of_page = print_top_of_page;   // "Top-of-Page"
+constexpr command cmd_export_plan = export_flight_plan;  // "Export flight plan"
+constexpr command cmd_import_plan = import_flight_plan;  // "Import flight plan"
 constexpr command cmd_duat = duat_access;                // Alt-D, "DUAT access"
-constexpr command cmd_graph_route = not_available;       // Alt-G, "Graph route"
-constexpr command cmd_nearest_graphics = not_available;  // Alt-N
+constexpr command cmd_graph_route = graph_route;         // Alt-G, "Graph route"
+constexpr command cmd_nearest_graphics = nearest_chart;  // Alt-N
 // Database inquiry and maintenance
 constexpr command cmd_fix_maintenance = fix_maintenance;   // F9, "File maintenance"
 constexpr command cmd_waypoint_info = waypoint_info;       // Alt-I
@@ -127,6 +133,7 @@ const menu_item route_menu[] = {
     {"Update route", nullptr, cmd_update_route},
     {"Recalculate route", nullptr, cmd_recalculate},
     {"Longitudinal crossings", nullptr, cmd_crossings},
+    {"Check route", nullptr, cmd_check_route},
     {"", nullptr, nullptr},
 };
 
@@ -158,6 +165,8 @@ const menu_item print_menu[] = {
     {"Print flight plan", nullptr, cmd_print_plan},
     {"Output plan to file", nullptr, cmd_plan_to_file},
     {"Top-of-Page", nullptr, cmd_top_of_page},
+    {"Export flight plan", nullptr, cmd_export_plan},
+    {"Import flight plan", nullptr, cmd_import_plan},
     {"", nullptr, nullptr},
 };
 

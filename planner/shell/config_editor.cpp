@@ -6,6 +6,7 @@
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
+#include "planner/state/route_table.h"
 
 namespace {
 
@@ -136,8 +137,25 @@ int config_edit_param(window* w, int j) {
     }
 }
 
+namespace {
+
+// The default wind is the wind of every waypoint that never got one of its own: those
+// waypoints take the new default.
+void apply_default_wind(int16_t old_dir, int16_t old_speed) {
+    for (int i = 0; i < route_count; ++i) {
+        waypoint& w = route_wpt[i];
+        if (w.wind_dir == old_dir && w.wind_speed == old_speed) {
+            w.wind_dir = default_wind_dir;
+            w.wind_speed = default_wind_speed;
+        }
+    }
+}
+
+}  // namespace
+
 int16_t config_edit(int16_t, int16_t) {
     page_changed = 0;
+    const int16_t old_wind_dir = default_wind_dir, old_wind_speed = default_wind_speed;
     window* w = win_open(1, 2, 24, 80, 1, 4);
     if (!w) return 0;
     win_set_title(w, "Configuration parameters");
@@ -156,6 +174,13 @@ int16_t config_edit(int16_t, int16_t) {
             beep();  // another key that leaves a field: stay on this parameter
     }
     win_close(w);
-    if (page_changed) route_redraw(0);
+    // The log depends on the default wind: a change of it recomputes the route, which
+    // also redraws the display.
+    if (default_wind_dir != old_wind_dir || default_wind_speed != old_wind_speed) {
+        apply_default_wind(old_wind_dir, old_wind_speed);
+        navlog_compute();
+    } else if (page_changed) {
+        route_redraw(0);
+    }
     return 0;
 }

@@ -2,9 +2,15 @@
 // the key loop, which ends only through shutdown.
 #include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
+#include "planner/state/version.h"
 #include "platform/terminal/terminal.h"
+#include "platform/usage.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: zelm\n"
+                "The flight planner, full screen in the terminal, on the navigation database in\n"
+                "NAV_FILES; the README lists the environment it reads.\n");
     term_start();
     startup(argv[0]);
     startup_database();

@@ -1,6 +1,7 @@
 // Start-up, environment and shutdown of the planner.
 #include "planner/shell/startup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "navdb/navdb.h"
+#include "planner/commands/questions.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
+#include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup_database.h"
@@ -51,17 +55,87 @@ void on_break(int) {
     break_flag = 1;
 }
 
+namespace {
+
+std::vector<std::string> refusals;
+
+void refuse(const std::string& text) {
+    refusals.push_back(text);
+}
+
+// A value as the refusal shows it: short enough for the message box, whatever was set.
+std::string shown(const char* value) {
+    std::string text(value);
+    return text.size() > 20 ? text.substr(0, 20) + "..." : text;
+}
+
+bool is_directory(const char* path) {
+    struct stat st;
+    return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A directory named without its trailing '/' gets one, so that the names composed
+// from the variable lie in that directory and are not made by gluing text to it.
+void directory_with_slash(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value) return;
+    std::string text = value;
+    if (!text.empty() && text.back() != '/' && is_directory(value))
+        ::setenv(variable, (text + "/").c_str(), 1);
+}
+
+// ALTITUDE and TAS as read, applied once the aircraft is known (they override its
+// reference figures and its ceiling decides the altitude); `has` is false when unset
+// or refused.
+struct preset {
+    bool has_altitude = false;
+    uint16_t altitude = 0;
+    bool has_tas = false;
+    float tas = 0.0f;
+} environment_preset;
+
+void apply_flight_presets() {
+    if (environment_preset.has_altitude) {
+        const uint16_t most = aircraft_max_altitude();
+        if (environment_preset.altitude <= most) {
+            operating_altitude = environment_preset.altitude;
+            if (operating_altitude) status_altitude();
+        } else {
+            refuse("ALTITUDE=" + std::to_string(environment_preset.altitude) +
+                   " is above what the aircraft allows (" + std::to_string(most) + " ft)");
+        }
+    }
+    if (environment_preset.has_tas) true_airspeed = environment_preset.tas;
+}
+
+}  // namespace
+
+const std::vector<std::string>& startup_refusals() {
+    return refusals;
+}
+
 void read_environment() {
+    refusals.clear();
+    environment_preset = preset{};
     operating_altitude = 0;
     if (const char* value = std::getenv("ALTITUDE")) {
-        unsigned altitude = 0;
-        if (std::sscanf(value, "%u", &altitude) == 1) operating_altitude = uint16_t(altitude);
-        if (operating_altitude) status_altitude();
+        uint16_t altitude = 0;
+        if (parse_feet(value, altitude)) {
+            environment_preset.has_altitude = true;
+            environment_preset.altitude = altitude;
+        } else if (value[0] != '\0') {
+            refuse("ALTITUDE=" + shown(value) + " is no altitude (whole feet, 0-65535)");
+        }
     }
     true_airspeed = 110.0f;
     if (const char* value = std::getenv("TAS")) {
         float tas;
-        if (std::sscanf(value, "%f", &tas) == 1) true_airspeed = tas;
+        if (parse_decimal(value, tas) && tas > 0.0f) {
+            environment_preset.has_tas = true;
+            environment_preset.tas = tas;
+        } else if (value[0] != '\0') {
+            refuse("TAS=" + shown(value) + " is no airspeed (knots above 0)");
+        }
     }
     // A name longer than the field keeps its first nine characters.
     aircraft_name[0] = '\0';
@@ -69,6 +143,9 @@ void read_environment() {
         std::strncpy(aircraft_name, value, AIRCRAFT_NAME_SIZE - 1);
         aircraft_name[AIRCRAFT_NAME_SIZE - 1] = '\0';
     }
+    directory_with_slash("NAV_FILES");
+    directory_with_slash("AIRWAY_FILES");
+    directory_with_slash("ROUTE_FILES");
     route_dir = "";
     mem_free(route_dir_block);
     route_dir_block = nullptr;
@@ -115,7 +192,16 @@ void startup(const char* argv0) {
     config_load();
     route_window_open();
     status_distance(0, 0);
-    if (aircraft_load() == 0) show_aircraft();
+    // A name that gives no aircraft file is said, not silently replaced by the default.
+    if (aircraft_load() == 0) {
+        show_aircraft();
+    } else if (aircraft_name[0] != '\0') {
+        refuse(std::string("AIRCRAFT=") + aircraft_name + ": no aircraft file " + aircraft_name +
+               ".dat in NAV_FILES; the built-in aircraft is used");
+        aircraft_name[0] = '\0';
+        status_aircraft();
+    }
+    apply_flight_presets();
     mem_alloc(0);
     // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
     route_capacity = ROUTE_CAPACITY;
@@ -127,6 +213,8 @@ void startup_database() {
     show_data_cycle();
     awy_open();
     mem_alloc(0);
+    // What the environment asked for and did not get, once the screen is complete.
+    for (const std::string& text : refusals) error_box(text.c_str());
 }
 
 void shutdown_restore() {
@@ -156,5 +244,7 @@ void startup_reset() {
     route_capacity = 100;
     mono_display = 0;
     break_flag = 0;
+    refusals.clear();
+    environment_preset = preset{};
     startup_video_mode = VIDEO_MODE_CO80;
 }

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "planner/screen/status.h"  // title_window, key_bar_window
 #include "planner/state/flight_params.h"
@@ -30,8 +32,15 @@ void startup(const char* argv0);
 // Opens the database and the airway names and checks the data version; on a mismatch
 // the program ends with "FILE VERSIONS DO NOT MATCH" after the screen is put back.
 void startup_database();
-// The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES).
+// The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES). NAV_FILES,
+// AIRWAY_FILES and ROUTE_FILES naming a directory without its trailing '/' get one.
+// ALTITUDE must be whole feet and TAS a speed above 0 (plain numbers, no units); a value
+// that is not is refused. Both are applied by `startup` after the aircraft file, which
+// they override; it refuses an ALTITUDE above the aircraft's ceiling and an AIRCRAFT
+// name without a file (the built-in aircraft is then used and no name shown).
 void read_environment();
+// What start-up refused, one text each; `startup_database` shows them in error boxes.
+const std::vector<std::string>& startup_refusals();
 // SIGINT handler: sets break_flag, nothing else.
 void on_break(int signal);
 // Closes everything and ends the program with exit status 0. A command: both

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "navdb/navdb.h"
@@ -19,13 +20,19 @@ bool data_version_ok() {
 }
 
 void startup_open_database() {
-    // A database that cannot be opened fails the version check below; the
-    // reason is given on the error stream once the terminal is back.
     bool opened = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
     if (data_version_ok()) return;
     beep();
-    shutdown_restore();  // closes the database as well
-    if (!opened) std::fprintf(stderr, "%s\n", ap_last_error().c_str());
+    // The database is closed with the rest; the reason is taken before.
+    std::string reason = ap_last_error();
+    shutdown_restore();
+    // A database that is not there is no version mismatch: say which file is missing
+    // and end with a failure status.
+    if (!opened) {
+        std::string message = "\nzelm: cannot open the navigation database: " + reason +
+                              "\n(NAV_FILES names its directory)\n";
+        sys_exit(1, message.c_str());
+    }
     sys_exit(0, "\nFILE VERSIONS DO NOT MATCH\n");
 }
 

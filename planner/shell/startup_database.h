@@ -2,10 +2,11 @@
 // table, and refuse to run on data files of another version.
 //
 // Contract. startup_open_database opens the navigation database in mode 1
-// and checks the version record. On a mismatch (which includes a database
-// that cannot be opened) it beeps, gives the terminal back, writes
-// "\nFILE VERSIONS DO NOT MATCH\n" on the standard output and ends the
-// program with exit status 0; it returns only when the versions match.
+// and checks the version record. On a mismatch it beeps, gives the terminal
+// back, writes "\nFILE VERSIONS DO NOT MATCH\n" on the standard output and
+// ends the program with exit status 0. A database that cannot be opened is
+// no mismatch: the message names the file that failed and the exit status
+// is 1. It returns only when the versions match.
 //
 // show_data_cycle writes, on the message line of the route window, which data cycle
 // the version record names ("Navigation data NASR 2026-02-19"), and how old it is

@@ -8,6 +8,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,8 +49,44 @@ struct terminal_state {
     char leave_sequence[256];  // written by the emergency restore of a fatal signal
     size_t leave_length = 0;
     volatile std::sig_atomic_t resized = 0;  // the terminal changed its size
+    std::string unread;     // input read while waiting for an answer, given to the key source
+    int sixel_answer = -1;  // -1 not asked yet, else 0 or 1
 };
 terminal_state term;
+
+void write_all(const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal is gone; the key source will notice
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+// Parses a primary device attributes answer "ESC [ ? n ; n ... c" at the start of
+// `in`: its length, 0 when `in` does not start with one, -1 when it may still grow.
+int device_attributes(const std::string& in, bool& sixel) {
+    static const char lead[] = "\x1b[?";
+    size_t n = std::min(in.size(), sizeof lead - 1);
+    if (in.compare(0, n, lead, n) != 0) return 0;
+    if (in.size() < sizeof lead - 1) return -1;
+    int value = 0;
+    sixel = false;
+    for (size_t i = sizeof lead - 1; i < in.size(); ++i) {
+        char ch = in[i];
+        if (ch >= '0' && ch <= '9') {
+            value = value * 10 + (ch - '0');
+        } else if (ch == ';' || ch == 'c') {
+            if (value == 4) sixel = true;
+            value = 0;
+            if (ch == 'c') return int(i + 1);
+        } else {
+            return 0;
+        }
+    }
+    return -1;
+}
 
 void on_resize(int) {
     term.resized = 1;
@@ -251,7 +288,76 @@ void term_resume() {
     term_flush();
 }
 
+void term_picture_show(const std::string& bytes) {
+    if (!term.active) return;
+    refresh();
+    static const char clear[] = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    write_all(clear, sizeof clear - 1);
+    write_all(bytes.data(), bytes.size());
+}
+
+void term_picture_end() {
+    if (!term.active) return;
+    static const char clear[] = "\x1b[0m\x1b[H\x1b[2J";
+    write_all(clear, sizeof clear - 1);
+    // Curses still believes its old screen stands and the cursor is as it left it.
+    curs_set(0);
+    clearok(curscr, TRUE);
+    term.shown_valid = false;
+    term_flush();
+}
+
+bool term_sixel_supported() {
+    if (!term.active) return false;
+    if (term.sixel_answer >= 0) return term.sixel_answer == 1;
+    term.sixel_answer = 0;
+    refresh();
+    write_all("\x1b[c", 3);
+    std::string in;
+    int waited = 0;
+    while (waited < 500) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int r = ::poll(&p, 1, 50);
+        waited += 50;
+        if (r <= 0) continue;
+        char buf[64];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) break;
+        in.append(buf, size_t(n));
+        // The answer may follow keys typed before it; those stay input.
+        size_t esc = in.find("\x1b[?");
+        if (esc == std::string::npos) continue;
+        bool sixel = false;
+        int length = device_attributes(in.substr(esc), sixel);
+        if (length > 0) {
+            term.sixel_answer = sixel ? 1 : 0;
+            in.erase(esc, size_t(length));
+            break;
+        }
+    }
+    term.unread += in;
+    return term.sixel_answer == 1;
+}
+
+void term_size(int& rows, int& cols) {
+    rows = cols = 0;
+    if (!term.active) return;
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    } else {
+        rows = LINES;
+        cols = COLS;
+    }
+}
+
 bool term_read_bytes(std::string& out, int timeout_ms) {
+    if (!term.unread.empty()) {
+        out += term.unread;
+        term.unread.clear();
+        return true;
+    }
     pollfd p{STDIN_FILENO, POLLIN, 0};
     int r = ::poll(&p, 1, timeout_ms);
     if (r <= 0) return false;

@@ -27,6 +27,21 @@ void term_bell();
 void term_suspend();
 void term_resume();
 
+// Pictures (the chart). `term_picture_show` clears the terminal and writes terminal
+// output that draws a picture (sixel graphics or coloured cells) as it is, the cursor
+// hidden; the cells are not drawn while it stands. `term_picture_end` clears it away and
+// draws every cell again, so the text screen comes back exactly as video memory holds
+// it. Both do nothing headless.
+void term_picture_show(const std::string& bytes);
+void term_picture_end();
+// True when the terminal shows sixel graphics: asked once, by the primary device
+// attributes request, whose answer lists 4 for sixels. A terminal that does not answer
+// within half a second counts as one without; keys typed meanwhile are kept for the
+// key source. False headless.
+bool term_sixel_supported();
+// The terminal's size in cells; 0 x 0 headless.
+void term_size(int& rows, int& cols);
+
 // Raw terminal input for the key source: waits up to `timeout_ms` (-1 for ever) for
 // bytes and appends them to `out`; false when none came.
 bool term_read_bytes(std::string& out, int timeout_ms);

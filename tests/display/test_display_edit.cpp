@@ -31,11 +31,19 @@ TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
         {{'1', '5', 'E', KEY_ENTER}, -15, 0},
         {{'1', '5', 'e', KEY_ENTER}, -15, 0},
         {{'0', '9', 'W', KEY_ENTER}, 9, 0},
-        {{'7', KEY_ENTER}, 7, 0},                                 // no letter: west
-        {{KEY_ENTER}, -17, 0},                                    // nothing typed: unchanged
-        {{'1', '5', 'E', KEY_ESC}, -17, 0},                       // Esc: unchanged
-        {{'E', 'x', '2', 'W', '0', 'W', '3', KEY_ENTER}, 20, 4},  // refused keys beep
-        {{'7', KEY_UP, KEY_ENTER}, 7, 1},
+        {{'5', 'E', KEY_ENTER}, -5, 0},  // one digit and its letter
+        {{'5', 'w', KEY_ENTER}, 5, 0},
+        {{'7', KEY_ENTER}, 7, 0},                            // no letter: west
+        {{KEY_ENTER}, -17, 0},                               // nothing typed: unchanged
+        {{'1', '5', 'E', KEY_ESC}, -17, 0},                  // Esc: unchanged
+        {{'E', 'x', '2', '0', 'W', '3', KEY_ENTER}, 20, 3},  // refused keys beep
+        // What is no variation is refused on Enter with a message, the value unchanged:
+        // a refused key not followed by a letter, or more than 60 degrees.
+        {{'1', '4', 'X', KEY_ENTER, KEY_CTRL_Z}, -17, 2},
+        {{'7', KEY_UP, KEY_ENTER, KEY_CTRL_Z}, -17, 2},
+        {{'9', '9', 'E', KEY_ENTER, KEY_CTRL_Z}, -17, 1},
+        {{'6', '1', 'W', KEY_ENTER, KEY_CTRL_Z}, -17, 1},
+        {{'6', '0', 'W', KEY_ENTER}, 60, 0},
     };
     for (const auto& c : cases) {
         route_wpt[1].ref_var = -17;
@@ -96,7 +104,7 @@ TEST_F(DisplayTest, RouteEditorMakesLegDirectOrKeepsIt) {
     EXPECT_EQ(route_page_key(KEY_INS), 1);
     EXPECT_EQ(via(2), "D->   ");
     EXPECT_EQ(cell(ROUTE_COLUMN, 2), "D->   ");
-    EXPECT_EQ(route_count, 31);  // no expansion, no recomputation
+    EXPECT_EQ(route_count, 26);  // no expansion, no recomputation
 }
 
 TEST_F(DisplayTest, RouteEditorRefusesKeysAndTheLastWaypoint) {
@@ -203,6 +211,34 @@ TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
     go_to(0, ROUTE_COLUMN);
     EXPECT_EQ(route_page_key(KEY_INS), 1);
     EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
+}
+
+// An airway the leg does not lie on is refused with its message, and the leg keeps
+// the via it had: the display never shows an airway that is not flown.
+TEST_F(DisplayTest, RouteEditorRefusesAnAirwayTheLegIsNotOn) {
+    ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
+    struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"V27", "Start wpt not on airway"},  // neither end lies on V27
+        {"Q99", "Start wpt not on airway"},  // no airway of that name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        go_to(0, ROUTE_COLUMN);
+        key_script_text(c.typed);
+        key_script({KEY_ENTER});
+        EXPECT_THROW(route_page_key(KEY_INS), key_script_exhausted);  // the box waits
+        EXPECT_NE(screen_text(0, 23, 80).find(c.message), std::string::npos);
+        key_script({KEY_CTRL_Z});
+        win_close(nullptr);  // the error box the script left open
+        EXPECT_EQ(idents(), "SNS  |PRB  |");
+        EXPECT_EQ(via(1), "D->   ");
+        route_redraw(0);
+        EXPECT_EQ(cell(ROUTE_COLUMN, 1), "D->   ");
+        key_script_reset();
+    }
 }
 
 TEST_F(DisplayTest, RouteEditorStripsAfterExpandingWhenConfigured) {

@@ -34,7 +34,9 @@ TEST_F(DisplayTest, HeadersOfTheFivePages) {
 
 TEST_F(DisplayTest, RowsOfEveryPage) {
     build_route();
-    ASSERT_EQ(route_count, 31);  // 25 waypoints and 6 tops of climb
+    // 25 waypoints and one top of climb: the airports on the way are flown over, and the
+    // last leg is too short for a top of descent.
+    ASSERT_EQ(route_count, 26);
     struct {
         int page;
         int line;
@@ -45,17 +47,17 @@ TEST_F(DisplayTest, RowsOfEveryPage) {
         {0, 1, "KSFO  A     031 D->        SFO211.0/ 0.1 L 115.80               9900 UNK    35"},
         {0, 2, "SFO   V 031/145 D->      0 SFO           L 115.80 0:00 0:00 142 9900 UNK    35"},
         {0, 4, "**TOC**         D->      2 **T                    0:01 0:07 142 9900 UNK    64"},
-        {0, 8, "GILRO I 121/167 D->      9 SNS347.1/23.0 H 117.30 0:05 0:27 110 9900 UNK    94"},
+        {0, 7, "GILRO I 121/167 D->     26 SNS347.1/23.0 H 117.30 0:14 0:29 110 9900 UNK    67"},
         {1, 1, "KSFO  N3737/W12223 D->            17E                        9900      H   13 "},
         {1, 3, "OSI   N3724/W12217 D->    162   0 17E 145   14 0:06 0:06 142 9900   24 C 5545 "},
         {1, 4, "**TOC*N3723/W12214 D->                       2 0:01 0:07 142 9900    4 D 6500 "},
         {2, 6, "KSJC  San Jose Norman Y Mineta Intl                                           "},
-        {2, 8, "GILRO                                                                         "},
+        {2, 7, "GILRO                                                                         "},
         {3, 6, "KSJC  SJC119.8/ 1.0 114.10 D->    120/122   0 120    1 0:01 0:15 110 9900    0"},
-        {3, 14, "KPRB  PRB 36.8/ 0.0 114.30 D->    037/178   0  37    0 0:00 1:30 110 9900    0"},
+        {3, 12, "KPRB  PRB 36.8/ 0.0 114.30 D->    037/178   0  37    0 0:00 1:34 110 9900    0"},
         {4, 1, "KSFO  SFO211.0/ 0.1 SFO  SFO  SFO  SFO  SFO  ---- ----                        "},
         {4, 3, "OSI   OSI           SQL  NUQ  SQL  SQL  SFO  ---- ----                        "},
-        {4, 13, "PRB   PRB           PRB  PRB  PRB  PRB  FAT  ---- LAX                         "},
+        {4, 11, "PRB   PRB           PRB  PRB  PRB  PRB  FAT  ---- LAX                         "},
     };
     for (const auto& c : cases) {
         current_page = int16_t(c.page);
@@ -72,11 +74,11 @@ TEST_F(DisplayTest, LastRowsAfterPageDown) {
         const char* text;
     } cases[] = {
         // The user point (not in the database) and the destination: no leaving leg.
-        {0, 17, "-LTLN U 029/176 D->      4 MZB 29.0/ 4.3 H 117.80 0:02 4:10 110 9900 UNK   235"},
-        {0, 18, "KSAN  A 176              6 MZB133.3/ 3.4 H 117.80 0:03 4:13 110 9900       236"},
-        {1, 18, "KSAN  N3244/W11711        191   0 15E 176    6 0:03 4:13 110 9900    1 H   17 "},
+        {0, 17, "-LTLN U 029/176 D->      4 MZB 29.0/ 4.3 H 117.80 0:02 4:19 110 9900 UNK   106"},
+        {0, 18, "KSAN  A 176              6 MZB133.3/ 3.4 H 117.80 0:03 4:23 110 9900       106"},
+        {1, 18, "KSAN  N3244/W11711        191   0 15E 176    6 0:03 4:23 110 9900    1 H   17 "},
         {2, 17, "-LTLN Specified lat/lon                                                       "},
-        {3, 18, "KSAN  MZB133.3/ 3.4 117.80        176       0 176    6 0:03 4:13 110 9900    1"},
+        {3, 18, "KSAN  MZB133.3/ 3.4 117.80        176       0 176    6 0:03 4:23 110 9900    1"},
     };
     for (const auto& c : cases) {
         current_page = int16_t(c.page);
@@ -105,7 +107,7 @@ TEST_F(DisplayTest, DownScrollsByOneWaypointAndPageKeysMoveEighteen) {
     EXPECT_EQ(route_top, 1);
     EXPECT_EQ(line(1), second);
     EXPECT_EQ(line(17), eighteenth);
-    EXPECT_EQ(line(18).substr(0, 6), "GVO   ");
+    EXPECT_EQ(line(18).substr(0, 6), "FIM   ");
 
     // Up back to the top line and one more: scrolls down again.
     for (int k = 0; k < 18; ++k) route_page_key(KEY_UP);
@@ -169,9 +171,9 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
               "**TOC**         D->      2 **T                    0:01 0:07 142 9900 UNK    64");
     EXPECT_EQ(line(8),
               "*** TOP OF CLIMB ***        N37 23 23.3 W122 13 45.6     D 6500 UNK           ");
-    EXPECT_EQ(line(17).substr(0, 6), "SNS   ");
+    EXPECT_EQ(line(17).substr(0, 6), "KMRY  ");
     EXPECT_EQ(line(18),
-              "SALINAS VORTAC       117.30 N36 39 49.8 W121 36 11.5  62 D 6500 UNK           ");
+              "Monterey Peninsula   <NONE> N36 35 12.9 W121 50 30.9   0 H  257 UNK           ");
 
     // Down on the ninth waypoint scrolls by two lines.
     for (int k = 0; k < 9; ++k) route_page_key(KEY_DOWN);
@@ -179,8 +181,8 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
     EXPECT_EQ(route_screen_line, 8);
     EXPECT_EQ(route_top, 1);
     EXPECT_EQ(line(1).substr(0, 6), "SFO   ");
-    EXPECT_EQ(line(17).substr(0, 6), "KMRY  ");
-    EXPECT_EQ(line(18).substr(0, 20), "Monterey Peninsula  ");
+    EXPECT_EQ(line(17).substr(0, 6), "BSR   ");
+    EXPECT_EQ(line(18).substr(0, 20), "BIG SUR VORTAC      ");
 
     // PgDn moves nine; at the end the Dest. RNAV of the points before the destination
     // is shown, the destination's is blank.
@@ -200,6 +202,9 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
 
 TEST_F(DisplayTest, HighlightFollowsTheCursorAndColumn) {
     build_route();
+    // Without a cruise altitude no cell warns of one (6500 ft eastbound would): every
+    // cell not highlighted is in the text attribute.
+    operating_altitude = 0;
     route_redraw(0);
     const uint8_t bar = uint8_t(route_window->attr[WIN_ATTR_BAR]);
     const uint8_t text = uint8_t(route_window->attr[WIN_ATTR_TEXT]);

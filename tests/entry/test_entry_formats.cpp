@@ -39,6 +39,13 @@ TEST(EntryParse, LatitudesAndLongitudes) {
         {"181", true, 1, 0},
         {"abc", true, 1, 0},
         {"inf", true, 1, 0},
+        // Nothing may follow the numbers, and there are three at most.
+        {"37 12X", false, 1, 0},
+        {"37/12/30/5", false, 1, 0},
+        {"37.1.2", false, 1, 0},
+        {"N37 12 30.5 ", false, 0, 37 * DEG + 12 * MIN + 30500},
+        {"W122 25x", true, 1, 0},
+        {"122+25", true, 1, 0},
     };
     for (const auto& c : cases) {
         int32_t value = 0;
@@ -110,6 +117,11 @@ TEST_F(EntryTest, TypedEntryMessages) {
         {"SFO09X025", {"Entry SFO09X025 has non-numeric bearing", "Illegal fix entry format"}},
         {"SFO090X25", {"Entry SFO090X25 has non-numeric offset", "Illegal fix entry format"}},
         {"QQQ090025", {"Fix QQQ not found.", "Illegal fix entry format"}},
+        // A bearing is 000-359: 400 is not the 040 radial, nor 361 the 001.
+        {"SFO400025", {"Entry SFO400025 has bearing beyond 359", "Illegal fix entry format"}},
+        {"SFO361025", {"Entry SFO361025 has bearing beyond 359", "Illegal fix entry format"}},
+        // An entry typed too long is refused whole, not taken without its last character.
+        {"3712/12225X", {"Illegal fix entry format"}},
         {"ABCDEFG", {"Illegal fix entry format"}},
         {"ZZZZZ", {"Fix not found or known"}},
     };

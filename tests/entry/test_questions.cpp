@@ -55,23 +55,45 @@ TEST_F(QuestionsTest, TasSuggestionIsStoredAndEnterKeepsIt) {
     EXPECT_EQ(win_top(), nullptr);
 }
 
-TEST_F(QuestionsTest, AnswersTakenOverOrIgnored) {
+// A refused answer says why in an error box (closed with Ctrl-Z) and the question is
+// asked again; here the second answer is Enter alone, which keeps the value.
+TEST_F(QuestionsTest, AnswersTakenOverOrRefused) {
     struct {
         const char* typed;
+        bool refused;
         float tas;
     } cases[] = {
-        {"150", 150.0f}, {"97.5", 97.5f}, {"abc", 183.8f}, {"nan", 183.8f}, {"", 183.8f},
+        {"150", false, 150.0f}, {"97.5", false, 97.5f}, {"", false, 183.8f},
+        {"abc", true, 183.8f},  {"nan", true, 183.8f},  {"-5", true, 183.8f},
+        {"0", true, 183.8f},    {"1e3", true, 183.8f},  {"95kt", true, 183.8f},
     };
     for (const auto& c : cases) {
+        unsigned bells = video_bell_count();
         key_script_text(c.typed);
         key_script({KEY_ENTER});
+        if (c.refused) key_script({KEY_CTRL_Z, KEY_ENTER});
         ask_tas(0);
+        EXPECT_EQ(key_script_left(), 0u) << c.typed;
         EXPECT_NEAR(true_airspeed, c.tas, 1e-4) << c.typed;
+        EXPECT_EQ(video_bell_count() - bells, c.refused ? 1u : 0u) << c.typed;
     }
     key_script({KEY_ESC});
     ask_tas(0);
     EXPECT_NEAR(true_airspeed, 183.8f, 1e-4);
     EXPECT_EQ(key_script_left(), 0u);
+
+    // The fuel burn likewise: a negative burn would give negative fuel.
+    for (const char* typed : {"-12", "0", "1e1", "x"}) {
+        key_script_text(typed);
+        key_script({KEY_ENTER, KEY_CTRL_Z, KEY_ENTER});
+        ask_fuel_burn(0);
+        EXPECT_FLOAT_EQ(cruise_fuel_burn, 10.0f) << typed;
+        EXPECT_EQ(key_script_left(), 0u) << typed;
+    }
+    key_script_text("8.4");
+    key_script({KEY_ENTER});
+    ask_fuel_burn(0);
+    EXPECT_FLOAT_EQ(cruise_fuel_burn, 8.4f);
 }
 
 TEST_F(QuestionsTest, AltitudeGoesToCruiseAndClimbWaypointsOnly) {
@@ -100,20 +122,43 @@ TEST_F(QuestionsTest, AltitudeGoesToCruiseAndClimbWaypointsOnly) {
     EXPECT_EQ(win_top(), nullptr);
 }
 
-TEST_F(QuestionsTest, AltitudeIsTheLeadingWholeNumberThatFits) {
+// An altitude is whole feet up to the aircraft's ceiling (29800 ft for the built-in
+// aircraft); anything else is refused with a message, and the value stays.
+TEST_F(QuestionsTest, AltitudeIsWholeFeetUpToTheCeiling) {
     struct {
         const char* typed;
+        bool refused;
         uint16_t altitude;
     } cases[] = {
-        {"70000", 8000}, {"-500", 8000}, {"abc", 8000}, {"65535", 65535}, {"12x4", 12}, {" 4.5", 4},
+        {"9500", false, 9500}, {" 4500 ", false, 4500}, {"29800", false, 29800},
+        {"0", false, 0},       {"29801", true, 8000},   {"70000", true, 8000},
+        {"-500", true, 8000},  {"abc", true, 8000},     {"12x4", true, 8000},
+        {"12.5", true, 8000},  {"1e4", true, 8000},
     };
     for (const auto& c : cases) {
         operating_altitude = 8000;
         key_script_text(c.typed);
         key_script({KEY_ENTER});
+        if (c.refused) key_script({KEY_CTRL_Z, KEY_ENTER});
         ask_altitude(nullptr);
+        EXPECT_EQ(key_script_left(), 0u) << c.typed;
         EXPECT_EQ(operating_altitude, c.altitude) << c.typed;
     }
+    // The box says why, with the aircraft's limit.
+    operating_altitude = 8000;
+    key_script_text("31000");
+    key_script({KEY_ENTER});
+    EXPECT_THROW(ask_altitude(nullptr), key_script_exhausted);
+    EXPECT_NE(screen_text(0, 23, SCREEN_COLS).find("Altitude is whole feet, 0 to 29800"),
+              std::string::npos);
+
+    // An aircraft file without a ceiling allows what the 16-bit altitude holds.
+    clean();
+    aircraft.ceiling = 0;
+    key_script_text("65535");
+    key_script({KEY_ENTER});
+    ask_altitude(nullptr);
+    EXPECT_EQ(operating_altitude, 65535);
 }
 
 TEST_F(QuestionsTest, AltAAsksAllThreeInARow) {

@@ -152,7 +152,9 @@ TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
     int last = route_count - 1;
     EXPECT_EQ(via(last), "D->");  // back into the old route direct
-    EXPECT_EQ(via(last - 1), "V25");
+    int sapid = last - 1;
+    while (sapid > 0 && wpt_is_computed(route_wpt[sapid])) --sapid;  // before the descent
+    EXPECT_EQ(via(sapid), "V25");
 
     // Nothing entered changes nothing.
     route_cursor = 0;
@@ -197,7 +199,8 @@ TEST_F(EntryTest, RemoveWaypoint) {
     EXPECT_EQ(video_bell_count(), bells + 2);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
 
-    route_cursor = int16_t(route_count - 2);  // SAPID
+    route_cursor = int16_t(route_count - 2);  // SAPID, or the top of descent after it
+    while (wpt_is_computed(route_wpt[route_cursor])) --route_cursor;
     ASSERT_EQ(std::string(route_wpt[route_cursor].ident, 5), "SAPID");
     delete_current();
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "KSNS"}));

@@ -70,9 +70,10 @@ class NavlogTest : public ::testing::Test {
 };
 
 // The climb example: 500 ft airport, cruise 8500 ft, climb 20000 ft in 22 min over
-// 52 nm (141.8 kt, 909.1 ft/min), no wind: 384.6 ft/nm, top of climb at 20.8 nm.
+// 52 nm (141.8 kt, 909.1 ft/min), no wind: 384.6 ft/nm, top of climb at 20.8 nm. The
+// destination is a VOR, flown to at the cruise altitude (no descent).
 TEST_F(NavlogTest, TopOfClimbOfTheStandardClimb) {
-    make_route({{"KAAA", 'A', 0, 500}, {"KBBB", 'A', 100, 0}});
+    make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 100, 0}});
     const double total = route_wpt[0].distance;
     navlog_calculate();
 
@@ -121,7 +122,7 @@ TEST_F(NavlogTest, RecomputingGivesTheSameLog) {
     route_wpt[3].wind_dir = 300;
     route_wpt[3].wind_speed = 10;
     navlog_calculate();
-    ASSERT_EQ(route_count, 5);  // one top of climb
+    ASSERT_EQ(route_count, 6);  // one top of climb, one top of descent
     std::vector<uint8_t> first = snapshot();
     navlog_calculate();
     EXPECT_EQ(snapshot(), first);

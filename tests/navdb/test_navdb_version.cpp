@@ -67,11 +67,13 @@ TEST_F(StartupDatabase, VersionCases) {
     }
 }
 
-TEST_F(StartupDatabase, MissingDatabaseIsAMismatchWithItsReason) {
+// No database is no version mismatch: the file that is missing is named, and the end
+// is a failure.
+TEST_F(StartupDatabase, MissingDatabaseNamesItsFileAndFails) {
     std::string out, err;
-    EXPECT_EQ(run(out, err), 0);
-    EXPECT_EQ(out, "\nFILE VERSIONS DO NOT MATCH\n");
-    EXPECT_NE(err.find(dir + "airfile.dat"), std::string::npos) << err;
+    EXPECT_EQ(run(out, err), 1);
+    EXPECT_EQ(out.find("FILE VERSIONS DO NOT MATCH"), std::string::npos) << out;
+    EXPECT_NE(out.find(dir + "airfile.dat"), std::string::npos) << out;
     EXPECT_FALSE(data_version_ok());
 }
 

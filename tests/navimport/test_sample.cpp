@@ -263,14 +263,15 @@ TEST(Sample, AircraftFileBesideTheDatabase) {
     std::string line;
     std::vector<std::string> lines;
     while (std::getline(in, line)) lines.push_back(line);
-    ASSERT_EQ(12u, lines.size());
+    ASSERT_EQ(13u, lines.size());                // the twelve lines and the service ceiling
     EXPECT_LE(lines[0].size(), 57u);             // the description as read (58 with its line end)
     for (size_t i = 1; i < lines.size(); ++i) {  // a number, then a comment
         char* end = nullptr;
         std::strtod(lines[i].c_str(), &end);
         EXPECT_NE(lines[i].c_str(), end) << lines[i];
     }
-    EXPECT_EQ(6500, std::atoi(lines[6].c_str()));  // reference cruise altitude
+    EXPECT_EQ(6500, std::atoi(lines[6].c_str()));    // reference cruise altitude
+    EXPECT_EQ(14000, std::atoi(lines[12].c_str()));  // service ceiling
 }
 
 }  // namespace

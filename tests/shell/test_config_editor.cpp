@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
@@ -120,6 +123,61 @@ TEST_F(ConfigEditorTest, EditorPutsTheScreenBack) {
     config_edit();
     EXPECT_EQ(screen_text(0, 5, 80), before);
     EXPECT_EQ(win_top(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A route of three points on the equator, 60 nm apart, that never got a wind of its
+// own (the default, no wind); the middle one has a wind of its own.
+void three_point_route() {
+    route_reset();
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(route_open_slot(route_count - 1), 0);
+        waypoint& w = route_wpt[k];
+        std::memcpy(w.ident, k == 0 ? "AAA" : k == 1 ? "BBB" : "CCC", 3);
+        w.fac[0] = 'V';
+        w.lon = -k * 60 * 60000;
+    }
+    route_wpt[1].wind_dir = 270;
+    route_wpt[1].wind_speed = 10;
+    for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+    operating_altitude = 0;
+    true_airspeed = 100.0f;
+    navlog_calculate();
+}
+
+constexpr int WIND_DIR = 24;
+
+// The default wind is the wind of the points that never got one: changing it gives
+// them the new wind and recomputes the log, which the route display shows at once.
+TEST_F(ConfigEditorTest, DefaultWindChangeRecomputesTheRoute) {
+    three_point_route();
+    EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, 110.0f);  // BBB's tailwind over the leg
+    for (int k = 0; k < WIND_DIR; ++k) key_script({KEY_DOWN});
+    key_script_text("90");
+    key_script({KEY_ENTER, KEY_DOWN});
+    key_script_text("20");
+    key_script({KEY_ENTER, KEY_ESC});
+    config_edit();
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(default_wind_dir, 90);
+    EXPECT_EQ(default_wind_speed, 20);
+    EXPECT_EQ(route_wpt[0].wind_dir, 90);
+    EXPECT_EQ(route_wpt[0].wind_speed, 20);
+    EXPECT_EQ(route_wpt[2].wind_dir, 90);
+    EXPECT_EQ(route_wpt[1].wind_dir, 270);  // its own wind stays
+    // The log was flown again with the new winds: BBB-CCC meets the mean of 270/10 and
+    // 90/20 (from 180 at 15 kt, across the course), no longer BBB's tailwind.
+    EXPECT_LT(route_wpt[1].groundspeed, 100.0f);
+    EXPECT_NE(route_side[2].wca, 0.0f);
+
+    // Other changes leave the log as it is.
+    route_wpt[0].groundspeed = 1.0f;
+    edit(WIND_SPEED - 1, "", {KEY_ENTER, KEY_ESC});
+    EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, 1.0f);
+    route_reset();
 }
 
 }  // namespace

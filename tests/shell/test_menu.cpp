@@ -333,7 +333,9 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
             EXPECT_NE(s->cmd, nullptr) << s->text;
         }
     }
-    EXPECT_EQ(leaves, 41);  // the 40 of the tree and "Winds from forecast"
+    // the 40 of the tree, "Winds from forecast", "Export flight plan", "Import flight
+    // plan" and "Check route"
+    EXPECT_EQ(leaves, 44);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 

@@ -140,27 +140,46 @@ TEST_F(Startup, BlackAndWhiteModeFromBwOrFromTheStartMode) {
     }
 }
 
-TEST_F(Startup, EnvironmentPresetsAndUnreadableValues) {
+TEST_F(Startup, EnvironmentPresetsAndRefusedValues) {
     struct {
         const char* altitude;
         const char* tas;
         uint16_t want_altitude;
         float want_tas;
+        size_t refused;  // values said to be refused
     } cases[] = {
-        {nullptr, nullptr, 0, 110.0f},   {"0", "0", 0, 0.0f}, {"abc", "fast", 0, 110.0f},
-        {"8500", "135.5", 8500, 135.5f}, {"", "", 0, 110.0f}, {"4500ft", "95kt", 4500, 95.0f},
+        {nullptr, nullptr, 0, 110.0f, 0},
+        {"0", nullptr, 0, 110.0f, 0},
+        {"8500", "135.5", 8500, 135.5f, 0},
+        {"", "", 0, 110.0f, 0},
+        {"abc", "fast", 0, 110.0f, 2},
+        {"4500ft", "95kt", 0, 110.0f, 2},
+        {"-5", "-5", 0, 110.0f, 2},
+        {"70000", "nan", 0, 110.0f, 2},
+        {"12.5", "0", 0, 110.0f, 2},
+        {"1e4", "inf", 0, 110.0f, 2},
+        // Above the built-in aircraft's ceiling of 29800 ft.
+        {"29800", nullptr, 29800, 110.0f, 0},
+        {"30000", nullptr, 0, 110.0f, 1},
     };
     for (const auto& c : cases) {
         SetUp();
         if (c.altitude) ::setenv("ALTITUDE", c.altitude, 1);
         if (c.tas) ::setenv("TAS", c.tas, 1);
         startup("zelm");
-        EXPECT_EQ(operating_altitude, c.want_altitude) << (c.altitude ? c.altitude : "unset");
-        EXPECT_FLOAT_EQ(true_airspeed, c.want_tas) << (c.tas ? c.tas : "unset");
+        SCOPED_TRACE(std::string(c.altitude ? c.altitude : "unset") + " / " +
+                     (c.tas ? c.tas : "unset"));
+        EXPECT_EQ(operating_altitude, c.want_altitude);
+        EXPECT_FLOAT_EQ(true_airspeed, c.want_tas);
+        EXPECT_EQ(startup_refusals().size(), c.refused);
+        for (const std::string& text : startup_refusals())
+            EXPECT_TRUE(text.rfind("ALTITUDE=", 0) == 0 || text.rfind("TAS=", 0) == 0) << text;
         // The altitude field shows only a nonzero altitude.
         std::string field = row(1).substr(41, 9);
-        EXPECT_EQ(field, c.want_altitude ? "Alt  " + std::to_string(c.want_altitude)
-                                         : std::string(9, ' '));
+        EXPECT_EQ(field, c.want_altitude
+                             ? "Alt " + std::string(c.want_altitude < 10000 ? " " : "") +
+                                   std::to_string(c.want_altitude)
+                             : std::string(9, ' '));
         win_reset();
     }
 }
@@ -227,7 +246,10 @@ TEST_F(Startup, StatusFields) {
     EXPECT_EQ(field(51, 13), " 123.5/ 130.0");
     status_navaids(12);
     EXPECT_EQ(field(67, 12), "Navaids   12");
+    // A round trip has no direct distance, but its legs still add up.
     status_distance(0.0, 12.5);
+    EXPECT_EQ(field(51, 13), "   0.0/  12.5");
+    status_distance(0.0, 0.0);
     EXPECT_EQ(field(51, 13), std::string(13, ' '));
     // Long distances stay in the field's 13 columns and leave nothing behind: a shorter
     // text written over them, then one beyond whole miles, then the blank field.

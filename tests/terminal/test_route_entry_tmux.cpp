@@ -67,11 +67,13 @@ TEST_F(RouteEntry, F6TypesAWholeRoute) {
     ASSERT_TRUE(wait_gone("Route entry"));
     ASSERT_TRUE(wait_for("KSNS  A"));
 
-    // The log: every point of the route, the inserted ones marked, a top of climb.
+    // The log: every point of the route, the inserted ones marked. No altitude is set
+    // (the built-in aircraft, no ALTITUDE), so there is no climb and no top of climb.
     auto shown = screen();
-    for (const char* ident : {"KSFO ", "SFO  ", "OSI  *", "SAPID", "SANTY*", "MOVER*", "SNS  ",
-                              "BASEC", "KSNS ", "**TOC"})
+    for (const char* ident :
+         {"KSFO ", "SFO  ", "OSI  *", "SAPID", "SANTY*", "MOVER*", "SNS  ", "BASEC", "KSNS "})
         EXPECT_TRUE(has_row(shown, ident)) << ident;
+    EXPECT_FALSE(has_row(shown, "**TOC"));
 
     // Status line: "Rt <NEW>" and direct/total distances at column 51.
     const std::string status = row(1);

@@ -141,5 +141,7 @@ TEST_F(Tmux, NoDatabaseIsRefusedWithTheReasonOnTheShellScreen) {
     ASSERT_NE(wait_exit_status(), -1) << dump(last_screen);
     std::string all = dump(screen());
     EXPECT_NE(all.find("airfile.dat"), std::string::npos) << all;
-    EXPECT_NE(all.find("FILE VERSIONS DO NOT MATCH\nzelm-status=0"), std::string::npos) << all;
+    // No database is no version mismatch, and no success either.
+    EXPECT_EQ(all.find("FILE VERSIONS DO NOT MATCH"), std::string::npos) << all;
+    EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
 }

@@ -1,6 +1,8 @@
 // airconv33: converts a version 3.1.0 to 3.2.2 airfile (106-byte records) into
 // newair.dat in the current layout (107-byte records), which adds the weather flags.
 #include "navdb/record.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/convert_file.h"
 #include "utilities/old_records.h"
 
@@ -17,7 +19,11 @@ void convert(const uint8_t* in, uint8_t* out) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: airconv33\n"
+                "Converts a version 3.1.0 to 3.2.2 airfile into newair.dat, the current\n"
+                "layout; asks for the input file name.\n");
     return run_conversion({"\nConvert V3.2.2 airfile to V3.3.0  Writes new files", "newair.dat",
                            "FAILURE OPENING NEWAIR", "FAILURE WRITING NEWAIR", NAV_RECORD_V31_SIZE,
                            NAV_RECORD_SIZE, convert});

@@ -1,6 +1,8 @@
 // intconv31: converts a version 3.0.0 intfile (24-byte records) into newint.dat in the
 // current layout (25-byte records), which adds the source code.
 #include "navdb/record.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/convert_file.h"
 #include "utilities/old_records.h"
 
@@ -15,7 +17,11 @@ void convert(const uint8_t* in, uint8_t* out) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: intconv31\n"
+                "Converts a version 3.0.0 intfile into newint.dat, the current layout; asks\n"
+                "for the input file name.\n");
     return run_conversion({"\nConvert V3.0.0 intfile to V3.1.0.  Writes new files", "newint.dat",
                            "FAILURE OPENING NEWINT", "FAILURE WRITING NEWINT", INT_RECORD_V30_SIZE,
                            INT_RECORD_SIZE, convert});

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/nasr_build.h"
 #include "utilities/navimport/nasr_input.h"
@@ -81,6 +83,7 @@ int import_nasr(const std::string& dir, const std::string& out, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+    usage_check(argc, argv, -1, PROGRAM_VERSION, USAGE);
     std::string xplane, nasr, out, wxl_path, routes_dir;
     import_options options;
     for (int i = 1; i < argc; ++i) {

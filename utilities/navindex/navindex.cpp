@@ -22,6 +22,8 @@
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 
@@ -57,7 +59,11 @@ void write_id1(const std::string& path, const std::vector<uint8_t>& table, std::
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: navindex\n"
+                "Rebuilds the index airfile.ixx and the pre-filter file airfile.id1 from\n"
+                "airfile.dat and intfile.dat of the database in NAV_FILES.\n");
     open_database_or_stop(AP_MODE_DATA);
     const int32_t nav_count = ap_nav_count();
     std::printf("\nFile appears to have %d air/nav records.", nav_count);

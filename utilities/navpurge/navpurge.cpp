@@ -6,6 +6,8 @@
 
 #include "navdb/navdb.h"
 #include "navdb/record.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 #include "utilities/user_records.h"
@@ -26,7 +28,10 @@ bool mark_deleted(nav_record& rec) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: navpurge\n"
+                "Marks every user record of the database in NAV_FILES deleted.\n");
     open_database_or_stop(AP_MODE_FULL);
     ap_seek_nav(0);
 

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <string>
 
+#include "planner/state/version.h"
 #include "planner/state/waypoint.h"
 #include "platform/files.h"
 #include "platform/le_bytes.h"
+#include "platform/usage.h"
 #include "utilities/program_end.h"
 #include "utilities/quarnel/route_entry_old.h"
 #include "utilities/same_file.h"
@@ -46,6 +48,9 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    usage_check(argc, argv, 1, PROGRAM_VERSION,
+                "usage: quarnel FILE\n"
+                "Converts a route file older than 3.1.9 into FILE with the extension .RT.\n");
     if (argc < 2) {
         usage();
         return 0;

@@ -17,6 +17,8 @@
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/open_database.h"
 
 namespace {
@@ -87,7 +89,11 @@ bool answer(const std::string& line) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: rnavfind\n"
+                "Asks for identifiers and lists the RNAV references of each from the\n"
+                "database in NAV_FILES.\n");
     open_database_or_stop(AP_MODE_FULL);
     for (;;) {
         std::printf("\nID to find RNAV for? ");

@@ -11,7 +11,9 @@
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
+#include "planner/state/version.h"
 #include "platform/files.h"
+#include "platform/usage.h"
 #include "utilities/console_text.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
@@ -52,7 +54,11 @@ void reopen() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: wptload\n"
+                "Adds the records of userwpts.dat in the current directory to the database\n"
+                "in NAV_FILES, refusing identifiers already there.\n");
     std::FILE* in = file_open(INPUT_NAME, "rb");
     if (in == nullptr) {
         std::perror("Can't find input file.");

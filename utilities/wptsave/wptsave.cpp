@@ -5,6 +5,8 @@
 
 #include "navdb/navdb.h"
 #include "navdb/record.h"
+#include "planner/state/version.h"
+#include "platform/usage.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 #include "utilities/user_records.h"
@@ -26,7 +28,11 @@ void save(const nav_record& rec, std::FILE* out) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    usage_check(argc, argv, 0, PROGRAM_VERSION,
+                "usage: wptsave\n"
+                "Saves the user's own records of the database in NAV_FILES to userwpts.dat\n"
+                "in the current directory.\n");
     open_database_or_stop(AP_MODE_FULL);
     ap_seek_nav(0);
 

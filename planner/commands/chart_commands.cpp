@@ -1,0 +1,53 @@
+// The chart commands: screen save, drawing, the PNG file, the picture, the way back.
+#include "planner/commands/chart_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "planner/output/chart.h"
+#include "planner/screen/input.h"
+#include "planner/screen/window.h"
+#include "planner/state/route_table.h"
+#include "platform/graphics/png.h"
+#include "platform/graphics/show.h"
+
+namespace {
+
+// Writes the picture, shows it until a key or Ctrl-C, then the saved text screen.
+void show_chart(const canvas& c, const char* png_name, uint8_t* saved_screen) {
+    std::string error = gr_write_png(c, png_name);
+    std::string caption = error.empty() ? std::string("Chart written to ") + png_name : error;
+    gr_show_and_wait(c, caption + " -- any key to return");
+    screen_restore(saved_screen);
+}
+
+}  // namespace
+
+int16_t graph_route(int16_t, int16_t) {
+    if (route_count < 2) return 0;
+    uint8_t* saved = screen_save();
+    auto c = std::make_unique<canvas>();
+    if (chart_draw_route(*c) != 0) {
+        screen_restore(saved);
+        return 0;
+    }
+    show_chart(*c, CHART_ROUTE_PNG, saved);
+    return 0;
+}
+
+int16_t nearest_chart(int16_t, int16_t) {
+    if (route_count < 1) return 0;
+    uint8_t* saved = screen_save();
+    auto c = std::make_unique<canvas>();
+    int unknown = 0;
+    chart_draw_leg(*c, unknown);
+    show_chart(*c, CHART_LEG_PNG, saved);
+    if (unknown > 0) {
+        char text[80];
+        std::snprintf(text, sizeof text, "RTGRAPH -- unknown NAV facility: %d record%s skipped",
+                      unknown, unknown == 1 ? "" : "s");
+        error_box(text);
+    }
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "planner/exchange/exchange_route.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+#include "planner/state/version.h"
+#include "platform/files.h"
+
+namespace {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+long days_from_civil(long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+bool digits(const std::string& s, std::size_t at, std::size_t n) {
+    if (at + n > s.size()) return false;
+    for (std::size_t i = at; i < at + n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// The data cycle of the open database: the text after the data version in the version
+// record's name.
+std::string database_cycle() {
+    nav_record rec;
+    if (ap_find(rec, AP_VERSION_IDENT) != AP_FOUND) return "";
+    std::string name(rec.name, sizeof rec.name);
+    if (name.compare(0, AP_DATA_VERSION_LEN, AP_DATA_VERSION) != 0) return "";
+    name = name.substr(AP_DATA_VERSION_LEN);
+    std::size_t end = name.find(' ');
+    return name.substr(0, end);
+}
+
+// The state code of waypoint i's database record; blanks for a point of the planner's
+// own or one the database no longer holds.
+void record_state(int i, char state[2]) {
+    state[0] = state[1] = ' ';
+    if (xc_point_kind(route_wpt[i]) == XC_USER) return;
+    nav_record rec;
+    if (route_db_record(rec, i) == AP_FOUND) std::memcpy(state, rec.state, 2);
+}
+
+std::string system_error(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+xc_plan xc_plan_of_route() {
+    xc_plan plan;
+    for (int i = 0; i < route_count; ++i) {
+        xc_point p;
+        p.wpt = route_wpt[i];
+        record_state(i, p.state);
+        plan.points.push_back(p);
+    }
+    std::string name = route_name;
+    // A route file's extension is no part of the plan's name.
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    plan.name = name;
+    plan.altitude = operating_altitude;
+    plan.tas = true_airspeed;
+    plan.cycle = xc_airac_cycle(database_cycle());
+    plan.created = std::time(nullptr);
+    return plan;
+}
+
+std::vector<xc_candidate> xc_database_lookup(const char ident[IDENT_LEN]) {
+    std::vector<xc_candidate> found;
+    ix_desc* index = ap_index();
+    if (index == nullptr) return found;
+    char key[IDENT_LEN + 1];
+    ap_key(key, ident);
+    std::size_t length = std::strlen(key);
+    if (length == 0) return found;
+    // Equal keys may stand on both sides of the one a find stops at: position just
+    // before the smallest of them (the last character one lower) and step through.
+    ix_entry entry{};
+    std::memcpy(entry.key, key, length);
+    entry.key[length - 1] = static_cast<char>(entry.key[length - 1] - 1);
+    ix_find(&entry, index);
+    std::vector<int32_t> recnos;
+    while (ix_next(&entry, index) == 1) {
+        int cmp = std::strcmp(entry.key, key);
+        if (cmp < 0) continue;
+        if (cmp > 0) break;
+        recnos.push_back(entry.recno);
+    }
+    for (int32_t recno : recnos) {
+        xc_candidate c;
+        if (ap_read_recno(c.rec, recno) != 0 || c.rec.status == 'd') continue;
+        c.ptr = ap_current_ptr();
+        found.push_back(c);
+    }
+    return found;
+}
+
+int xc_route_from_import(const xc_import_result& in) {
+    if (in.points.size() > static_cast<std::size_t>(ROUTE_CAPACITY)) return 1;
+    auto saved = std::make_unique<route_table_state>(route_table);
+    route_reset();
+    for (const xc_import_point& p : in.points) {
+        int after = route_count - 1;
+        if (p.found) {
+            if (route_insert_fix(p.fix.rec, after, p.fix.ptr) != 0) {
+                route_table = *saved;
+                return 1;
+            }
+            continue;
+        }
+        if (route_open_slot(after) != 0) {
+            route_table = *saved;
+            return 1;
+        }
+        waypoint& w = route_wpt[after + 1];
+        std::memcpy(w.ident, "-LTLN", IDENT_LEN);
+        std::memcpy(w.fac, "UW ", 3);
+        std::size_t n = std::min(p.name.size(), sizeof w.name);
+        std::memset(w.name, ' ', sizeof w.name);
+        std::memcpy(w.name, p.name.data(), n);
+        w.lat = p.lat;
+        w.lon = p.lon;
+        route_finish_waypoint(after + 1);
+    }
+    route_cursor = 0;
+    route_name[0] = '\0';
+    return 0;
+}
+
+std::string xc_airac_cycle(const std::string& data_cycle) {
+    const std::string& s = data_cycle;
+    if (s.size() == 4 && digits(s, 0, 4)) return s;
+    if (s.size() == 7 && digits(s, 0, 4) && s[4] == '.' && digits(s, 5, 2))
+        return s.substr(2, 2) + s.substr(5, 2);
+    if (s.size() == 10 && digits(s, 0, 4) && (s[4] == '-' || s[4] == '/') && s[7] == s[4] &&
+        digits(s, 5, 2) && digits(s, 8, 2)) {
+        long y = std::stol(s.substr(0, 4));
+        unsigned m = static_cast<unsigned>(std::stoul(s.substr(5, 2)));
+        unsigned d = static_cast<unsigned>(std::stoul(s.substr(8, 2)));
+        if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1990) return "";
+        // Cycles are 28 days long; 2020-01-02 began cycle 2001.
+        const long epoch = days_from_civil(2020, 1, 2);
+        long day = days_from_civil(y, m, d);
+        long k = (day - epoch) >= 0 ? (day - epoch) / 28 : -((epoch - day + 27) / 28);
+        long start = epoch + 28 * k;
+        // The year of the cycle's first day, and how many cycles began before it in it.
+        long year = y;
+        if (start < days_from_civil(y, 1, 1)) year = y - 1;
+        long jan1 = days_from_civil(year, 1, 1);
+        long first =
+            epoch + 28 * ((jan1 - epoch) >= 0 ? (jan1 - epoch + 27) / 28 : -((epoch - jan1) / 28));
+        long number = (start - first) / 28 + 1;
+        char text[48];
+        std::snprintf(text, sizeof text, "%02ld%02ld", year % 100, number % 100);
+        return text;
+    }
+    return "";
+}
+
+bool xc_read_file(const std::string& path, std::string& bytes, std::string& error) {
+    std::FILE* f = file_open(path.c_str(), "rb");
+    if (f == nullptr) {
+        error = system_error("Unable to open", path);
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        error = system_error("Unable to read", path);
+        return false;
+    }
+    return true;
+}
+
+bool xc_write_file(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temp = path + ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        error = system_error("Unable to write", path);
+        return false;
+    }
+    auto fail = [&](int fd_open) {
+        error = system_error("Unable to write", path);
+        if (fd_open >= 0) ::close(fd_open);
+        std::remove(temp.c_str());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) return fail(fd);
+        if (w == 0) {
+            errno = ENOSPC;
+            return fail(fd);
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    if (::fsync(fd) != 0) return fail(fd);
+    if (::close(fd) != 0) return fail(-1);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail(-1);
+    return true;
+}

@@ -1,0 +1,36 @@
+// The exchange codecs joined to the route table, the open database and files: what
+// the planner's export and import commands and the `routex` utility share.
+//
+// Contract:
+//   - `xc_plan_of_route` takes the route table as it stands (computed points included),
+//     with each database fix's state from its record and the data cycle from the
+//     database's version record; nothing changes.
+//   - `xc_database_lookup` offers every record of an identifier the index holds.
+//   - `xc_route_from_import` replaces the route table with the imported points: a fix
+//     found in the database goes in as route entry inserts it (its record, reference
+//     VOR, altitude), any other point as a lat/lon point ("-LTLN", "UW ") whose name is
+//     the file's. The route name is cleared; the caller recomputes the log. A result
+//     with more points than the table holds changes nothing and gives 1.
+//   - Files: `xc_read_file` reads a whole file (found case-insensitively, as the
+//     planner's files are); `xc_write_file` writes a temporary file beside the target,
+//     flushes it to the disk and renames it into place, so a failure leaves any old
+//     file as it was. Both give false with a message naming the file.
+#pragma once
+
+#include <string>
+
+#include "planner/exchange/exchange.h"
+
+xc_plan xc_plan_of_route();
+
+std::vector<xc_candidate> xc_database_lookup(const char ident[IDENT_LEN]);
+
+int xc_route_from_import(const xc_import_result& in);
+
+// The AIRAC cycle "YYNN" of a data cycle as the database's version record names it:
+// "2013.10" -> "1310", "1310" as it is, an effective date "2026-02-19" -> its cycle
+// ("2602"); empty for anything else.
+std::string xc_airac_cycle(const std::string& data_cycle);
+
+bool xc_read_file(const std::string& path, std::string& bytes, std::string& error);
+bool xc_write_file(const std::string& path, const std::string& bytes, std::string& error);

@@ -1,0 +1,54 @@
+// Checks a pilot expects of a planned route, beyond what the log computes: a cruise
+// altitude below a leg's MEA, a cruise altitude wrong for the direction of flight, and
+// more fuel than the aircraft can carry with its reserve. They warn and never block.
+//
+// Contract:
+//   - Pure over the route table, the flight parameters and the aircraft record; run it
+//     after the navigation log (the fuel check reads the totals).
+//   - Legs are those between real points (computed points only split them); a leg's
+//     MEA is the highest of the segments it is made of.
+//   - The altitude checks need a cruise altitude: with `operating_altitude` 0 there is
+//     none to check.
+//   - Hemispheric rule, by the magnetic course of the leg (true course plus the
+//     variation at its start): thousands + 500 ft is VFR, below 18000 ft and checked
+//     from 3500 ft on, odd thousands + 500 for courses 000-179 and even thousands + 500
+//     for 180-359; whole thousands are IFR, odd thousands eastbound and even westbound
+//     (above FL410 every fourth thousand: 410, 450 ... east, 430, 470 ... west). Any
+//     other altitude fits no rule.
+//   - Fuel: the total at a point above the aircraft's fuel on board less the reserve,
+//     30 minutes (VFR altitude) or 45 minutes (any other) at the cruise fuel burn. An
+//     aircraft without a fuel on board is not checked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum route_warning_kind {
+    WARN_BELOW_MEA,
+    WARN_HEMISPHERIC,
+    WARN_FUEL_RESERVE,
+};
+
+struct route_warning {
+    route_warning_kind kind;
+    int from, to;      // the leg's real end points; for fuel both are the point
+    std::string text;  // one line for the list, with the identifiers
+};
+
+// Every warning of the route, leg by leg in route order.
+std::vector<route_warning> route_check();
+
+// True when the cell of column type `type` (planner/route/display.h) at waypoint a
+// shows a value one of the checks finds wrong: MEA (21) of the leg leaving a, To/From
+// (2) of a leg whose altitude breaks the hemispheric rule, Alt (17) and FL (20) of a
+// point reached at that cruise altitude, Fuel (12) and TFuel (13) beyond the reserve.
+bool route_cell_warning(int type, int a);
+
+// The parts, for the cells and for tests.
+// Fuel the total may reach at the cruise burn and the reserve; negative when the
+// aircraft gives no fuel on board.
+double route_fuel_limit();
+// True when `altitude` suits a magnetic course by the hemispheric rule.
+bool hemispheric_ok(unsigned altitude, double magnetic_course);
+// True when the VFR reserve applies (thousands + 500 ft below 18000 ft).
+bool vfr_altitude(unsigned altitude);

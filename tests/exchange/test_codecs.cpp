@@ -1,0 +1,566 @@
+// The four codecs on routes made by code: names and their mending, what each format
+// writes, and what the readers take and refuse.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "geo/geodesy.h"
+#include "planner/exchange/exchange.h"
+#include "planner/exchange/exchange_route.h"
+#include "planner/exchange/xml.h"
+#include "tests/exchange/exchange_fixture.h"
+
+namespace {
+
+using namespace xc_test;
+
+// KSFO SFO V25 OSI V25 SAPID, direct MR, a lat/lon point, an RNAV point from SNS, KSNS,
+// with the top of climb on the airway.
+std::vector<waypoint> sample_route() {
+    waypoint ksfo = point("KSFO", "A  ", 37.618806, -122.375417, VIA_DIRECT, "SAN FRANCISCO INTL");
+    ksfo.altitude = 13;
+    waypoint rnav = point("-RNAV", "RU ", 36.66, -121.20, VIA_DIRECT, "SNS090020");
+    field_set(rnav.ref_ident, "SNS");
+    field_set(rnav.ref_fac, "VLH");
+    rnav.ref_var = -15;  // 15 degrees east: true 075 is magnetic 060
+    rnav.radial = 75.0f;
+    rnav.ref_dist = 20.2f;
+    std::vector<waypoint> r = {
+        ksfo,
+        point("SFO", "VLH", 37.619483, -122.373889),
+        point("**TOC", "*TC", 37.50, -122.20, "V25   "),
+        point("OSI", "VLH", 37.392500, -122.281300, "V25   "),
+        point("SAPID", "I  ", 37.062700, -121.970300, "V25   "),
+        point("MR", "NM ", 36.620750, -121.938639),
+        point("-LTLN", "UW ", 36.50, -121.00, VIA_DIRECT, "Specified lat/lon"),
+        rnav,
+        point("KSNS", "A  ", 36.662778, -121.606389),
+    };
+    for (waypoint& w : r)
+        if (w.fac[0] != 'A') w.altitude = 6500;
+    return r;
+}
+
+std::string exported(xc_format format, const xc_plan& plan, xc_output* keep = nullptr) {
+    xc_output out;
+    EXPECT_TRUE(xc_export(format, plan, out)) << out.error;
+    if (keep) *keep = out;
+    return out.bytes;
+}
+
+TEST(ExchangeNames, PointNamesByKind) {
+    waypoint unnamed = point("-RNAV", "RU ", 37.5, -122.0, VIA_DIRECT, "Unnamed RNAV");
+    field_set(unnamed.ref_ident, "SFO");
+    field_set(unnamed.ref_fac, "VLH");
+    unnamed.ref_var = -14;
+    unnamed.radial = 104.4f;  // magnetic 090.4
+    unnamed.ref_dist = 24.6f;
+    waypoint typed = point("-RNAV", "RU ", 37.5, -122.0);
+    // Route entry names a typed RNAV point by the entry text, NUL-terminated in the field.
+    std::memcpy(typed.name, "SFO090025 \0", 11);
+    waypoint no_ref = point("-RNAV", "RU ", 37.5, -122.0, VIA_DIRECT, "Unnamed RNAV");
+    struct row {
+        waypoint w;
+        const char* name;
+        xc_kind kind;
+    } rows[] = {
+        {point("KSFO", "A  ", 37.6, -122.4), "KSFO", XC_AIRPORT},
+        {point("SFO", "VLH", 37.6, -122.4), "SFO", XC_VOR},
+        {point("MR", "NM ", 36.6, -121.9), "MR", XC_NDB},
+        {point("SAPID", "I  ", 37.1, -122.0), "SAPID", XC_FIX},
+        {point("ZZZ", "P  ", 37.1, -122.0), "ZZZ", XC_FIX},
+        {point("**TOC", "*TC", 37.5, -122.2), "TOC", XC_USER},
+        {point("*RN05", "R  ", 37.5, -122.2), "RN05", XC_USER},
+        {point("*VR02", "VLH", 37.5, -122.2), "VR02", XC_USER},  // a VOR's type, still ours
+        {point("-LTLN", "UW ", 37.2, -122.4167, VIA_DIRECT, "Specified lat/lon"), "3712N12225W",
+         XC_USER},
+        {point("-LTLN", "UW ", 37.2, -122.4167, VIA_DIRECT, "HOME FARM"), "HOME FARM", XC_USER},
+        {point("-RN2", "UW ", -33.95, 151.1833, VIA_DIRECT, "SFO  R090 OAK  R180"), "3357S15111E",
+         XC_USER},
+        {typed, "SFO090025", XC_USER},
+        {unnamed, "SFO090025", XC_USER},
+        {no_ref, "3730N12200W", XC_USER},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(xc_point_name(r.w), r.name);
+        EXPECT_EQ(xc_point_kind(r.w), r.kind);
+    }
+    // 59.6 minutes round up into the next degree.
+    EXPECT_EQ(xc_lat_lon_name(deg(37.9934), -deg(-122.9999)), "3800N12300W");
+}
+
+TEST(ExchangeNames, MendingRule) {
+    struct row {
+        const char* in;
+        std::size_t max;
+        bool blanks;
+        const char* out;
+    } rows[] = {
+        {"KSFO", 12, false, "KSFO"},
+        {"sfo090025", 12, false, "SFO090025"},
+        {"-RN2", 12, false, "RN2"},
+        {"HOME FARM #2", 12, false, "HOMEFARM2"},
+        {"ABCDEFGHIJKLMNOP", 12, false, "ABCDEFGHIJKL"},
+        {"***", 12, false, "WPT"},
+        {"", 12, false, "WPT"},
+        {"  ksfo - klax  ", 25, true, "KSFO KLAX"},
+        {"SFOLAX.ROU", 25, true, "SFOLAXROU"},
+        {"A VERY LONG ROUTE NAME INDEED", 25, true, "A VERY LONG ROUTE NAME IN"},
+        {"ENDS IN A BLANK          X", 16, true, "ENDS IN A BLANK"},
+    };
+    for (const row& r : rows) EXPECT_EQ(xc_mend_name(r.in, r.max, r.blanks), r.out) << r.in;
+}
+
+TEST(ExchangeNames, CountryCodesAndCycles) {
+    EXPECT_EQ(xc_country_code("CA"), "K2");
+    EXPECT_EQ(xc_country_code("ca"), "K2");
+    EXPECT_EQ(xc_country_code("NV"), "K2");
+    EXPECT_EQ(xc_country_code("WA"), "K1");
+    EXPECT_EQ(xc_country_code("TX"), "K4");
+    EXPECT_EQ(xc_country_code("NY"), "K6");
+    EXPECT_EQ(xc_country_code("AK"), "PA");
+    EXPECT_EQ(xc_country_code("HI"), "PH");
+    EXPECT_EQ(xc_country_code("  "), "");
+    EXPECT_EQ(xc_country_code("ZZ"), "");
+
+    EXPECT_EQ(xc_airac_cycle("2013.10"), "1310");
+    EXPECT_EQ(xc_airac_cycle("1310"), "1310");
+    EXPECT_EQ(xc_airac_cycle("2020-01-02"), "2001");
+    EXPECT_EQ(xc_airac_cycle("2020-01-01"), "1913");  // the last cycle of 2019
+    EXPECT_EQ(xc_airac_cycle("2026-01-22"), "2601");
+    EXPECT_EQ(xc_airac_cycle("2026/02/19"), "2602");
+    EXPECT_EQ(xc_airac_cycle("2026-03-18"), "2602");
+    EXPECT_EQ(xc_airac_cycle(""), "");
+    EXPECT_EQ(xc_airac_cycle("cycle 13"), "");
+}
+
+// The line grammar: header lines, NUMENR equal to the point lines, six fields each.
+TEST(ExchangeFms, LinesTypesAndVia) {
+    std::string fms = exported(XC_FMS, plan_of(sample_route()));
+    std::vector<std::string> lines = split(fms, '\n');
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "I");
+    EXPECT_EQ(lines[1], "1100 Version");
+    EXPECT_EQ(lines[2], "CYCLE 1310");
+    EXPECT_EQ(lines[3], "ADEP KSFO");
+    EXPECT_EQ(lines[4], "ADES KSNS");
+    EXPECT_EQ(lines[5], "NUMENR 9");
+    ASSERT_EQ(lines.size(), 6u + 9u);
+    const std::regex row(
+        R"(^(1|2|3|11|28) (\S+) (\S+) (-?\d+\.\d{6}) (-?\d+\.\d{6}) (-?\d+\.\d{6})$)");
+    struct expect {
+        const char* type;
+        const char* id;
+        const char* via;
+    } rows[] = {
+        {"1", "KSFO", "ADEP"},         {"3", "SFO", "DRCT"},        {"28", "TOC", "DRCT"},
+        {"3", "OSI", "DRCT"},          {"11", "SAPID", "V25"},      {"2", "MR", "DRCT"},
+        {"28", "3630N12100W", "DRCT"}, {"28", "SNS090020", "DRCT"}, {"1", "KSNS", "ADES"},
+    };
+    for (int i = 0; i < 9; ++i) {
+        std::smatch m;
+        const std::string& line = lines[6 + i];
+        ASSERT_TRUE(std::regex_match(line, m, row)) << line;
+        EXPECT_EQ(m[1], rows[i].type) << line;
+        EXPECT_EQ(m[2], rows[i].id) << line;
+        EXPECT_EQ(m[3], rows[i].via) << line;
+    }
+    EXPECT_EQ(lines[6], "1 KSFO ADEP 13.000000 37.618806 -122.375417");
+    EXPECT_EQ(lines[7], "3 SFO DRCT 6500.000000 37.619483 -122.373889");
+
+    // Not starting or ending at an airport: DEP and DES with the points' IDs.
+    std::vector<waypoint> r = sample_route();
+    r.erase(r.begin());
+    r.pop_back();
+    xc_plan plan = plan_of(r);
+    plan.cycle = "";
+    lines = split(exported(XC_FMS, plan), '\n');
+    EXPECT_EQ(lines[2], "CYCLE 0000");
+    EXPECT_EQ(lines[3], "DEP SFO");
+    EXPECT_EQ(lines[4], "DES SNS090020");
+    EXPECT_EQ(lines[6].substr(0, 10), "3 SFO DRCT");
+}
+
+TEST(ExchangeIcao, RouteStrings) {
+    struct row {
+        const char* what;
+        std::vector<waypoint> route;
+        uint16_t altitude;
+        const char* icao;
+    };
+    std::vector<waypoint> sample = sample_route();
+    std::vector<waypoint> from_vor(sample.begin() + 1, sample.end() - 1);
+    std::vector<waypoint> airports = {point("KSFO", "A  ", 37.6, -122.4),
+                                      point("KOAK", "A  ", 37.7, -122.2)};
+    std::vector<waypoint> two_airways = {point("SFO", "VLH", 37.6, -122.4),
+                                         point("OSI", "VLH", 37.4, -122.3, "V25   "),
+                                         point("SAPID", "I  ", 37.1, -122.0, "V25   "),
+                                         point("BASEC", "I  ", 36.7, -121.4, "V230  "),
+                                         point("*VR01", "VLH", 37.0, -121.0, VIA_DIRECT),
+                                         point("XYZ", "VLH", 36.0, -120.0, "V25   ")};
+    field_set(two_airways[4].ref_ident, "PXN");
+    const row rows[] = {
+        {"airway collapsed, top of climb left out, airports in items 13 and 16", sample, 6500,
+         "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020"},
+        {"not from an airport", from_vor, 6500,
+         "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020"},
+        {"airports only", airports, 6500, "N0118A065 DCT"},
+        {"no altitude", airports, 0, "N0118VFR DCT"},
+        {"flight level", airports, 18000, "N0118F180 DCT"},
+        {"hundreds rounded", airports, 12450, "N0118A125 DCT"},
+        {"airway after airway; an RNAV point on a VOR is the VOR; no airway from it", two_airways,
+         4500, "N0118A045 SFO V25 SAPID V230 BASEC DCT PXN DCT XYZ"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(exported(XC_ICAO, plan_of(r.route, r.altitude)), r.icao);
+    }
+}
+
+// Children of an element, by local name, in order.
+std::vector<std::string> child_names(const xmlNode* n) {
+    std::vector<std::string> names;
+    for (const xmlNode* c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) names.push_back(reinterpret_cast<const char*>(c->name));
+    return names;
+}
+
+TEST(ExchangeFpl, ElementOrderTableAndRoute) {
+    std::vector<waypoint> r = sample_route();
+    r.push_back(point("SFO", "VLH", 37.619483, -122.373889));  // back to SFO: one table entry
+    // Two lat/lon points in the same minute mend to one identifier: the later gets a suffix.
+    r.push_back(point("-LTLN", "UW ", 36.501, -121.001, VIA_DIRECT, "Specified lat/lon"));
+    xc_plan plan = plan_of(r);
+    std::memcpy(plan.points[0].state, "CA", 2);
+    plan.name = "Bay tour #1";
+    xc_output out;
+    std::string fpl = exported(XC_FPL, plan, &out);
+
+    xml_doc doc;
+    std::string error;
+    ASSERT_TRUE(doc.parse(fpl, error)) << error;
+    const xmlNode* root = doc.root();
+    ASSERT_TRUE(xml_is(root, "flight-plan"));
+    ASSERT_NE(root->ns, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(root->ns->href),
+                 "http://www8.garmin.com/xmlschemas/FlightPlan/v1");
+    EXPECT_EQ(child_names(root), (std::vector<std::string>{"created", "waypoint-table", "route"}));
+    EXPECT_EQ(xml_child_text(root, "created"), "2026-12-24T12:00:00Z");
+
+    std::vector<xmlNode*> table = xml_children(xml_child(root, "waypoint-table"), "waypoint");
+    ASSERT_EQ(table.size(), 10u);  // 11 points, SFO twice
+    EXPECT_EQ(child_names(table[0]),
+              (std::vector<std::string>{"identifier", "type", "country-code", "lat", "lon"}));
+    EXPECT_EQ(xml_child_text(table[0], "identifier"), "KSFO");
+    EXPECT_EQ(xml_child_text(table[0], "type"), "AIRPORT");
+    EXPECT_EQ(xml_child_text(table[0], "country-code"), "K2");
+    EXPECT_EQ(xml_child_text(table[0], "lat"), "37.618806");
+    EXPECT_EQ(xml_child_text(table[0], "lon"), "-122.375417");
+    EXPECT_EQ(xml_child_text(table[1], "country-code"), "");  // no state in the record
+    EXPECT_EQ(xml_child_text(table[2], "identifier"), "TOC");
+    EXPECT_EQ(xml_child_text(table[2], "type"), "USER WAYPOINT");
+    EXPECT_EQ(xml_child_text(table[9], "identifier"), "3630N1210011");
+    EXPECT_EQ(out.mended, (std::vector<std::string>{"3630N12100W -> 3630N1210011",
+                                                    "Bay tour #1 -> BAY TOUR 1"}));
+
+    const xmlNode* route = xml_child(root, "route");
+    std::vector<std::string> route_children = child_names(route);
+    ASSERT_EQ(route_children.size(), 2u + 11u);
+    EXPECT_EQ(route_children[0], "route-name");
+    EXPECT_EQ(route_children[1], "flight-plan-index");
+    EXPECT_EQ(xml_child_text(route, "route-name"), "BAY TOUR 1");
+    EXPECT_EQ(xml_child_text(route, "flight-plan-index"), "1");
+    // Every route point names exactly one table entry.
+    for (const xmlNode* rp : xml_children(route, "route-point")) {
+        int matches = 0;
+        for (const xmlNode* e : table)
+            matches +=
+                xml_child_text(e, "identifier") == xml_child_text(rp, "waypoint-identifier") &&
+                xml_child_text(e, "type") == xml_child_text(rp, "waypoint-type") &&
+                xml_child_text(e, "country-code") == xml_child_text(rp, "waypoint-country-code");
+        EXPECT_EQ(matches, 1) << xml_child_text(rp, "waypoint-identifier");
+    }
+}
+
+TEST(ExchangeGpx, RouteOfPoints) {
+    xc_plan plan = plan_of(sample_route());
+    std::string gpx = exported(XC_GPX, plan);
+    xml_doc doc;
+    std::string error;
+    ASSERT_TRUE(doc.parse(gpx, error)) << error;
+    ASSERT_TRUE(xml_is(doc.root(), "gpx"));
+    std::string version;
+    ASSERT_TRUE(xml_attribute(doc.root(), "version", version));
+    EXPECT_EQ(version, "1.1");
+    EXPECT_STREQ(reinterpret_cast<const char*>(doc.root()->ns->href),
+                 "http://www.topografix.com/GPX/1/1");
+    const xmlNode* rte = xml_child(doc.root(), "rte");
+    EXPECT_EQ(xml_child_text(rte, "name"), "KSFO KSNS");
+    std::vector<xmlNode*> pts = xml_children(rte, "rtept");
+    ASSERT_EQ(pts.size(), 9u);
+    EXPECT_EQ(child_names(pts[0]), (std::vector<std::string>{"ele", "name", "desc", "type"}));
+    std::string lat, lon;
+    xml_attribute(pts[0], "lat", lat);
+    xml_attribute(pts[0], "lon", lon);
+    EXPECT_EQ(lat, "37.618806");
+    EXPECT_EQ(lon, "-122.375417");
+    EXPECT_EQ(xml_child_text(pts[0], "ele"), "4.0");
+    EXPECT_EQ(xml_child_text(pts[0], "desc"), "SAN FRANCISCO INTL");
+    EXPECT_EQ(xml_child_text(pts[7], "name"), "SNS090020");
+    EXPECT_EQ(xml_child_text(pts[7], "type"), "USER WAYPOINT");
+}
+
+TEST(ExchangeExport, EmptyRouteRefused) {
+    xc_output out;
+    EXPECT_FALSE(xc_export(XC_GPX, plan_of({}), out));
+    EXPECT_EQ(out.error, "No route to export");
+    EXPECT_TRUE(out.bytes.empty());
+}
+
+// The same text as UTF-16 with its byte-order mark, little- or big-endian.
+std::string utf16(const std::string& ascii, bool little) {
+    std::string s = little ? std::string("\xFF\xFE", 2) : std::string("\xFE\xFF", 2);
+    for (char c : ascii) {
+        if (little) {
+            s += c;
+            s += '\0';
+        } else {
+            s += '\0';
+            s += c;
+        }
+    }
+    return s;
+}
+
+// As tablet apps write them: UTF-16, <flight-data> and <aircraft> blocks, comments,
+// country codes in the table that the route points leave empty.
+const char APP_FPL[] = R"(<?xml version="1.0" encoding="utf-16"?>
+<flight-plan xmlns="http://www8.garmin.com/xmlschemas/FlightPlan/v1">
+  <file-description>exported</file-description>
+  <created>2026-12-01T08:00:00Z</created>
+  <aircraft><aircraft-tailnumber>N12345</aircraft-tailnumber></aircraft>
+  <flight-data><etd-zulu>2026-12-01T09:00:00Z</etd-zulu><altitude-ft>6500</altitude-ft></flight-data>
+  <waypoint-table>
+    <waypoint><identifier>KSFO</identifier><type>AIRPORT</type><country-code>K2</country-code>
+      <lat>37.618806</lat><lon>-122.375417</lon><comment>SAN FRANCISCO</comment><elevation>13</elevation></waypoint>
+    <waypoint><identifier>SFO</identifier><type>VOR</type><country-code>K2</country-code>
+      <lat>37.619483</lat><lon>-122.373889</lon></waypoint>
+    <waypoint><identifier>HOMEFARM</identifier><type>USER WAYPOINT</type><country-code></country-code>
+      <lat>37.2</lat><lon>-122.4167</lon></waypoint>
+  </waypoint-table>
+  <route>
+    <route-name>KSFO HOME</route-name>
+    <route-description>a test</route-description>
+    <flight-plan-index>1</flight-plan-index>
+    <route-point><waypoint-identifier>KSFO</waypoint-identifier><waypoint-type>AIRPORT</waypoint-type><waypoint-country-code></waypoint-country-code></route-point>
+    <route-point><waypoint-identifier>SFO</waypoint-identifier><waypoint-type>VOR</waypoint-type><waypoint-country-code>K2</waypoint-country-code></route-point>
+    <route-point><waypoint-identifier>HOMEFARM</waypoint-identifier><waypoint-type>USER WAYPOINT</waypoint-type></route-point>
+  </route>
+</flight-plan>
+)";
+
+// The least a reader must take: UTF-8 with a byte-order mark, no namespace, no
+// <created>, no codes, no route name, no index, route points by identifier alone.
+const char BARE_FPL[] =
+    "\xEF\xBB\xBF<flight-plan><waypoint-table>"
+    "<waypoint><identifier>KSFO</identifier><type>AIRPORT</type>"
+    "<lat>37.618806</lat><lon>-122.375417</lon></waypoint>"
+    "<waypoint><identifier>SFO</identifier><type>VOR</type>"
+    "<lat>37.619483</lat><lon>-122.373889</lon></waypoint>"
+    "<waypoint><identifier>HOMEFARM</identifier><type>USER WAYPOINT</type>"
+    "<lat>+37.2</lat><lon>-122.4167</lon></waypoint>"
+    "</waypoint-table><route>"
+    "<route-point><waypoint-identifier>KSFO</waypoint-identifier></route-point>"
+    "<route-point><waypoint-identifier>SFO</waypoint-identifier></route-point>"
+    "<route-point><waypoint-identifier>HOMEFARM</waypoint-identifier>"
+    "</route-point></route></flight-plan>";
+
+xc_lookup bay_area() {
+    return lookup_of({record("KSFO", "A  ", 37.618806, -122.375417, "CA"),
+                      record("SFO", "VLH", 37.619483, -122.373889, "CA")});
+}
+
+TEST(ExchangeImport, FplAsAppsWriteIt) {
+    struct row {
+        const char* what;
+        std::string bytes;
+        const char* route_name;
+    } rows[] = {
+        {"UTF-16 little-endian", utf16(APP_FPL, true), "KSFO HOME"},
+        {"UTF-16 big-endian", utf16(APP_FPL, false), "KSFO HOME"},
+        {"UTF-8 without the optional parts", BARE_FPL, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        xc_import_result in;
+        ASSERT_TRUE(xc_import(r.bytes, bay_area(), in)) << in.error;
+        EXPECT_EQ(in.format, XC_FPL);
+        EXPECT_EQ(in.route_name, r.route_name);
+        ASSERT_EQ(in.points.size(), 3u);
+        EXPECT_EQ(in.points[0].name, "KSFO");
+        EXPECT_TRUE(in.points[0].found);
+        EXPECT_EQ(in.points[0].fix.ptr, 1);
+        EXPECT_TRUE(in.points[1].found);
+        EXPECT_EQ(in.points[1].fix.ptr, 2);
+        EXPECT_EQ(in.points[2].name, "HOMEFARM");
+        EXPECT_FALSE(in.points[2].found);
+        EXPECT_EQ(in.points[2].lat, deg(37.2));
+        EXPECT_EQ(in.points[2].lon, -deg(-122.4167));
+    }
+}
+
+TEST(ExchangeImport, GpxRouteElseWaypoints) {
+    const std::string head =
+        R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1">)";
+    const std::string wpts = R"(<wpt lat="37.619483" lon="-122.373889"><name>SFO</name></wpt>)"
+                             R"(<wpt lat="37.618806" lon="-122.375417"><name>KSFO</name></wpt>)";
+    const std::string rte =
+        R"(<rte><name>Back</name><rtept lat="37.618806" lon="-122.375417"><name>KSFO</name></rtept>)"
+        R"(<rtept lat="36.5" lon="-121.0"/></rte>)";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(head + wpts + rte + "</gpx>", bay_area(), in)) << in.error;
+    EXPECT_EQ(in.format, XC_GPX);
+    EXPECT_EQ(in.route_name, "Back");
+    ASSERT_EQ(in.points.size(), 2u);
+    EXPECT_EQ(in.points[0].name, "KSFO");
+    EXPECT_EQ(in.points[1].name, "3630N12100W");  // no name: the position names it
+    EXPECT_FALSE(in.points[1].found);
+
+    ASSERT_TRUE(xc_import(head + wpts + "<rte/></gpx>", bay_area(), in)) << in.error;
+    ASSERT_EQ(in.points.size(), 2u);
+    EXPECT_EQ(in.points[0].name, "SFO");
+    EXPECT_EQ(in.points[1].name, "KSFO");
+
+    // Names come into code page 437: e-acute is 0x82 there; what it lacks is '?'.
+    ASSERT_TRUE(xc_import(
+        head + "<wpt lat=\"1\" lon=\"2\"><name>Caf\xC3\xA9 \xE2\x82\xAC</name></wpt></gpx>",
+        bay_area(), in));
+    EXPECT_EQ(in.points[0].name, "Caf\x82 ?");
+}
+
+TEST(ExchangeImport, TakenWithinOneNauticalMile) {
+    // Two NDBs share an identifier; the VOR is looked at from 0.9 and 1.1 nm north.
+    xc_lookup db = lookup_of({record("MY", "NM ", 32.779864, -117.044919),
+                              record("MY", "NL ", 39.169391, -121.609848),
+                              record("SFO", "VLH", 37.619483, -122.373889)});
+    auto gpx = [](double lat, double lon, const char* name) {
+        return "<gpx><wpt lat=\"" + xc_degrees(lat) + "\" lon=\"" + xc_degrees(lon) + "\"><name>" +
+               name + "</name></wpt></gpx>";
+    };
+    struct row {
+        double lat, lon;
+        const char* name;
+        bool found;
+        int16_t ptr;
+    } rows[] = {
+        {39.169391, -121.609848, "MY", true, 2},
+        {32.779864, -117.044919, "my", true, 1},
+        {37.619483 + 0.9 / 60, -122.373889, "SFO", true, 3},
+        {37.619483 + 1.1 / 60, -122.373889, "SFO", false, 0},
+        {37.619483, -122.373889, "SFOX", false, 0},
+        {37.619483, -122.373889, "SF O", false, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.lat));
+        xc_import_result in;
+        ASSERT_TRUE(xc_import(gpx(r.lat, r.lon, r.name), db, in)) << in.error;
+        ASSERT_EQ(in.points.size(), 1u);
+        EXPECT_EQ(in.points[0].found, r.found);
+        if (r.found) {
+            EXPECT_EQ(in.points[0].fix.ptr, r.ptr);
+        }
+        EXPECT_EQ(in.points[0].name, r.name);
+    }
+}
+
+TEST(ExchangeImport, RefusalsWithTheirReasons) {
+    auto fpl = [](const std::string& table, const std::string& route) {
+        return "<flight-plan xmlns=\"http://www8.garmin.com/xmlschemas/FlightPlan/v1\">"
+               "<waypoint-table>" +
+               table + "</waypoint-table><route>" + route + "</route></flight-plan>";
+    };
+    auto entry = [](const char* id, const char* lat, const char* lon) {
+        return std::string("<waypoint><identifier>") + id + "</identifier><type>VOR</type><lat>" +
+               lat + "</lat><lon>" + lon + "</lon></waypoint>";
+    };
+    auto point = [](const char* id) {
+        return std::string("<route-point><waypoint-identifier>") + id +
+               "</waypoint-identifier><waypoint-type>VOR</waypoint-type></route-point>";
+    };
+    std::string many = "<gpx><rte>";
+    for (int i = 0; i < 101; ++i) many += "<rtept lat=\"37\" lon=\"-122\"/>";
+    many += "</rte></gpx>";
+    std::string hundred = "<gpx><rte>";
+    for (int i = 0; i < 100; ++i) hundred += "<rtept lat=\"37\" lon=\"-122\"/>";
+    hundred += "</rte></gpx>";
+
+    struct row {
+        const char* what;
+        std::string bytes;
+        const char* error;  // a prefix of the reason
+    } rows[] = {
+        {"empty file", "", "Not well-formed XML"},
+        {"cut short", "<flight-plan><route>", "Not well-formed XML, line 1"},
+        {"bad nesting", "<gpx>\n<rte></gpx>", "Not well-formed XML, line 2"},
+        {"another document", "<kml/>", "Not a GPX or Garmin flight plan file"},
+        {"a route point naming no entry", fpl(entry("SFO", "37", "-122"), point("OAK")),
+         "Route point OAK names no waypoint table entry"},
+        {"a route point of another type",
+         fpl(entry("SFO", "37", "-122") + entry("SFO", "38", "-122"),
+             "<route-point><waypoint-identifier>SFO</waypoint-identifier>"
+             "<waypoint-type>NDB</waypoint-type></route-point>"),
+         ""},
+        {"latitude out of range", fpl(entry("SFO", "91.0", "-122"), point("SFO")),
+         "Latitude out of range for SFO"},
+        {"longitude out of range", fpl(entry("SFO", "37", "-180.5"), point("SFO")),
+         "Longitude out of range for SFO"},
+        {"latitude no number", fpl(entry("SFO", "37,5", "-122"), point("SFO")),
+         "Bad latitude for SFO"},
+        {"longitude not a number", fpl(entry("SFO", "37", "nan"), point("SFO")),
+         "Bad longitude for SFO"},
+        {"no latitude", "<gpx><wpt lon=\"-122\"><name>SFO</name></wpt></gpx>",
+         "No latitude for SFO"},
+        {"no points", "<gpx><rte><name>x</name></rte></gpx>", "No route points in the file"},
+        {"no route in a flight plan", fpl(entry("SFO", "37", "-122"), ""),
+         "No route points in the file"},
+        {"101 points", many, "101 route points: a route holds 100 at most"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        xc_import_result in;
+        bool ok = xc_import(r.bytes, no_database(), in);
+        if (r.error[0] == '\0') {
+            // Two entries of the one identifier and neither of the route point's type:
+            // the identifier alone does not decide.
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(in.error, "Route point SFO names no waypoint table entry");
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(in.error.substr(0, std::strlen(r.error)), r.error) << in.error;
+        EXPECT_LE(in.error.size(), 70u);
+        EXPECT_TRUE(in.points.empty());
+    }
+    xc_import_result in;
+    EXPECT_TRUE(xc_import(hundred, no_database(), in)) << in.error;
+    EXPECT_EQ(in.points.size(), 100u);
+}
+
+// The parser fetches nothing and expands no outside entity, whatever the file asks.
+TEST(ExchangeImport, NoOutsideEntities) {
+    test_common::temp_dir dir("xc_entity");
+    test_common::write_file(dir.file("secret"), "TOPSECRET");
+    std::string bytes = "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY s SYSTEM \"file://" +
+                        dir.file("secret") +
+                        "\">]><gpx><wpt lat=\"1\" lon=\"2\"><name>A&s;</name></wpt></gpx>";
+    xc_import_result in;
+    if (xc_import(bytes, no_database(), in)) {
+        ASSERT_EQ(in.points.size(), 1u);
+        EXPECT_EQ(in.points[0].name.find("TOPSECRET"), std::string::npos);
+    }
+}
+
+}  // namespace

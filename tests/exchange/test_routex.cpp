@@ -1,0 +1,130 @@
+// routex, the program: route files to flight plans and back on the sample database,
+// its refusals and its command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "planner/exchange/exchange.h"
+#include "planner/state/route_file.h"
+#include "tests/exchange/exchange_fixture.h"
+#include "tests/utilities/program_run.h"
+
+namespace {
+
+using program_run::file_exists;
+using program_run::read_file;
+using program_run::run;
+using program_run::write_file;
+
+const std::string SAMPLE = ZELM_SAMPLE_DB "/";
+
+const char TRIP_GPX[] = R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><rte><name>Trip</name>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+<rtept lat="37.619472" lon="-122.373889"><name>SFO</name></rtept>
+<rtept lat="36.620750" lon="-121.938639"><name>MR</name></rtept>
+<rtept lat="36.5" lon="-121.0"><name>Home farm</name></rtept>
+<rtept lat="36.663291" lon="-121.605298"><name>KSNS</name></rtept>
+</rte></gpx>
+)";
+
+std::vector<std::string> idents(const std::vector<waypoint>& route) {
+    std::vector<std::string> ids;
+    for (const waypoint& w : route) ids.push_back(xc_point_name(w));
+    return ids;
+}
+
+TEST(Routex, ImportThenExportEveryFormat) {
+    program_run::temp_dir dir("routex");
+    write_file(dir.file("trip.gpx"), TRIP_GPX);
+    auto r = run("routex", dir.path(), {"import", "trip.gpx", "TRIP.ROU"}, "", SAMPLE);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "routex: Home farm taken as a lat/lon point\n"
+              "routex: wrote TRIP.ROU (5 points, 1 as lat/lon points)\n");
+    std::vector<waypoint> route;
+    ASSERT_EQ(route_file_load(dir.file("TRIP.ROU"), route), RF_OK);
+    EXPECT_EQ(idents(route), (std::vector<std::string>{"KSFO", "SFO", "MR", "Home farm", "KSNS"}));
+    EXPECT_EQ(std::string(route[3].ident, 5), "-LTLN");
+
+    for (const char* format : {"gpx", "fpl", "fms", "icao"}) {
+        SCOPED_TRACE(format);
+        std::string out = std::string("trip.") + format;
+        r = run("routex", dir.path(), {"export", "--format", format, "TRIP.ROU", out}, "", SAMPLE);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("routex: wrote " + out + " (" + format + ", 5 points)"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_FALSE(read_file(dir.file(out)).empty());
+    }
+    EXPECT_EQ(read_file(dir.file("trip.icao")), "N0110VFR SFO DCT MR DCT 3630N12100W\n");
+    // The Garmin identifier of "Home farm" is mended and said so.
+    r = run("routex", dir.path(), {"export", "--format", "fpl", "TRIP.ROU", "-"}, "", SAMPLE);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("<identifier>HOMEFARM</identifier>"), std::string::npos);
+    EXPECT_NE(r.out.find("routex: name mended: Home farm -> HOMEFARM"), std::string::npos);
+
+    // The .fpl read back gives the same route; the old file is kept as the backup.
+    r = run("routex", dir.path(), {"import", "trip.fpl", "TRIP.ROU"}, "", SAMPLE);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<waypoint> again;
+    ASSERT_EQ(route_file_load(dir.file("TRIP.ROU"), again), RF_OK);
+    EXPECT_EQ(idents(again), (std::vector<std::string>{"KSFO", "SFO", "MR", "HOMEFARM", "KSNS"}));
+    EXPECT_TRUE(file_exists(dir.file("TRIP.BAK")));
+
+    // The cruise values of the environment.
+    setenv("ALTITUDE", "8500", 1);
+    setenv("TAS", "140", 1);
+    r = run("routex", dir.path(), {"export", "--format", "icao", "TRIP.ROU", "-"}, "", SAMPLE);
+    unsetenv("ALTITUDE");
+    unsetenv("TAS");
+    EXPECT_EQ(r.out, "N0140A085 SFO DCT MR DCT 3630N12100W\n");
+}
+
+TEST(Routex, RefusalsWriteNothing) {
+    program_run::temp_dir dir("routex_refuse");
+    write_file(dir.file("bad.fpl"), "<flight-plan><route>");
+    write_file(dir.file("far.gpx"), "<gpx><wpt lat=\"37\" lon=\"-190\"><name>X</name></wpt></gpx>");
+    write_file(dir.file("short.rou"), std::string("\x05\x00", 2));
+    write_file(dir.file("KEEP.ROU"), "kept");
+    struct row {
+        std::vector<std::string> args;
+        std::string nav;
+        int status;
+        const char* err;  // a part of the error text
+    } rows[] = {
+        {{"import", "bad.fpl", "KEEP.ROU"}, SAMPLE, 1, "bad.fpl: Not well-formed XML, line 1"},
+        {{"import", "far.gpx", "KEEP.ROU"}, SAMPLE, 1, "Longitude out of range for X"},
+        {{"import", "none.gpx", "KEEP.ROU"}, SAMPLE, 1, "Unable to open none.gpx"},
+        {{"import", "bad.fpl", "KEEP.ROU"}, dir.path() + "/nodb/", 1, "nodb/"},
+        {{"export", "--format", "gpx", "short.rou", "out.gpx"}, SAMPLE, 1, "short.rou"},
+        {{"export", "--format", "gpx", "absent.rou", "out.gpx"}, SAMPLE, 1, "absent.rou"},
+        {{"export", "--format", "kml", "KEEP.ROU", "out.kml"}, SAMPLE, 2, "unknown format"},
+        {{"export", "KEEP.ROU", "out.gpx"}, SAMPLE, 2, "usage: routex"},
+        {{"convert"}, SAMPLE, 2, "unknown command"},
+        {{}, SAMPLE, 2, "usage: routex"},
+    };
+    for (const row& r : rows) {
+        std::string line;
+        for (const std::string& a : r.args) line += a + " ";
+        SCOPED_TRACE(line);
+        auto res = run("routex", dir.path(), r.args, "", r.nav);
+        EXPECT_EQ(res.status, r.status);
+        EXPECT_NE(res.err.find(r.err), std::string::npos) << res.err;
+        EXPECT_EQ(read_file(dir.file("KEEP.ROU")), "kept");
+        EXPECT_FALSE(file_exists(dir.file("out.gpx")));
+    }
+}
+
+TEST(Routex, Help) {
+    program_run::temp_dir dir("routex_help");
+    auto r = run("routex", dir.path(), {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("routex import IN.fpl|IN.gpx ROUTE.ROU"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

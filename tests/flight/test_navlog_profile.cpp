@@ -1,0 +1,208 @@
+// The vertical profile of the navigation log: the climb goes on towards the cruise
+// altitude across airports in mid-route and into the last leg, and the last leg comes
+// down to the destination from a top of descent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "planner/flight/aircraft.h"
+#include "planner/flight/navlog.h"
+#include "planner/state/config.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+
+namespace {
+
+constexpr int32_t NM = 60000;  // internal units per nm along the equator
+
+struct point {
+    const char* ident;
+    char fac;
+    double east_nm;
+    uint16_t elevation;  // airports only
+};
+
+// The built-in aircraft (climb 141.8 kt, 909.1 ft/min: 384.6 ft/nm in calm air) at
+// 8500 ft, 150 kt and 200 per hour.
+class NavlogProfile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config_reset();
+        route_reset();
+        aircraft_reset();
+        operating_altitude = 8500;
+        true_airspeed = 150.0f;
+        cruise_fuel_burn = 200.0f;
+    }
+    static void make_route(const std::vector<point>& points) {
+        route_reset();
+        for (const point& p : points) {
+            ASSERT_EQ(route_open_slot(route_count - 1), 0);
+            waypoint& w = route_wpt[route_count - 1];
+            std::memcpy(w.ident, p.ident, std::strlen(p.ident));
+            w.fac[0] = p.fac;
+            w.lon = -int32_t(std::lround(p.east_nm * NM));
+            if (p.fac == 'A') {
+                w.alt_mark = 'H';
+                w.altitude = p.elevation;
+            }
+        }
+        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+    }
+    static std::string idents() {
+        std::string s;
+        for (int i = 0; i < route_count; ++i) {
+            std::string id(route_wpt[i].ident, 5);
+            s += id.substr(0, id.find_last_not_of(' ') + 1) + " ";
+        }
+        return s;
+    }
+    static int index_of(const char* ident) {
+        for (int i = 0; i < route_count; ++i)
+            if (std::strncmp(route_wpt[i].ident, ident, std::strlen(ident)) == 0) return i;
+        return -1;
+    }
+};
+
+constexpr double CLIMB_GRADIENT = 909.0909 * 60 / 141.81818;  // ft per nm in calm air
+constexpr double DESCENT_GRADIENT = 500.0 * 60 / 150.0;       // ft per nm at 150 kt
+
+// An airport on the way is flown over: the climb does not end there, and the log is
+// the one of the same route through a fix at that place.
+TEST_F(NavlogProfile, AirportInMidRouteDoesNotEndTheClimb) {
+    make_route({{"KAAA", 'A', 0, 500}, {"KMID", 'A', 8, 163}, {"BBB", 'V', 100, 0}});
+    navlog_calculate();
+    EXPECT_EQ(idents(), "KAAA KMID **TOC BBB ");
+    const int toc = index_of("**TOC");
+    ASSERT_EQ(toc, 2);
+    // 8000 ft to gain at 384.6 ft/nm: 20.8 nm from KAAA, 12.8 past KMID.
+    EXPECT_NEAR(route_wpt[0].distance + route_wpt[1].distance, 8000 / CLIMB_GRADIENT, 0.01);
+    EXPECT_EQ(route_wpt[1].tas_mark, 'C');  // still climbing from KMID
+    EXPECT_EQ(route_wpt[1].alt_mark, 'H');  // the airport keeps its field elevation
+    EXPECT_EQ(route_wpt[1].altitude, 163);
+    EXPECT_EQ(route_wpt[toc].altitude, 8500);
+    const uint16_t eta = route_wpt[route_count - 1].eta;
+    const float fuel = route_side[route_count - 1].total_fuel;
+
+    make_route({{"KAAA", 'A', 0, 500}, {"FIX", 'I', 8, 0}, {"BBB", 'V', 100, 0}});
+    navlog_calculate();
+    EXPECT_EQ(idents(), "KAAA FIX **TOC BBB ");
+    EXPECT_EQ(route_wpt[route_count - 1].eta, eta);
+    EXPECT_FLOAT_EQ(route_side[route_count - 1].total_fuel, fuel);
+    EXPECT_EQ(route_wpt[1].alt_mark, 'C');
+    EXPECT_EQ(route_wpt[1].altitude, uint16_t(500 + 8 * CLIMB_GRADIENT));
+}
+
+// A climb not ended when the last leg begins goes on along it; the last leg then comes
+// down to 1000 ft above the destination at 500 ft/min at the cruise speed.
+TEST_F(NavlogProfile, ClimbGoesOnIntoTheLastLegAndDescendsFromATopOfDescent) {
+    make_route({{"KAAA", 'A', 0, 500}, {"FIX", 'I', 5, 0}, {"KBBB", 'A', 120, 300}});
+    navlog_calculate();
+    ASSERT_EQ(idents(), "KAAA FIX **TOC **TOD KBBB ");
+    EXPECT_EQ(route_wpt[1].tas_mark, 'C');
+    EXPECT_EQ(route_wpt[1].alt_mark, 'C');
+    EXPECT_NEAR(route_wpt[0].distance + route_wpt[1].distance, 8000 / CLIMB_GRADIENT, 0.01);
+
+    const waypoint& tod = route_wpt[3];
+    EXPECT_EQ(std::string(tod.fac, 3), "*TD");
+    EXPECT_EQ(std::string(tod.ref_ident, 5), "**TOD");
+    EXPECT_TRUE(route_side[3].flags & SIDE_INSERTED);
+    EXPECT_EQ(tod.altitude, 8500);
+    // 8500 down to 1300 ft: 14.4 minutes at 150 kt, 36 nm before KBBB.
+    EXPECT_NEAR(tod.distance, 7200 / DESCENT_GRADIENT, 0.01);
+    EXPECT_EQ(tod.ete, 864);
+    EXPECT_NEAR(route_wpt[4].fuel, 864 / 3600.0 * 200, 1e-3);
+    EXPECT_EQ(route_wpt[3].tas_mark, 'D');
+    // Where it begins is on the great circle of the leg.
+    EXPECT_NEAR(-tod.lon / double(NM), 120 - 36, 0.01);
+
+    // The descent is flown at the cruise speed and burn: the times and the fuel are those
+    // of the leg without it, to the second.
+    uint32_t seconds = 0;
+    double fuel = 0;
+    for (int i = 2; i < route_count - 1; ++i) {
+        seconds += route_wpt[i].ete;
+        fuel += route_wpt[i + 1].fuel;
+    }
+    const double cruise_nm = route_wpt[2].distance + route_wpt[3].distance;
+    EXPECT_NEAR(seconds, cruise_nm * 3600 / 150, 1.0);
+    EXPECT_NEAR(fuel, seconds / 3600.0 * 200, 1e-3);
+
+    // Recomputing removes and recreates both points.
+    std::string before = idents();
+    navlog_calculate();
+    EXPECT_EQ(idents(), before);
+    route_remove_computed();
+    EXPECT_EQ(idents(), "KAAA FIX KBBB ");
+}
+
+// The descent begins earlier into a headwind: the groundspeed sets its distance.
+TEST_F(NavlogProfile, TopOfDescentFollowsTheGroundspeed) {
+    make_route({{"KAAA", 'V', 0, 0}, {"KBBB", 'A', 100, 300}});
+    for (int i = 0; i < route_count; ++i) {
+        route_wpt[i].wind_dir = 90;  // from the east, on the nose
+        route_wpt[i].wind_speed = 30;
+    }
+    navlog_calculate();
+    ASSERT_EQ(idents(), "KAAA **TOD KBBB ");
+    EXPECT_FLOAT_EQ(route_wpt[1].groundspeed, 120.0f);
+    EXPECT_NEAR(route_wpt[1].distance, 7200 / (500.0 * 60 / 120), 0.01);  // 28.8 nm
+}
+
+struct no_descent_case {
+    const char* label;
+    std::vector<point> points;
+    uint16_t cruise;
+    const char* idents;
+};
+
+TEST_F(NavlogProfile, WhereThereIsNoTopOfDescent) {
+    const no_descent_case cases[] = {
+        {"a VOR destination is flown to at cruise",
+         {{"AAA", 'V', 0, 0}, {"BBB", 'V', 90, 0}},
+         8500,
+         "AAA BBB "},
+        {"cruise within 1000 ft of the field",
+         {{"AAA", 'V', 0, 0}, {"KBBB", 'A', 90, 600}},
+         1500,
+         "AAA KBBB "},
+        {"no cruise altitude", {{"KAAA", 'A', 0, 0}, {"KBBB", 'A', 90, 300}}, 0, "KAAA KBBB "},
+        // 7200 ft down need 36 nm: a 20 nm last leg goes down from its start.
+        {"a last leg shorter than the descent",
+         {{"AAA", 'V', 0, 0}, {"BBB", 'V', 60, 0}, {"KCCC", 'A', 80, 300}},
+         8500,
+         "AAA BBB KCCC "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        operating_altitude = c.cruise;
+        make_route(c.points);
+        navlog_calculate();
+        EXPECT_EQ(idents(), c.idents);
+    }
+}
+
+// A last leg too short to climb to the cruise altitude and come down again: the top is
+// where the climb meets the descent, and the rest of the leg goes down.
+TEST_F(NavlogProfile, ShortFlightPeaksBelowTheCruiseAltitude) {
+    make_route({{"KAAA", 'A', 0, 500}, {"KBBB", 'A', 30, 300}});
+    navlog_calculate();
+    ASSERT_EQ(idents(), "KAAA **TOC KBBB ");
+    // 500 + 384.6 x = 1300 + 200 (30 - x): x = 11.63 nm, at 4973 ft.
+    const double x = (1300 - 500 + DESCENT_GRADIENT * 30) / (CLIMB_GRADIENT + DESCENT_GRADIENT);
+    EXPECT_NEAR(route_wpt[0].distance, x, 0.01);
+    EXPECT_NEAR(route_wpt[1].altitude, 500 + CLIMB_GRADIENT * x, 1.0);
+    EXPECT_EQ(route_wpt[0].tas_mark, 'C');
+    EXPECT_EQ(route_wpt[1].tas_mark, 'D');  // the rest at the cruise speed, going down
+
+    // From a field high enough that the descent line is already above: no climb at all.
+    make_route({{"KAAA", 'A', 0, 3000}, {"KBBB", 'A', 5, 300}});
+    navlog_calculate();
+    EXPECT_EQ(idents(), "KAAA KBBB ");
+    EXPECT_EQ(route_wpt[0].tas_mark, 'D');
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Routes on the bundled sample database flown by the sample aircraft (the C172 of
+// data/): the database, the airways and the aircraft are those a pilot gets from
+// scripts/demo.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "navdb/index.h"
+#include "navdb/navdb.h"
+#include "planner/flight/aircraft.h"
+#include "planner/flight/navlog.h"
+#include "planner/shell/startup.h"
+#include "planner/state/config.h"
+#include "planner/state/route_table.h"
+
+namespace sample_routes {
+
+class SampleRoute : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
+        ap_reset();
+        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        config_reset();
+        route_reset();
+        std::strcpy(aircraft_name, "C172");
+        ASSERT_EQ(aircraft_load(), 0);
+    }
+    void TearDown() override {
+        ap_reset();
+        ix_pool_reset();
+        unsetenv("NAV_FILES");
+        aircraft_name[0] = '\0';
+        aircraft_reset();
+        route_reset();
+    }
+    // Appends the database fixes with these identifiers (blank-padded here).
+    static void fly(const std::vector<std::string>& idents) {
+        for (std::string ident : idents) {
+            ident.resize(5, ' ');
+            nav_record rec;
+            ASSERT_EQ(ap_find(rec, ident.c_str()), AP_FOUND) << ident;
+            ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0) << ident;
+        }
+        navlog_calculate();
+    }
+    static std::string ident(int i) { return std::string(route_wpt[i].ident, 5); }
+    static int find(const char* id) {
+        for (int i = 0; i < route_count; ++i)
+            if (ident(i).rfind(id, 0) == 0) return i;
+        return -1;
+    }
+    static double total_fuel() { return route_side[route_count - 1].total_fuel; }
+    static unsigned total_time() { return route_wpt[route_count - 1].eta; }
+};
+
+}  // namespace sample_routes
