@@ -3,6 +3,7 @@
 // 2013.10 cycle, damaged rows refused with file and line, and the CSV quoting rules.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -274,6 +275,46 @@ TEST(Nasr, PreferredRoutesThroughTheRouteFileCodec) {
     EXPECT_EQ("KSAN", FIELD(route.back().ident));
     EXPECT_NE(std::string::npos,
               im.run.output.find("PFR_SEG.csv line 96: SFO-LAX L 1: SADDE is in no row; left out"));
+}
+
+// A route along an airway the excerpt holds whole: its fixes in, each leg with the MEA
+// of the direction flown, the airway joined at its fix nearest the departure; the
+// files go where --routes names.
+TEST(Nasr, PreferredRouteAlongAnAirwayIsExpanded) {
+    temp_dir dir{"nasr_pfr"};
+    for (const char* f : NASR_FILES) {
+        fs::copy_file(NASR + "/" + f + ".csv", dir.file(std::string(f) + ".csv"));
+    }
+    std::ofstream(dir.file("PFR_BASE.csv"), std::ios::app)
+        << "\"2026/01/22\",\"SFO\",\"SAN FRANCISCO\",\"CA\",\"US\",\"PRB\",\"PASO ROBLES\",\"CA\","
+           "\"US\",\"L\",1,\"\",\"50\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"V25 PRB\"\n";
+    std::ofstream(dir.file("PFR_SEG.csv"), std::ios::app)
+        << "\"2026/01/"
+           "22\",\"SFO\",\"PRB\",\"L\",1,5,\"V25\",\"AIRWAY\",\"\",\"\",\"\",\"\",\"PRB\"\n"
+        << "\"2026/01/"
+           "22\",\"SFO\",\"PRB\",\"L\",1,10,\"PRB\",\"NAVAID\",\"CA\",\"US\",\"\",\"VORTAC\","
+           "\"\"\n";
+    nasr_import im(dir.path(), {"--all-airports", "--routes", dir.file("routes")});
+    ASSERT_EQ(0, im.run.status) << im.run.output;
+    EXPECT_FALSE(fs::exists(im.out() + "/KSFOKLAX.PL"));
+    std::vector<waypoint> route;
+    ASSERT_EQ(RF_OK, route_file_load(dir.file("routes/KSFOKPRB.PL"), route));
+    struct point {
+        const char* ident;
+        const char* via;
+        int mea;
+    } want[] = {{"KSFO", "D->", 0},   {"SFO", "D->", 0},    {"OSI", "V25", 47},
+                {"SAPID", "V25", 51}, {"SANTY", "V25", 51}, {"MOVER", "V25", 50},
+                {"SNS", "V25", 50},   {"CASRA", "V25", 55}, {"HAGRO", "V25", 55},
+                {"WIGGL", "V25", 55}, {"LUCAB", "V25", 55}, {"PRB", "V25", 55},
+                {"KPRB", "D->", 0}};
+    ASSERT_EQ(std::size(want), route.size());
+    for (size_t i = 0; i < route.size(); ++i) {
+        EXPECT_EQ(want[i].ident, FIELD(route[i].ident)) << i;
+        EXPECT_EQ(want[i].via, FIELD(route[i].via)) << want[i].ident;
+        EXPECT_EQ(want[i].mea, route[i].mea) << want[i].ident;
+    }
+    EXPECT_EQ(5000, route[2].altitude);  // "50"
 }
 
 // The same navaid from X-Plane 2013.10 (the sample) and from NASR 2026 in the sample's
