@@ -109,7 +109,7 @@ TEST(Nasr, FixtureRecordsHaveTheValuesOfTheirRows) {
         shut += (r.flags & NAV_FLAG_OTS_I) != 0;
         if (r.fac[0] == 'N') ndb_fac[FIELD(r.ident) + "/" + FIELD(r.state)] = std::string(r.fac, 3);
     }
-    EXPECT_EQ(5, shut);
+    EXPECT_EQ(3, shut);                  // and two DMEs or TACANs, which are left out
     EXPECT_EQ("NL ", ndb_fac["AA/GA"]);  // MHW: under 50 W, 25 nm
     EXPECT_EQ("NC ", ndb_fac["AA/ND"]);  // HW/LOM, a compass locator
 }
@@ -120,18 +120,19 @@ TEST(Nasr, WholeNavBaseCountsByType) {
     struct {
         const char* type;
         long count;
-    } cases[] = {{"VOR/DME", 419}, {"NDB", 393}, {"VORTAC", 385}, {"DME", 159},
-                 {"TACAN", 153},   {"VOR", 27},  {"NDB/DME", 22}};
+    } cases[] = {{"VOR/DME", 419}, {"NDB", 393}, {"VORTAC", 385}, {"VOR", 27}, {"NDB/DME", 22}};
     long all = 0;
     for (const auto& c : cases) {
         EXPECT_EQ(c.count, count_of(im.run.output, std::string("navaids written, ") + c.type))
             << c.type;
         all += c.count;
     }
-    // The 91 others are VOTs, fan markers and a marine beacon.
-    EXPECT_EQ(1649 - all,
+    // A DME or TACAN alone gives no radial a civil receiver can use; the 91 others are
+    // VOTs, fan markers and a marine beacon.
+    EXPECT_EQ(159 + 153, count_of(im.run.output, "navaids skipped, DME or TACAN without a VOR"));
+    EXPECT_EQ(1649 - all - 159 - 153,
               count_of(im.run.output, "navaids skipped, VOT, fan marker or marine beacon"));
-    EXPECT_EQ(1143, count_of(im.run.output, "VORs written"));
+    EXPECT_EQ(831, count_of(im.run.output, "VORs written"));
     EXPECT_EQ(415, count_of(im.run.output, "NDBs written"));
     EXPECT_EQ(std::string::npos, im.run.output.find("refused")) << im.run.output;
     EXPECT_NE(std::string::npos, im.run.output.find("NASR cycle effective 2026-02-19"));
@@ -354,22 +355,22 @@ TEST(Nasr, SameNavaidsAsXPlaneSaveTheChangesBetweenTheCycles) {
         const char* nasr_fac;
         int nasr_freq;
     };
-    const change expected[] = {{"ACV", "VD", 11020, "VD", 11505}, {"AVE", "VT", 11710, "VD", 11710},
-                               {"BIH", "VD", 10960, "VD", 11335}, {"BQU", "VD", 11450, "VD", 11585},
-                               {"CMA", "VD", 11580, "VD", 11685}, {"ELY", "VD", 11060, "VD", 11395},
-                               {"FJS", "VD", 10960, "VD", 11625}, {"FLW", "VT", 11750, "VD", 11750},
-                               {"GLJ", "V ", 11100, "V ", 11305}, {"HDF", "V ", 11340, "V ", 11205},
-                               {"HYP", "VD", 11420, "VD", 11385}, {"JLI", "VT", 11400, "VT", 11375},
-                               {"LHS", "VT", 10840, "VT", 11435}, {"LIN", "VT", 11480, "VD", 11480},
-                               {"LWL", "V ", 11420, "VD", 11465}, {"MMM", "VT", 11430, "VT", 11310},
-                               {"OAK", "VT", 11680, "VD", 11680}, {"OSI", "VT", 11390, "VD", 11390},
-                               {"PGY", "VT", 10980, "VT", 11645}, {"PMD", "VT", 11450, "VT", 11555},
-                               {"PYE", "VT", 11370, "VD", 11370}, {"RAL", "V ", 11240, "V ", 10860},
-                               {"RDD", "VD", 10840, "VD", 11435}, {"SAU", "VT", 11620, "VD", 11620},
-                               {"SDO", "VT", 11430, "VT", 11145}, {"STS", "VD", 11300, "VD", 11615},
-                               {"SXC", "VT", 11140, "VT", 11415}, {"TPH", "VT", 11720, "VT", 11600},
-                               {"TTE", "VD", 10920, "VD", 11625}, {"VCV", "VD", 10940, "V ", 10905},
-                               {"VTU", "VD", 10820, "VD", 11655}};
+    const change expected[] = {
+        {"ACV", "VD", 11020, "VD", 11505}, {"AVE", "VT", 11710, "VD", 11710},
+        {"BIH", "VD", 10960, "VD", 11335}, {"BQU", "VD", 11450, "VD", 11585},
+        {"CMA", "VD", 11580, "VD", 11685}, {"ELY", "VD", 11060, "VD", 11395},
+        {"FJS", "VD", 10960, "VD", 11625}, {"FLW", "VT", 11750, "VD", 11750},
+        {"GLJ", "V ", 11100, "V ", 11305}, {"HDF", "V ", 11340, "V ", 11205},
+        {"HYP", "VD", 11420, "VD", 11385}, {"JLI", "VT", 11400, "VT", 11375},
+        {"LHS", "VT", 10840, "VT", 11435}, {"LIN", "VT", 11480, "VD", 11480},
+        {"LWL", "V ", 11420, "VD", 11465}, {"MMM", "VT", 11430, "VT", 11310},
+        {"OAK", "VT", 11680, "VD", 11680}, {"OSI", "VT", 11390, "VD", 11390},
+        {"PGY", "VT", 10980, "VT", 11645}, {"PMD", "VT", 11450, "VT", 11555},
+        {"PYE", "VT", 11370, "VD", 11370}, {"RAL", "V ", 11240, "V ", 10860},
+        {"RDD", "VD", 10840, "VD", 11435}, {"SAU", "VT", 11620, "VD", 11620},
+        {"SDO", "VT", 11430, "VT", 11145}, {"SXC", "VT", 11140, "VT", 11415},
+        {"TPH", "VT", 11720, "VT", 11600}, {"TTE", "VD", 10920, "VD", 11625},
+        {"VCV", "VD", 10940, "V ", 10905}, {"VTU", "VD", 10820, "VD", 11655}};
     std::map<std::string, std::string> want, got;
     for (const change& c : expected) {
         want[c.ident] = std::string(c.xp_fac) + " " + std::to_string(c.xp_freq) + " -> " +
@@ -393,13 +394,11 @@ TEST(Nasr, SameNavaidsAsXPlaneSaveTheChangesBetweenTheCycles) {
         }
     }
     EXPECT_EQ(want, got);
-    EXPECT_EQ(65, agree);
-    // What NASR has beyond the sample's navaids are TACANs and DMEs.
-    for (const auto& [id, n] : nasr) {
-        if (!matched.count(&n)) {
-            EXPECT_TRUE(n.fac == "VT" || n.fac == "VD") << id;
-        }
-    }
+    // STS, a VOR/DME in 2013, is a DME alone now and so is left out like any other.
+    EXPECT_EQ(64, agree);
+    // X-Plane listed the TACANs and DMEs of the box only as DMEs, which both imports leave
+    // out: NASR has no navaid in the box beyond the sample's.
+    for (const auto& [id, n] : nasr) EXPECT_TRUE(matched.count(&n)) << id << " " << n.fac;
 }
 
 // One row of the real NAV_BASE (OAK) with some fields replaced, as CSV text; the

@@ -204,6 +204,13 @@ void nasr_stage::navaids() {
             ++ctx.n["navaids skipped, VOT, fan marker or marine beacon"];
             continue;
         }
+        // A DME or TACAN alone gives a civil receiver no radial: as a "V" record the
+        // routers and the reference choice would take it for a VOR. The X-Plane import
+        // leaves them out the same way.
+        if (t == "DME" || t == "TACAN") {
+            ++ctx.n["navaids skipped, DME or TACAN without a VOR"];
+            continue;
+        }
         navaid_rows.emplace(a.ident, a.type, a.state.empty() ? a.country : a.state);
         if (!ctx.options.box.contains(a.pos)) continue;
         std::string ident = upper(a.ident);
@@ -217,8 +224,8 @@ void nasr_stage::navaids() {
             fac[0] = 'N';
             fac[1] = ndb_class_of(a.ndb_class);
         } else {
-            if (t == "VOR/DME" || t == "DME") fac[1] = 'D';
-            if (t == "VORTAC" || t == "TACAN") fac[1] = 'T';
+            if (t == "VOR/DME") fac[1] = 'D';
+            if (t == "VORTAC") fac[1] = 'T';
             // A VOR whose DME is shut down is a plain VOR.
             if ((t == "VOR/DME" || t == "VORTAC") && a.dme_status == "SHUTDOWN") fac[1] = ' ';
             char c = service_class(a.alt_code);
