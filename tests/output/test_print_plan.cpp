@@ -105,7 +105,7 @@ TEST_F(PrintPlanTest, PrinterGetsTheLogAndAFailingCommandIsReported) {
     print_top_of_page();
     EXPECT_EQ(read_file(out), text + "\f\r");
     setenv("PRINTER", "exit 1", 1);
-    EXPECT_EQ(error_shown_by(print_flight_plan), "Printer command failed--nothing printed");
+    EXPECT_EQ(box_after(print_flight_plan), "Printer command failed--nothing printed");
     unsetenv("PRINTER");
 }
 
@@ -121,7 +121,7 @@ TEST_F(PrintPlanTest, PlanToFileReplacesPrintlogAndReportsAFileItCannotWrite) {
     EXPECT_EQ(written.substr(written.find("\n\nKSFO")), expected.substr(expected.find("\n\nKSFO")));
 
     std::filesystem::create_directory("printlog.lst.tmp");
-    EXPECT_EQ(error_shown_by(plan_to_file), "Unable to write printlog.lst--old file kept");
+    EXPECT_EQ(box_after(plan_to_file), "Unable to write printlog.lst--old file kept");
     EXPECT_EQ(read_file("printlog.lst"), written);
     ASSERT_EQ(0, chdir(here.c_str()));
 }
