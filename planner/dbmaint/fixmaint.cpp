@@ -24,14 +24,21 @@
 
 namespace {
 
-window* maint_window = nullptr;
-nav_record work{};
+// The module's state during a run, put back by `fix_maintenance_reset`: the window,
+// the record being edited, and route entry's readers and dialog, given by the caller
+// of fix_maintenance_run.
+struct fixmaint_state {
+    window* maint_window = nullptr;
+    nav_record work{};
+    fix_maint_services services{};
+} fixmaint_module;
+
+window*& maint_window = fixmaint_module.maint_window;
+nav_record& work = fixmaint_module.work;
+fix_maint_services& services = fixmaint_module.services;
 
 constexpr char TITLE[] = "Maintain fix file";
 constexpr char FAC_TITLE[] = "FAC values";
-
-// Route entry's readers and dialog, given by the caller of fix_maintenance_run.
-fix_maint_services services{};
 
 struct label {
     int row, col;
@@ -756,6 +763,10 @@ std::string weather_text(const nav_record& r) {
     if (r.wx & NAV_WX_FDHI) s += " FDHI";
     if (r.wx & NAV_WX_SD) s += " SD";
     return s;
+}
+
+void fix_maintenance_reset() {
+    fixmaint_module = {};
 }
 
 int16_t fix_maintenance_run(const fix_maint_services& with) {

@@ -11,8 +11,11 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 
-uint8_t ots_mask = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
-int ots_order = OTS_ORDER_NOTAM;
+ots_scan_state ots_scan_module;
+
+void ots_scan_reset() {
+    ots_scan_module = {};
+}
 
 namespace {
 
