@@ -25,32 +25,20 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 
 namespace {
 
 class RnavRouting : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset();
-        const std::string dir = std::string(ZELM_SAMPLE_DB) + "/";
-        setenv("NAV_FILES", dir.c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        planner_reset();
+        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
         operating_altitude = 9000;
     }
     void TearDown() override {
-        reset();
+        planner_reset();
         unsetenv("NAV_FILES");
-    }
-    static void reset() {
-        ap_reset();
-        route_reset();
-        route_display_reset();
-        config_reset();
-        aircraft_reset();
-        startup_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
     }
     static void add(const char* ident) {
         char key[IDENT_LEN];

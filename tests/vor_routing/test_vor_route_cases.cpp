@@ -45,7 +45,7 @@ struct seg {
 class VorCases : public VorRouting {
   protected:
     void SetUp() override {
-        reset();
+        planner_reset();
         operating_altitude = 9000;
         const geo_point s1 = at(40, 80), s2 = at(40, 90), s3 = at(40, 100), s4 = at(40, 110),
                         s5 = at(40, 120);

@@ -28,33 +28,19 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 
 class VorRouting : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset();
-        const std::string dir = std::string(ZELM_SAMPLE_DB) + "/";
-        setenv("NAV_FILES", dir.c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        std::string error;
-        ASSERT_EQ(awy_open_dir(dir, &error), 0) << error;
+        planner_reset();
+        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
+        ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(test_common::sample_db_dir));
         operating_altitude = 9000;
     }
     void TearDown() override {
-        reset();
+        planner_reset();
         unsetenv("NAV_FILES");
-    }
-    static void reset() {
-        awy_reset();
-        ap_reset();
-        route_reset();
-        route_display_reset();
-        config_reset();
-        aircraft_reset();
-        startup_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
     }
 
     // Appends the database fix `ident` (the first record of that identifier).
