@@ -13,6 +13,7 @@
 #include "navdb/path.h"
 #include "planner/commands/print_commands.h"
 #include "planner/output/print_plan.h"
+#include "planner/shell/planner_reset.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -139,7 +140,7 @@ class NotamTest : public ::testing::Test {
         return r;
     }
     void SetUp() override {
-        ap_reset();
+        planner_reset();
         setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
         ASSERT_NO_FATAL_FAILURE(test_common::write_database(
             dir.path(),
@@ -147,13 +148,10 @@ class NotamTest : public ::testing::Test {
              fix("DDD", "N", ""), fix("KEEE", "A", "LAXX")},
             {}));
         ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        route_reset();
     }
     void TearDown() override {
-        ap_reset();
-        ix_pool_reset();
+        planner_reset();
         unsetenv("NAV_FILES");
-        route_reset();
     }
     static void add(const char* ident, const char* fac, const char* ref) {
         waypoint& w = route_wpt[route_count++];
