@@ -301,6 +301,25 @@ void field_text(int row, int col, char (&field)[N], bool capitals) {
     put(row, col, std::string(field, N));
 }
 
+// What fields 8 and 9 do with the text typed: 1 when nothing was, 0 when `parse` took
+// it into `value`; -1 after the box `illegal` when it did not (a null reader refuses
+// every entry). The field is shown again in the first two cases.
+int take_coordinate(const typed& t, int (*parse)(const char*, int32_t&), int32_t& value,
+                    void (*show)(), const char* illegal) {
+    if (t.count <= 0) {
+        show();
+        return 1;
+    }
+    int32_t parsed;
+    if (!parse || parse(t.text.c_str(), parsed) != 0) {
+        error_box(illegal);
+        return -1;
+    }
+    value = parsed;
+    show();
+    return 0;
+}
+
 // Field 8: 0 when a latitude was typed, 1 when nothing was, 2 when a bearing and
 // distance from a fix gave the latitude, the longitude and the variation.
 int field_lat() {
@@ -318,37 +337,19 @@ int field_lat() {
             show_var();
             return 2;
         }
-        if (t.count <= 0) {
-            show_lat();
-            return 1;
-        }
-        int32_t value;
-        if (!services.parse_latitude || services.parse_latitude(t.text.c_str(), value) != 0) {
-            error_box("Illegal latitude specification");
-            continue;
-        }
-        work.lat = value;
-        show_lat();
-        return 0;
+        const int r = take_coordinate(t, services.parse_latitude, work.lat, show_lat,
+                                      "Illegal latitude specification");
+        if (r >= 0) return r;
     }
 }
 
 // Field 9: 0 when a longitude was typed, 1 when nothing was.
 int field_lon() {
     for (;;) {
-        typed t = read_text(4, 60, 12);
-        if (t.count <= 0) {
-            show_lon();
-            return 1;
-        }
-        int32_t value;
-        if (!services.parse_longitude || services.parse_longitude(t.text.c_str(), value) != 0) {
-            error_box("Illegal longitude specification");
-            continue;
-        }
-        work.lon = value;
-        show_lon();
-        return 0;
+        const typed t = read_text(4, 60, 12);
+        const int r = take_coordinate(t, services.parse_longitude, work.lon, show_lon,
+                                      "Illegal longitude specification");
+        if (r >= 0) return r;
     }
 }
 
