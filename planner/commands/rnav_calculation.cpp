@@ -115,10 +115,8 @@ bool ask_reference(window* w, nav_record* ref) {
 }  // namespace
 
 int16_t rnav_calculation(int16_t, int16_t) {
-    window* w = win_open(10, 10, 6, 60, 0, 4);
+    window* w = win_open_titled(10, 10, 6, 60, 0, 4, "RNAV calculation");
     if (!w) return 0;
-    win_set_title(w, "RNAV calculation");
-    win_show(w);
     for (;;) {
         int32_t lat = 0, lon = 0;
         const int target = ask_target(w, &lat, &lon);
