@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,15 @@ inline void write_database(const std::string& dir, const std::vector<nav_record>
     for (std::size_t i = 0; i < ints.size(); ++i)
         add(ints[i], ap_int_recno(static_cast<int32_t>(i)));
     ix_close(&d);
+}
+
+// The database of `navs` and `ints` written into `dir` and opened there (NAV_FILES
+// names it).
+inline void open_written_database(const std::string& dir, const std::vector<nav_record>& navs,
+                                  const std::vector<nav_record>& ints = {}) {
+    ASSERT_NO_FATAL_FAILURE(write_database(dir, navs, ints));
+    setenv("NAV_FILES", (dir + "/").c_str(), 1);
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
 }
 
 // An empty database in `dir`, ready for additions: empty data and pre-filter files and

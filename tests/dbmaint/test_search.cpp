@@ -52,9 +52,7 @@ class Search : public ::testing::Test {
     }
     static void clean() { planner_reset(); }
     void open(const std::vector<nav_record>& navs) {
-        test_common::write_database(dir.path(), navs, {});
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        test_common::open_written_database(dir.path(), navs);
     }
     static std::string screen() {
         std::string s;

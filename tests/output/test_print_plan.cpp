@@ -141,13 +141,9 @@ class NotamTest : public ::testing::Test {
     }
     void SetUp() override {
         planner_reset();
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_NO_FATAL_FAILURE(test_common::write_database(
-            dir.path(),
-            {fix("KAAA", "A", "OAKX"), fix("BBB", "VDL", "SFOX"), fix("CCC", "VDL", "SFOX"),
-             fix("DDD", "N", ""), fix("KEEE", "A", "LAXX")},
-            {}));
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        test_common::open_written_database(
+            dir.path(), {fix("KAAA", "A", "OAKX"), fix("BBB", "VDL", "SFOX"),
+                         fix("CCC", "VDL", "SFOX"), fix("DDD", "N", ""), fix("KEEE", "A", "LAXX")});
     }
     void TearDown() override {
         planner_reset();
