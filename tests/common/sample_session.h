@@ -1,7 +1,8 @@
-// A planner session on the bundled sample database, as the in-process tests set it up:
-// the database (and, for the screen tests, its airway files) open, the sample's light
-// aircraft (the C172 of data/) loaded, and for the screen tests the route window on the
-// headless screen with the helpers that script keys and read the screen back.
+// A planner session as the in-process tests set it up, on the bundled sample database:
+// the database (and, for the routers and the screen tests, its airway files) open, the
+// sample's light aircraft (the C172 of data/) loaded, and for the screen tests the route
+// window on the headless screen with the helpers that script keys and read the screen
+// back; or on a small database of the test's own, written by code.
 //
 // Every piece asserts what it opens; a fixture's SetUp that calls one stops the test at
 // the first failure.
@@ -14,18 +15,23 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "navdb/path.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/common/small_database.h"
+#include "tests/common/temp_dir.h"
 
 namespace test_common {
 
@@ -56,6 +62,15 @@ inline void open_route_window() {
     win_show(route_window);
 }
 
+// Appends the database fix `ident` (the first record of that identifier) to the route.
+inline void append_fix(const char* ident) {
+    char key[IDENT_LEN];
+    field_set(key, ident);
+    nav_record rec{};
+    ASSERT_EQ(ap_find(rec, key), AP_FOUND) << ident;
+    ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
+}
+
 }  // namespace test_common
 
 // The sample database open and the sample aircraft loaded, nothing on the screen; the
@@ -71,6 +86,29 @@ class SampleDatabaseTest : public ::testing::Test {
         planner_reset();
         unsetenv("NAV_FILES");
     }
+};
+
+// The routers' tests: the sample database open, with its airway files when `airways`,
+// no aircraft file, flown at 9000 ft; the whole planner is reset before and after.
+class SampleRoutingTest : public ::testing::Test {
+  protected:
+    explicit SampleRoutingTest(bool airways) : airways_(airways) {}
+    void SetUp() override {
+        planner_reset();
+        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
+        if (airways_) {
+            ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(test_common::sample_db_dir));
+        }
+        operating_altitude = 9000;
+    }
+    void TearDown() override {
+        planner_reset();
+        unsetenv("NAV_FILES");
+    }
+    static void add(const char* ident) { test_common::append_fix(ident); }
+
+  private:
+    bool airways_;
 };
 
 // The screen tests' session: the database in `dir` with its airway files, the sample
@@ -123,4 +161,21 @@ class SampleScreenTest : public ::testing::Test {
         EXPECT_THROW(command(0, 0), key_script_exhausted);
         return error_box_text();
     }
+};
+
+// A test on a small database of its own, written by `open` into a fresh directory named
+// after `name`, with the screen helpers; the whole planner is reset before and after.
+class SmallDatabaseTest : public SampleScreenTest {
+  protected:
+    explicit SmallDatabaseTest(const char* name) : dir(name) {}
+    void SetUp() override { planner_reset(); }
+    void TearDown() override {
+        planner_reset();
+        unsetenv("NAV_FILES");
+    }
+    void open(const std::vector<nav_record>& navs) {
+        test_common::open_written_database(dir.path(), navs);
+    }
+
+    test_common::temp_dir dir;
 };

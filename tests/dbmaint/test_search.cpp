@@ -15,6 +15,7 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/common/sample_session.h"
 #include "tests/common/small_database.h"
 
 namespace {
@@ -41,24 +42,9 @@ std::string field(const char* text, std::size_t width) {
     return s;
 }
 
-class Search : public ::testing::Test {
+class Search : public SmallDatabaseTest {
   protected:
-    test_common::temp_dir dir{"search"};
-
-    void SetUp() override { clean(); }
-    void TearDown() override {
-        clean();
-        unsetenv("NAV_FILES");
-    }
-    static void clean() { planner_reset(); }
-    void open(const std::vector<nav_record>& navs) {
-        test_common::open_written_database(dir.path(), navs);
-    }
-    static std::string screen() {
-        std::string s;
-        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
-        return s;
-    }
+    Search() : SmallDatabaseTest("search") {}
     static int count(const std::string& text) {
         const std::string s = screen();
         int n = 0;

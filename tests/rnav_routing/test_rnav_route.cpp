@@ -29,24 +29,9 @@
 
 namespace {
 
-class RnavRouting : public ::testing::Test {
+class RnavRouting : public SampleRoutingTest {
   protected:
-    void SetUp() override {
-        planner_reset();
-        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
-        operating_altitude = 9000;
-    }
-    void TearDown() override {
-        planner_reset();
-        unsetenv("NAV_FILES");
-    }
-    static void add(const char* ident) {
-        char key[IDENT_LEN];
-        field_set(key, ident);
-        nav_record rec{};
-        ASSERT_EQ(ap_find(rec, key), AP_FOUND) << ident;
-        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
-    }
+    RnavRouting() : SampleRoutingTest(false) {}
     // Loads the VOR table and walks the legs: the walk's result.
     int16_t run(int32_t capacity = -1) {
         vors_.assign(capacity < 0 ? vor_table_size : capacity, rnav_vor{});

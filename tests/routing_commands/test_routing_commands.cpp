@@ -55,13 +55,7 @@ class RoutingCommands : public SampleScreenTest {
     }
     static void route_of(std::initializer_list<const char*> list) {
         route_reset();
-        for (const char* id : list) {
-            char key[IDENT_LEN];
-            field_set(key, id);
-            nav_record rec{};
-            ASSERT_EQ(ap_find(rec, key), AP_FOUND) << id;
-            ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
-        }
+        for (const char* id : list) ASSERT_NO_FATAL_FAILURE(test_common::append_fix(id));
         route_cursor = 0;
     }
     // The route without computed points.

@@ -30,27 +30,9 @@
 #include "tests/common/route_idents.h"
 #include "tests/common/sample_session.h"
 
-class VorRouting : public ::testing::Test {
+class VorRouting : public SampleRoutingTest {
   protected:
-    void SetUp() override {
-        planner_reset();
-        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
-        ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(test_common::sample_db_dir));
-        operating_altitude = 9000;
-    }
-    void TearDown() override {
-        planner_reset();
-        unsetenv("NAV_FILES");
-    }
-
-    // Appends the database fix `ident` (the first record of that identifier).
-    static void add(const char* ident) {
-        char key[IDENT_LEN];
-        field_set(key, ident);
-        nav_record rec{};
-        ASSERT_EQ(ap_find(rec, key), AP_FOUND) << ident;
-        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
-    }
+    VorRouting() : SampleRoutingTest(true) {}
     static void route_of(std::initializer_list<const char*> ids) {
         route_reset();
         for (const char* id : ids) add(id);
