@@ -1,5 +1,6 @@
-// navimport on real data: the bundled sample (California and Nevada) and the
-// conterminous United States from the full published data. Each iteration runs the
+// navimport on real data: the bundled sample (California and Nevada), the
+// conterminous United States from the full published data, and the NASR fixture (in
+// the sample's box and whole). Each iteration runs the
 // program into a fresh directory; the counters are the counts it prints. The published
 // data are taken from ZELM_NAVDATA_DIR (the environment's, else the build's).
 #include <benchmark/benchmark.h>
@@ -65,10 +66,20 @@ void import_bench(benchmark::State& state, const std::string& args) {
         state.SkipWithError(("navimport failed: " + last.text).c_str());
         return;
     }
-    for (const char* label : {"records in all", "airports written", "VORs written", "NDBs written",
-                              "intersections written", "airways written", "airway nodes written"}) {
-        state.counters[label] = count_of(last.text, label);
+    for (const char* label :
+         {"records in all", "airports written", "VORs written", "NDBs written",
+          "intersections written", "airways written", "airway nodes written",
+          "intersections made at airway positions", "preferred-route files written"}) {
+        double v = count_of(last.text, label);
+        if (v >= 0) state.counters[label] = v;
     }
+}
+
+std::string navdata() {
+    // The environment can name the published data where the build's default is wrong
+    // (a build tree that is not beside the data).
+    const char* env = std::getenv("ZELM_NAVDATA_DIR");
+    return env != nullptr ? env : ZELM_NAVDATA_DIR;
 }
 
 void BM_ImportSample(benchmark::State& state) {
@@ -78,16 +89,25 @@ void BM_ImportSample(benchmark::State& state) {
 }
 
 void BM_ImportConterminousUs(benchmark::State& state) {
-    // The environment can name the published data where the build's default is wrong
-    // (a build tree that is not beside the data).
-    const char* env = std::getenv("ZELM_NAVDATA_DIR");
-    const std::string nav = env != nullptr ? env : ZELM_NAVDATA_DIR;
+    const std::string nav = navdata();
     import_bench(state, "--xplane " + nav + "/xp-2013.10 --wxl " + nav +
                             "/nasr-2015/WXL.txt --box 24,-125,50,-66");
 }
 
+// The NASR fixture in the sample's box: the excerpts and the part of NAV_BASE inside.
+void BM_ImportNasrFixture(benchmark::State& state) {
+    import_bench(state, "--nasr " + navdata() + "/nasr-2026-02-19 --box 32,-125,42.1,-114");
+}
+
+// The NASR fixture without a box: every navaid of the whole NAV_BASE.
+void BM_ImportNasrWholeNavBase(benchmark::State& state) {
+    import_bench(state, "--nasr " + navdata() + "/nasr-2026-02-19");
+}
+
 BENCHMARK(BM_ImportSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportConterminousUs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportNasrFixture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportNasrWholeNavBase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -199,6 +199,7 @@ void startup(const char* argv0) {
 
 void startup_database() {
     startup_open_database();
+    show_data_cycle();
     awy_open();
     mem_alloc(0);
     // What the environment asked for and did not get, once the screen is complete.

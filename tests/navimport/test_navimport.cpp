@@ -204,7 +204,9 @@ TEST(NavimportFixture, FixesAndTheirAirwayUsage) {
     imported im(base_fixture());
     ASSERT_EQ(0, im.run.status) << im.run.output;
     open_db db(im.out());
-    EXPECT_EQ(8, ap_int_count());  // the fixes on airway segments kept
+    // The fixes on airway segments: MOVED from fix.dat 0.6 nm off the airway's point,
+    // ZULUU (in no fix file) made at the airway's own position.
+    EXPECT_EQ(10, ap_int_count());
     auto alfaa = db.find("ALFAA");
     ASSERT_TRUE(alfaa);
     EXPECT_EQ("I  ", std::string(alfaa->fac, 3));
@@ -217,7 +219,18 @@ TEST(NavimportFixture, FixesAndTheirAirwayUsage) {
     auto fox = db.find("FOX");
     ASSERT_TRUE(fox);
     EXPECT_EQ("W  ", std::string(fox->fac, 3));
-    for (const char* gone : {"MOVED", "LONLY", "ZULUU"}) EXPECT_FALSE(db.find(gone)) << gone;
+    EXPECT_FALSE(db.find("LONLY"));
+    auto moved = db.find("MOVED");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(131040000, moved->lat);  // 36.4 N as fix.dat has it, not awy.dat's 36.41
+    EXPECT_EQ(63, moved->source);
+    auto zulu = db.find("ZULUU");
+    ASSERT_TRUE(zulu);
+    EXPECT_EQ("I  ", std::string(zulu->fac, 3));
+    EXPECT_EQ(130680000, zulu->lat);
+    EXPECT_EQ(432000000, zulu->lon);
+    EXPECT_EQ(64, zulu->source);
+    EXPECT_EQ(NAV_FLAG_NFDC | NAV_FLAG_ER_LOW, zulu->flags);
     auto oak = db.find("OAK");
     EXPECT_EQ('V', oak->fac[0]);  // the fix of that name at the VOR was not taken
 }
@@ -226,7 +239,7 @@ TEST(NavimportFixture, AllFixesTakesTheRestInsideTheBox) {
     imported im(base_fixture(), {"--all-fixes", "--box", "34,-123,38,-118.5"});
     ASSERT_EQ(0, im.run.status) << im.run.output;
     open_db db(im.out());
-    EXPECT_EQ(11, ap_int_count());  // TOOLONG1 is skipped
+    EXPECT_EQ(12, ap_int_count());  // TOOLONG1 is skipped; ZULUU is made
     auto lonly = db.find("LONLY");
     ASSERT_TRUE(lonly);
     EXPECT_EQ(NAV_FLAG_NFDC, lonly->flags);
@@ -259,11 +272,13 @@ TEST(NavimportFixture, AirwaysChainedWithGapsAndDroppedSegments) {
     const std::vector<std::string> spur = {"ECHOO", "FOX"};
     EXPECT_TRUE(v1[1] == spur || v1[1] == reversed(spur));
 
-    // V2: the segments to a fix not in the data and to a fix 0.6 nm off are dropped.
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"XRAYY", "YANKE"}}),
-              pieces_by_ident(f, "V2"));
-    EXPECT_NE(std::string::npos,
-              im.run.output.find("airway segments dropped, end not in database"));
+    // V2: no hole where an end is in no fix file (ZULUU) or 0.6 nm off (MOVED).
+    EXPECT_EQ(
+        (std::vector<std::vector<std::string>>{{"XRAYY", "YANKE", "ZULUU"}, {"YANKE", "MOVED"}}),
+        pieces_by_ident(f, "V2"));
+    EXPECT_NE(std::string::npos, im.run.output.find("airway ends taken from a fix within 5 nm"));
+    EXPECT_NE(std::string::npos, im.run.output.find("intersections made at airway positions"));
+    EXPECT_EQ(std::string::npos, im.run.output.find("airway segments dropped"));
 
     // J9 starts at the VORTAC, not at the fix of the same name.
     auto j9 = airway_pieces(f, "J9");
@@ -504,12 +519,15 @@ TEST(NavimportFixture, LimitsAreRefusedWithTheCounts) {
                       -100.0 - (i % 200) * 0.05, i);
         f.fix.push_back(row);
     }
-    // 1,201 airways of 28 segments each over the first 29 fixes: 36,031 nodes.
+    // 1,201 airways of 28 segments each, every one with segments of its own (airway a
+    // runs from fix 19 a to fix 19 a + 28): 36,031 nodes.
+    auto lat = [](int i) { return 30.0 + (i / 200) * 0.05; };
+    auto lon = [](int i) { return -100.0 - (i % 200) * 0.05; };
     for (int a = 0; a < 1201; ++a) {
-        for (int i = 0; i < 28; ++i) {
+        for (int i = 19 * a; i < 19 * a + 28; ++i) {
             char row[160];
-            std::snprintf(row, sizeof row, "%05d %.6f %.6f %05d %.6f %.6f 1 050 180 A%d", i, 30.0,
-                          -100.0 - i * 0.05, i + 1, 30.0, -100.0 - (i + 1) * 0.05, a);
+            std::snprintf(row, sizeof row, "%05d %.6f %.6f %05d %.6f %.6f 1 050 180 A%d", i, lat(i),
+                          lon(i), i + 1, lat(i + 1), lon(i + 1), a);
             f.awy.push_back(row);
         }
     }
@@ -523,6 +541,42 @@ TEST(NavimportFixture, LimitsAreRefusedWithTheCounts) {
     EXPECT_NE(std::string::npos, run.output.find("36031 airway nodes, at most 32767 fit"));
     EXPECT_NE(std::string::npos, run.output.find("1201 airways, at most 1200 fit"));
     EXPECT_EQ("old data", read_file(dir.file("db/airfile.dat")));
+}
+
+// One airway more than the name index holds, but one of them only repeats another's
+// segment: that one gives up its name and everything fits.
+TEST(NavimportFixture, AirwayRepeatingAnotherGivesUpItsNameToFit) {
+    temp_dir dir;
+    xp_fixture f;
+    auto lat = [](int i) { return 30.0 + (i / 100) * 0.1; };
+    auto lon = [](int i) { return -100.0 - (i % 100) * 0.1; };
+    for (int i = 0; i <= 1200; ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, " %.6f %.6f F%04d", lat(i), lon(i), i);
+        f.fix.push_back(row);
+    }
+    auto segment = [&](int i, const std::string& name) {
+        char row[160];
+        std::snprintf(row, sizeof row, "F%04d %.6f %.6f F%04d %.6f %.6f 1 050 180 %s", i, lat(i),
+                      lon(i), i + 1, lat(i + 1), lon(i + 1), name.c_str());
+        f.awy.push_back(row);
+    };
+    for (int a = 0; a < 1200; ++a) segment(a, "A" + std::to_string(a));
+    segment(7, "ZZ7");  // the segment of A7 once more
+    f.write(dir.file("xp"));
+    auto run = run_navimport({"--xplane", dir.file("xp"), "--out", dir.file("db")});
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos,
+              run.output.find("airways left out to fit the name index, flown on other airways"));
+    awy_files files;
+    std::string error;
+    ASSERT_TRUE(awy_read_files(dir.file("db"), &files, &error)) << error;
+    EXPECT_EQ(1200u, files.names.size());
+    open_db db(dir.file("db"));
+    // The segment F0007-F0008 is still there, under one of its two names.
+    auto a7 = pieces_by_ident(files, "A7"), zz7 = pieces_by_ident(files, "ZZ7");
+    EXPECT_EQ(1u, a7.size() + zz7.size());
+    EXPECT_EQ((std::vector<std::string>{"F0007", "F0008"}), a7.empty() ? zz7[0] : a7[0]);
 }
 
 TEST(NavimportFixture, ExistingDirectoryKeepsItsOtherFiles) {

@@ -136,8 +136,8 @@ published_airway published(const std::string& name, source_rows& src) {
     return p;
 }
 
-// Every end of a V25 segment is found, with the position of its fix.dat or nav.dat row;
-// the one end the data place 3 nm from the airway's point is not.
+// Every end of a V25 segment is found, with the position of its fix.dat or nav.dat row,
+// also the one end the data place 3 nm from the airway's point.
 TEST(Sample, FixesOfV25ComeBackFromTheirRows) {
     source_rows src;
     published_airway v25 = published("V25", src);
@@ -158,7 +158,11 @@ TEST(Sample, FixesOfV25ComeBackFromTheirRows) {
             EXPECT_EQ(63, r->source) << id;
         }
     }
-    EXPECT_FALSE(db.find("MUREX"));  // on no other airway either
+    // MUREX lies 3.02 nm from the airway's point: taken from fix.dat all the same.
+    auto murex = db.find("MUREX");
+    ASSERT_TRUE(murex);
+    EXPECT_EQ(lat_of(41.869731), murex->lat);
+    EXPECT_EQ(63, murex->source);
 }
 
 // Every record of the sample, as ap_find gives it.

@@ -90,15 +90,16 @@ TEST_F(AirwayTest, ExpandCommandOnAComputedPointOnlyBeeps) {
 TEST_F(AirwayTest, DisplayAirwayListsItsNodes) {
     key_script_text("zzz\r");
     key_script_text("q15\r");
-    key_script({'x', 'x', 'x', 'x', 'x'});  // after the header and each fix
+    key_script({'x', 'x', 'x', 'x', 'x', 'x'});  // after the header and each fix
     run_until_keys_run_out([] { awy_list_fixes(); });
     const auto shown = rows(3, 20);
     EXPECT_TRUE(shows(shown, "List fixes on airway"));
     EXPECT_TRUE(shows(shown, "Unknown airway."));
     EXPECT_TRUE(shows(shown, "Header -- Q15    0"));
-    EXPECT_TRUE(shows(shown, "Data -- BIKKR I 18000 18000 45000  116    1   0"));
-    EXPECT_TRUE(shows(shown, "Data -- DOVEE I     0     0     0    0    2 X 0"));
-    EXPECT_TRUE(shows(shown, "Data -- RUSME I     0     0     0    0    4   0"));
+    EXPECT_TRUE(shows(shown, "Data -- DOVEE I 18000 18000 45000  116    1   0"));
+    EXPECT_TRUE(shows(shown, "Data -- BIKKR I 18000 18000 45000   47    2   0"));
+    EXPECT_TRUE(shows(shown, "Data -- DOBNE I 18000 18000 45000   20    3   0"));
+    EXPECT_TRUE(shows(shown, "Data -- LOMIA I     0     0     0    0    5   0"));
     EXPECT_TRUE(shows(shown, "---LAST FIX---"));
 
     // Esc after a line returns to the prompt; an empty entry leaves and closes the window.

@@ -106,9 +106,13 @@ awy_files awy_build(std::vector<awy_segment> segments, std::vector<std::string>*
                 node.ptr = t.ptrs[i];
                 node.position = static_cast<uint16_t>(files.nodes.size() - header);
                 if (i < t.segs.size()) {
-                    node.mea_fwd = node.mea_rev = t.segs[i]->base;
-                    node.maa = t.segs[i]->top;
-                    node.length = t.segs[i]->length;
+                    // The trail may run a segment from its second record to its first.
+                    const awy_segment* s = t.segs[i];
+                    bool along = s->ptr1 == t.ptrs[i];
+                    node.mea_fwd = along ? s->mea_fwd : s->mea_rev;
+                    node.mea_rev = along ? s->mea_rev : s->mea_fwd;
+                    node.maa = s->maa;
+                    node.length = s->length;
                 } else if (ti + 1 < trails.size()) {
                     node.gap = true;
                 }

@@ -1,7 +1,10 @@
 // navimport - builds the navigation database and the airway files from published
-// navigation data (X-Plane / FlightGear text formats, optionally the FAA's weather
+// navigation data: the FAA's 28-day NASR subscription (CSV edition, with its preferred
+// routes), or the X-Plane / FlightGear text formats (optionally with the FAA's weather
 // reporting locations).
 //
+//   navimport --nasr DIR --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]
+//             [--all-fixes] [--all-airports]
 //   navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
 //
@@ -11,18 +14,24 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "planner/state/version.h"
 #include "platform/usage.h"
 #include "utilities/navimport/import.h"
+#include "utilities/navimport/nasr_build.h"
+#include "utilities/navimport/nasr_input.h"
+#include "utilities/navimport/nasr_routes.h"
 #include "utilities/navimport/output.h"
 #include "utilities/navimport/xp_input.h"
 
 namespace {
 
 const char USAGE[] =
-    "usage: navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]\n"
+    "usage: navimport --nasr DIR --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]\n"
+    "                 [--all-fixes] [--all-airports]\n"
+    "       navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]\n"
     "                 [--all-fixes] [--all-airports]\n";
 
 int usage_error(const std::string& what) {
@@ -35,11 +44,47 @@ void print_counts(const import_counts& counts) {
         std::printf("  %-58s %7ld\n", label.c_str(), value);
 }
 
+// Refuses an import that does not fit; true when it fits.
+bool fits(const import_result& result) {
+    auto problems = import_limit_problems(result);
+    if (problems.empty()) return true;
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "navimport: too much data: %s\n", p.c_str());
+    std::fprintf(stderr, "navimport: nothing written; choose a smaller --box\n");
+    return false;
+}
+
+int import_nasr(const std::string& dir, const std::string& out, const std::string& routes_dir,
+                const import_options& options) {
+    std::printf("navimport: reading %s\n", dir.c_str());
+    nasr_data data = nasr_read_dir(dir);
+    std::fflush(stdout);
+    for (const std::string& r : data.refused)
+        std::fprintf(stderr, "navimport: refused: %s\n", r.c_str());
+    nasr_result result = nasr_build(data, options);
+    for (const std::string& note : result.notes)
+        std::fprintf(stderr, "navimport: left out: %s\n", note.c_str());
+    std::fflush(stderr);
+    print_counts(result.db.counts);
+    if (!fits(result.db)) return 1;
+    std::optional<route_files_stage> routes;
+    if (data.have_pfr) routes.emplace(result.routes, routes_dir);
+    output_write(result.db, out);
+    if (routes) routes->commit();
+    std::printf("navimport: wrote %s (NASR cycle effective %s)\n", out.c_str(),
+                data.effective.empty() ? "unknown" : data.effective.c_str());
+    if (routes) {
+        std::printf("navimport: wrote %zu preferred-route files in %s\n", result.routes.size(),
+                    routes_dir.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     usage_check(argc, argv, -1, PROGRAM_VERSION, USAGE);
-    std::string xplane, out, wxl_path;
+    std::string xplane, nasr, out, wxl_path, routes_dir;
     import_options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -51,6 +96,10 @@ int main(int argc, char** argv) {
         std::string box;
         if (arg == "--xplane") {
             if (!value(&xplane)) return usage_error("--xplane needs a directory");
+        } else if (arg == "--nasr") {
+            if (!value(&nasr)) return usage_error("--nasr needs a directory");
+        } else if (arg == "--routes") {
+            if (!value(&routes_dir)) return usage_error("--routes needs a directory");
         } else if (arg == "--out") {
             if (!value(&out)) return usage_error("--out needs a directory");
         } else if (arg == "--wxl") {
@@ -68,10 +117,16 @@ int main(int argc, char** argv) {
             return usage_error("unknown argument \"" + arg + "\"");
         }
     }
-    if (xplane.empty() || out.empty()) return usage_error("--xplane and --out are required");
+    if (xplane.empty() == nasr.empty() || out.empty())
+        return usage_error("--out and one of --xplane and --nasr are required");
+    if (!nasr.empty() && !wxl_path.empty())
+        return usage_error("--wxl goes with --xplane (the subscription has WXL_BASE.csv)");
+    if (nasr.empty() && !routes_dir.empty()) return usage_error("--routes goes with --nasr");
+    if (routes_dir.empty()) routes_dir = out;
     options.mtime = static_cast<int32_t>(std::time(nullptr));
 
     try {
+        if (!nasr.empty()) return import_nasr(nasr, out, routes_dir, options);
         std::printf("navimport: reading %s\n", xplane.c_str());
         xp_data data = xp_read_dir(xplane);
         std::vector<wxl_station> wxl;
@@ -81,13 +136,7 @@ int main(int argc, char** argv) {
         }
         import_result result = import_build(data, wxl_path.empty() ? nullptr : &wxl, options);
         print_counts(result.counts);
-        auto problems = import_limit_problems(result);
-        if (!problems.empty()) {
-            for (const std::string& p : problems)
-                std::fprintf(stderr, "navimport: too much data: %s\n", p.c_str());
-            std::fprintf(stderr, "navimport: nothing written; choose a smaller --box\n");
-            return 1;
-        }
+        if (!fits(result)) return 1;
         output_write(result, out);
         std::printf("navimport: wrote %s (data cycle %s)\n", out.c_str(),
                     data.cycle.empty() ? "unknown" : data.cycle.c_str());

@@ -1,0 +1,75 @@
+// The planner on a database imported from the NASR fixture: F6 KSFO KLAX offers the
+// FAA's preferred route that navimport wrote, and taking it loads that route.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "navimport_fixture.h"
+#include "planner/flight/aircraft.h"
+#include "planner/route/display.h"
+#include "planner/route/entry.h"
+#include "planner/routing/airway.h"
+#include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
+#include "tests/common/route_idents.h"
+
+namespace {
+
+class NasrPlanner : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        planner_reset();
+        auto run = run_navimport({"--nasr", std::string(ZELM_NAVDATA_DIR) + "/nasr-2026-02-19",
+                                  "--out", dir.file("db")});
+        ASSERT_EQ(0, run.status) << run.output;
+        fs::copy_file(std::string(ZELM_SAMPLE_DB) + "/C172.dat", dir.file("db/C172.dat"));
+        db_dir = dir.file("db") + "/";
+        setenv("NAV_FILES", db_dir.c_str(), 1);
+        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        std::string error;
+        ASSERT_EQ(awy_open_dir(db_dir, &error), 0) << error;
+        std::strcpy(aircraft_name, "C172");
+        ASSERT_EQ(aircraft_load(), 0);
+        route_window = win_open(1, 3, 20, 80, 1, 0);
+        ASSERT_NE(route_window, nullptr);
+        win_show(route_window);
+        route_dir = db_dir.c_str();
+        operating_altitude = 6500;
+    }
+    void TearDown() override {
+        planner_reset();
+        unsetenv("NAV_FILES");
+    }
+    static void line(const char* text) {
+        key_script_text(text);
+        key_script({KEY_ENTER});
+    }
+    temp_dir dir{"nasr_planner"};
+    std::string db_dir;
+};
+
+TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
+    for (const char* text : {"KSFO", "KLAX", ""}) line(text);
+    EXPECT_THROW(enter_new_route(), key_script_exhausted);  // waits at the question
+    // The path may be cut at its front to fit the box.
+    const std::string question = "/db/KSFOKLAX.PL exists.  Use it?";
+    std::string screen;
+    for (int row = 0; row < SCREEN_ROWS; ++row) screen += screen_text(0, row, SCREEN_COLS) + "\n";
+    EXPECT_NE(std::string::npos, screen.find(question)) << screen;
+}
+
+TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
+    for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
+    enter_new_route();
+    EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}),
+              test_common::route_idents());
+    EXPECT_EQ(6500, route_wpt[1].altitude);  // the cruise altitude, applied on loading
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The data cycle shown at start-up: the version record's text after the data version,
+// and the age of its effective date once it is past two 28-day cycles.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "navdb/record.h"
+#include "planner/shell/startup_database.h"
+
+namespace {
+
+std::time_t utc(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    return timegm(&t);
+}
+
+std::string text_for(const std::string& name, std::time_t now) {
+    char field[sizeof(nav_record{}.name)];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field, name.data(), std::min(name.size(), sizeof field));
+    return data_cycle_text(field, now);
+}
+
+TEST(DataCycle, TextAndAge) {
+    struct {
+        const char* name;
+        std::time_t now;
+        const char* text;
+    } cases[] = {
+        {"V3.3.0 NASR 2026-02-19", utc(2026, 3, 1), "Navigation data NASR 2026-02-19"},
+        {"V3.3.0 NASR 2026-02-19", utc(2026, 4, 16), "Navigation data NASR 2026-02-19"},  // 56
+        {"V3.3.0 NASR 2026-02-19", utc(2026, 4, 17),
+         "Navigation data NASR 2026-02-19 -- 57 days old, out of date"},
+        {"V3.3.0 NASR 2026-02-19", utc(2026, 12, 24),
+         "Navigation data NASR 2026-02-19 -- 308 days old, out of date"},
+        {"V3.3.0 NASR 2024-02-29", utc(2024, 3, 1), "Navigation data NASR 2024-02-29"},
+        {"V3.3.0 2013.10", utc(2026, 12, 24), "Navigation data 2013.10"},  // no date to age
+        {"V3.3.0 NASR 2026-13-01", utc(2027, 1, 1), "Navigation data NASR 2026-13-01"},
+        {"V3.3.0 ", utc(2026, 1, 1), ""},
+        {"V3.2.2 NASR 2026-02-19", utc(2026, 3, 1), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, text_for(c.name, c.now)) << c.name;
+}
+
+}  // namespace
