@@ -514,6 +514,17 @@ int look_up(int length) {
     return r == AP_NO_INDEX ? AP_NOT_FOUND : r;
 }
 
+// look_up, and the record found shown; "Record not found" is boxed here.
+int look_up_and_show(int length) {
+    const int r = look_up(length);
+    if (r == AP_NOT_FOUND) {
+        error_box("Record not found");
+        return r;
+    }
+    show_record();
+    return r;
+}
+
 // A one-line window over the bottom rows that shows `text` and waits for a key.
 int bottom_prompt(int scheme, const char* text) {
     window* w = win_open(1, 23, 3, 80, 0, scheme);
@@ -573,14 +584,10 @@ void op_add(int) {
 }
 
 void op_change(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     // The record looked up is the one rewritten, whatever the fields read meanwhile.
     const ap_positions looked_up = ap_save_positions();
-    show_record();
     if (r == AP_DELETED) {
         const int key = bottom_prompt(3, "Record has been deleted!  Undelete (y or n)?  ");
         if (key != 'Y' && key != 'y') return;
@@ -596,12 +603,8 @@ void op_change(int length) {
 }
 
 void op_inquire(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
-    show_record();
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     if (r == AP_DELETED) {
         error_box("Record is marked for deletion");
         return;
@@ -610,13 +613,9 @@ void op_inquire(int length) {
 }
 
 void op_delete(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     const ap_positions looked_up = ap_save_positions();
-    show_record();
     if (r == AP_DELETED) {
         error_box("Record already marked for deletion");
         return;
@@ -629,12 +628,8 @@ void op_delete(int length) {
 }
 
 void op_copy(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
-    show_record();
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     if (r == AP_DELETED) {
         error_box("Record has been deleted");
         return;
