@@ -85,33 +85,51 @@ bool two_point_route(const char* from, const char* to) {
     return true;
 }
 
-void vor_bench(benchmark::State& state, const std::string& dir, const char* from, const char* to,
-               uint16_t altitude) {
+// Opens the database in `dir` with the shipped configuration; false, the benchmark
+// skipped, when there is none.
+bool open_for_bench(benchmark::State& state, const std::string& dir) {
     std::string error;
     if (dir.empty() || !open_database(dir, error)) {
         state.SkipWithError(("no database: " + error).c_str());
-        return;
+        return false;
     }
     config_reset();
-    std::vector<vor_vertex> vertices(VOR_MAX_VERTICES);
-    std::vector<int16_t> map(AWY_PTS_ENTRIES);
-    vor_route_state s;
-    int32_t inserted = 0;
-    int16_t result = VOR_OK;
+    return true;
+}
+
+// Times `leg` on a fresh two-point route from -> to in every iteration, the route built
+// untimed; false, the benchmark skipped, when a fix is not in the database.
+template <class Leg>
+bool time_leg(benchmark::State& state, const char* from, const char* to, Leg leg) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!two_point_route(from, to)) {
             state.ResumeTiming();
             state.SkipWithError("a fix is not in the database");
-            return;
+            return false;
         }
         state.ResumeTiming();
+        leg();
+    }
+    return true;
+}
+
+void vor_bench(benchmark::State& state, const std::string& dir, const char* from, const char* to,
+               uint16_t altitude) {
+    if (!open_for_bench(state, dir)) return;
+    std::vector<vor_vertex> vertices(VOR_MAX_VERTICES);
+    std::vector<int16_t> map(AWY_PTS_ENTRIES);
+    vor_route_state s;
+    int32_t inserted = 0;
+    int16_t result = VOR_OK;
+    const bool timed = time_leg(state, from, to, [&] {
         s = vor_route_state{};
         s.tables = {vertices.data(), VOR_MAX_VERTICES, map.data()};
         result = vor_route_load(s, 0, altitude);
         if (result == VOR_OK) result = vor_route_search(s);
         if (result == VOR_OK) result = vor_route_construct(s, &inserted);
-    }
+    });
+    if (!timed) return;
     // A chain longer than the route table holds is refused whole: its length is the
     // figure, and the timing is that of the search that found it.
     state.counters["chain"] = double(vor_route_path_length(s));
@@ -132,29 +150,18 @@ void vor_bench(benchmark::State& state, const std::string& dir, const char* from
 
 void rnav_bench(benchmark::State& state, const std::string& dir, const char* from, const char* to,
                 uint16_t altitude) {
-    std::string error;
-    if (dir.empty() || !open_database(dir, error)) {
-        state.SkipWithError(("no database: " + error).c_str());
-        return;
-    }
-    config_reset();
+    if (!open_for_bench(state, dir)) return;
     std::vector<rnav_vor> vors(vor_table_size);
     rnav_table t;
     int32_t inserted = 0;
     int16_t result = RNAV_OK;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!two_point_route(from, to)) {
-            state.ResumeTiming();
-            state.SkipWithError("a fix is not in the database");
-            return;
-        }
-        state.ResumeTiming();
+    const bool timed = time_leg(state, from, to, [&] {
         t = rnav_table{vors.data(), int32_t(vors.size()), 0};
         result = rnav_load(t);
         route_recompute_legs();
         if (result == RNAV_OK) result = rnav_walk_legs(t, altitude, &inserted);
-    }
+    });
+    if (!timed) return;
     if (result != RNAV_OK) {
         state.SkipWithError(("result " + std::to_string(result)).c_str());
         return;

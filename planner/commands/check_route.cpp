@@ -17,10 +17,8 @@ constexpr int LIST_LINES = 14;  // lines of warnings per page of the window
 }  // namespace
 
 int16_t check_route(int16_t, int16_t) {
-    window* w = win_open(1, 4, 18, 80, 1, 4);
+    window* w = win_open_titled(1, 4, 18, 80, 1, 4, "Check route");
     if (!w) return 0;
-    win_set_title(w, "Check route");
-    win_show(w);
     std::vector<std::string> lines;
     if (route_count < 2) {
         lines.push_back("No route to check.");

@@ -12,10 +12,8 @@ namespace {
 
 // The increment as typed (up to 6 characters); false when nothing was typed.
 bool ask_increment(char text[8]) {
-    window* w = win_open(20, 10, 3, 40, 0, 4);
+    window* w = win_open_titled(20, 10, 3, 40, 0, 4, "Add longitudinal crossings");
     if (!w) return false;
-    win_set_title(w, "Add longitudinal crossings");
-    win_show(w);
     win_goto(w, 1, 1);
     win_puts(w, "Increment ");
     const int typed = read_field(0, 0, 6, text);

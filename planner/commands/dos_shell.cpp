@@ -5,14 +5,27 @@
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
+#include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/terminal/video.h"
 
 namespace {
-// What suspend_to_dos keeps for resume_from_dos.
-uint8_t* planner_screen = nullptr;
-int planner_mode = VIDEO_MODE_CO80;
+
+// What suspend_to_dos keeps for resume_from_dos; `dos_shell_reset` puts it back.
+struct dos_shell_state {
+    uint8_t* planner_screen = nullptr;
+    int planner_mode = VIDEO_MODE_CO80;
+} dos_shell_module;
+
+uint8_t*& planner_screen = dos_shell_module.planner_screen;
+int& planner_mode = dos_shell_module.planner_mode;
+
 }  // namespace
+
+void dos_shell_reset() {
+    far_free(planner_screen);
+    dos_shell_module = {};
+}
 
 void suspend_to_dos() {
     awy_close();

@@ -17,5 +17,8 @@ void suspend_to_dos();
 // The second half: puts the screen back, reopens the database and the airway files.
 void resume_from_dos();
 
+// Forgets a screen kept by a suspend without its resume (tests).
+void dos_shell_reset();
+
 // Ctrl-D and "Goto DOS": the user's shell ($SHELL, default /bin/sh) until it ends.
 int16_t shell_to_dos(int16_t a = 0, int16_t b = 0);

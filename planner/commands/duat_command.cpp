@@ -20,7 +20,11 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
-int duat_departure_time = 0;
+duat_command_state duat_command_module;
+
+void duat_command_reset() {
+    duat_command_module = {};
+}
 
 namespace {
 

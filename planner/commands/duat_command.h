@@ -14,7 +14,15 @@
 
 inline constexpr char DUAT_FORM_FILE[] = "zelmduat.frm";
 
-// The departure time offered next, hhmm UTC; 0 at start.
-extern int duat_departure_time;
+// The module's state, put back by `duat_command_reset`: the departure time offered
+// next, hhmm UTC; 0 at start.
+struct duat_command_state {
+    int departure_time = 0;
+};
+extern duat_command_state duat_command_module;
+
+inline int& duat_departure_time = duat_command_module.departure_time;
+
+void duat_command_reset();
 
 int16_t duat_access(int16_t a = 0, int16_t b = 0);

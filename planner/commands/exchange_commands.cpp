@@ -135,10 +135,8 @@ int16_t export_flight_plan(int16_t, int16_t) {
         error_box("No route to export!");
         return 0;
     }
-    window* w = win_open(1, 10, 4, DIALOG_WIDTH, 1, 4);
+    window* w = win_open_titled(1, 10, 4, DIALOG_WIDTH, 1, 4, "Export flight plan");
     if (!w) return 0;
-    win_set_title(w, "Export flight plan");
-    win_show(w);
     xc_format format = XC_GPX;
     std::string typed;
     std::string name;
@@ -187,10 +185,8 @@ int16_t export_flight_plan(int16_t, int16_t) {
 }
 
 int16_t import_flight_plan(int16_t, int16_t) {
-    window* w = win_open(1, 10, 3, DIALOG_WIDTH, 1, 4);
+    window* w = win_open_titled(1, 10, 3, DIALOG_WIDTH, 1, 4, "Import flight plan");
     if (!w) return 0;
-    win_set_title(w, "Import flight plan");
-    win_show(w);
     const char prompt[] = "File (.fpl or .gpx): ";
     win_puts_at(w, 2, 1, prompt);
     std::string name;

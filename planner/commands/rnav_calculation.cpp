@@ -32,6 +32,18 @@ bool read_ident(int y, char text[FIELD + 1], int* length, bool* f1) {
     return true;
 }
 
+// `read_ident` at row y after `prompt`, the rows from y down cleared first; what was
+// read stands again at column 7.
+bool ask_ident(window* w, int y, const char* prompt, char text[FIELD + 1], int* length, bool* f1) {
+    win_goto(w, 1, y);
+    win_clear_eos(w);
+    win_puts(w, prompt);
+    if (!read_ident(y, text, length, f1)) return false;
+    win_goto(w, 7, y);
+    win_printf(w, "%5.5s", text);
+    return true;
+}
+
 // Writes the name, type and frequency of a record at (row y, column 15).
 void describe(window* w, int y, const nav_record& rec) {
     char freq[TEXT_FORM_SIZE];
@@ -59,13 +71,10 @@ int read_coordinate(window* w, const char* label, int x, int length, bool latitu
 // The point asked at row 1: 1 with its position, 0 when the command ends, -1 to ask
 // again.
 int ask_target(window* w, int32_t* lat, int32_t* lon) {
-    win_goto(w, 1, 1);
-    win_clear_eos(w);
-    win_puts(w, "To:  ");
     char text[FIELD + 1];
     int length = 0;
     bool f1 = false;
-    if (!read_ident(1, text, &length, &f1)) {
+    if (!ask_ident(w, 1, "To:  ", text, &length, &f1)) {
         if (!f1) return 0;
         win_goto(w, 1, 1);
         win_clear_eol(w);
@@ -79,8 +88,6 @@ int ask_target(window* w, int32_t* lat, int32_t* lon) {
         win_printf(w, "Position: %s %s", lat_text(lat_form, *lat), lon_text(lon_form, *lon));
         return 1;
     }
-    win_goto(w, 7, 1);
-    win_printf(w, "%5.5s", text);
     nav_record rec{};
     if (pick_record(rec, text, length) != AP_FOUND) {
         error_box("Not found");
@@ -95,15 +102,10 @@ int ask_target(window* w, int32_t* lat, int32_t* lon) {
 // The reference asked at row 2 until one is found: false when the command ends.
 bool ask_reference(window* w, nav_record* ref) {
     for (;;) {
-        win_goto(w, 1, 2);
-        win_clear_eos(w);
-        win_puts(w, "From:  ");
         char text[FIELD + 1];
         int length = 0;
         bool f1 = false;
-        if (!read_ident(2, text, &length, &f1)) return false;
-        win_goto(w, 7, 2);
-        win_printf(w, "%5.5s", text);
+        if (!ask_ident(w, 2, "From:  ", text, &length, &f1)) return false;
         if (pick_record(*ref, text, length) == AP_FOUND) {
             describe(w, 2, *ref);
             return true;
@@ -115,10 +117,8 @@ bool ask_reference(window* w, nav_record* ref) {
 }  // namespace
 
 int16_t rnav_calculation(int16_t, int16_t) {
-    window* w = win_open(10, 10, 6, 60, 0, 4);
+    window* w = win_open_titled(10, 10, 6, 60, 0, 4, "RNAV calculation");
     if (!w) return 0;
-    win_set_title(w, "RNAV calculation");
-    win_show(w);
     for (;;) {
         int32_t lat = 0, lon = 0;
         const int target = ask_target(w, &lat, &lon);

@@ -48,10 +48,8 @@ int16_t rnav_waypoints(int16_t, int16_t) {
 }
 
 int16_t rnav_param_list(int16_t, int16_t) {
-    window* w = win_open(5, 4, 16, 50, 0, 5);
+    window* w = win_open_titled(5, 4, 16, 50, 0, 5, "RNAV waypoint selection parameters");
     if (!w) return 0;
-    win_set_title(w, "RNAV waypoint selection parameters");
-    win_show(w);
     win_goto(w, 1, 1);
     win_puts(w, "   max max min max no use use enf  wp");
     win_puts(w, "\n   2vr leg leg rho t  cls far  H  goal");

@@ -14,10 +14,8 @@
 #include "planner/state/route_table.h"
 
 int16_t show_options(int16_t, int16_t) {
-    window* w = win_open(5, 5, 16, 70, 0, 5);
+    window* w = win_open_titled(5, 5, 16, 70, 0, 5, "Various parameters");
     if (!w) return 0;
-    win_set_title(w, "Various parameters");
-    win_show(w);
     win_goto(w, 1, 1);
     const uint16_t a = operating_altitude;
     win_printf(w, "T-VOR %.0f L-VOR %.0f H-VOR %.0f Factor %6.4f/1k ft Mode %d",

@@ -24,14 +24,21 @@
 
 namespace {
 
-window* maint_window = nullptr;
-nav_record work{};
+// The module's state during a run, put back by `fix_maintenance_reset`: the window,
+// the record being edited, and route entry's readers and dialog, given by the caller
+// of fix_maintenance_run.
+struct fixmaint_state {
+    window* maint_window = nullptr;
+    nav_record work{};
+    fix_maint_services services{};
+} fixmaint_module;
+
+window*& maint_window = fixmaint_module.maint_window;
+nav_record& work = fixmaint_module.work;
+fix_maint_services& services = fixmaint_module.services;
 
 constexpr char TITLE[] = "Maintain fix file";
 constexpr char FAC_TITLE[] = "FAC values";
-
-// Route entry's readers and dialog, given by the caller of fix_maintenance_run.
-fix_maint_services services{};
 
 struct label {
     int row, col;
@@ -294,6 +301,25 @@ void field_text(int row, int col, char (&field)[N], bool capitals) {
     put(row, col, std::string(field, N));
 }
 
+// What fields 8 and 9 do with the text typed: 1 when nothing was, 0 when `parse` took
+// it into `value`; -1 after the box `illegal` when it did not (a null reader refuses
+// every entry). The field is shown again in the first two cases.
+int take_coordinate(const typed& t, int (*parse)(const char*, int32_t&), int32_t& value,
+                    void (*show)(), const char* illegal) {
+    if (t.count <= 0) {
+        show();
+        return 1;
+    }
+    int32_t parsed;
+    if (!parse || parse(t.text.c_str(), parsed) != 0) {
+        error_box(illegal);
+        return -1;
+    }
+    value = parsed;
+    show();
+    return 0;
+}
+
 // Field 8: 0 when a latitude was typed, 1 when nothing was, 2 when a bearing and
 // distance from a fix gave the latitude, the longitude and the variation.
 int field_lat() {
@@ -311,37 +337,19 @@ int field_lat() {
             show_var();
             return 2;
         }
-        if (t.count <= 0) {
-            show_lat();
-            return 1;
-        }
-        int32_t value;
-        if (!services.parse_latitude || services.parse_latitude(t.text.c_str(), value) != 0) {
-            error_box("Illegal latitude specification");
-            continue;
-        }
-        work.lat = value;
-        show_lat();
-        return 0;
+        const int r = take_coordinate(t, services.parse_latitude, work.lat, show_lat,
+                                      "Illegal latitude specification");
+        if (r >= 0) return r;
     }
 }
 
 // Field 9: 0 when a longitude was typed, 1 when nothing was.
 int field_lon() {
     for (;;) {
-        typed t = read_text(4, 60, 12);
-        if (t.count <= 0) {
-            show_lon();
-            return 1;
-        }
-        int32_t value;
-        if (!services.parse_longitude || services.parse_longitude(t.text.c_str(), value) != 0) {
-            error_box("Illegal longitude specification");
-            continue;
-        }
-        work.lon = value;
-        show_lon();
-        return 0;
+        const typed t = read_text(4, 60, 12);
+        const int r = take_coordinate(t, services.parse_longitude, work.lon, show_lon,
+                                      "Illegal longitude specification");
+        if (r >= 0) return r;
     }
 }
 
@@ -506,6 +514,17 @@ int look_up(int length) {
     return r == AP_NO_INDEX ? AP_NOT_FOUND : r;
 }
 
+// look_up, and the record found shown; "Record not found" is boxed here.
+int look_up_and_show(int length) {
+    const int r = look_up(length);
+    if (r == AP_NOT_FOUND) {
+        error_box("Record not found");
+        return r;
+    }
+    show_record();
+    return r;
+}
+
 // A one-line window over the bottom rows that shows `text` and waits for a key.
 int bottom_prompt(int scheme, const char* text) {
     window* w = win_open(1, 23, 3, 80, 0, scheme);
@@ -565,14 +584,10 @@ void op_add(int) {
 }
 
 void op_change(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     // The record looked up is the one rewritten, whatever the fields read meanwhile.
     const ap_positions looked_up = ap_save_positions();
-    show_record();
     if (r == AP_DELETED) {
         const int key = bottom_prompt(3, "Record has been deleted!  Undelete (y or n)?  ");
         if (key != 'Y' && key != 'y') return;
@@ -588,12 +603,8 @@ void op_change(int length) {
 }
 
 void op_inquire(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
-    show_record();
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     if (r == AP_DELETED) {
         error_box("Record is marked for deletion");
         return;
@@ -602,13 +613,9 @@ void op_inquire(int length) {
 }
 
 void op_delete(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     const ap_positions looked_up = ap_save_positions();
-    show_record();
     if (r == AP_DELETED) {
         error_box("Record already marked for deletion");
         return;
@@ -621,12 +628,8 @@ void op_delete(int length) {
 }
 
 void op_copy(int length) {
-    const int r = look_up(length);
-    if (r == AP_NOT_FOUND) {
-        error_box("Record not found");
-        return;
-    }
-    show_record();
+    const int r = look_up_and_show(length);
+    if (r == AP_NOT_FOUND) return;
     if (r == AP_DELETED) {
         error_box("Record has been deleted");
         return;
@@ -756,6 +759,10 @@ std::string weather_text(const nav_record& r) {
     if (r.wx & NAV_WX_FDHI) s += " FDHI";
     if (r.wx & NAV_WX_SD) s += " SD";
     return s;
+}
+
+void fix_maintenance_reset() {
+    fixmaint_module = {};
 }
 
 int16_t fix_maintenance_run(const fix_maint_services& with) {

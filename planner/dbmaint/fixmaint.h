@@ -44,6 +44,8 @@ struct fix_maint_services {
 
 // The maintenance window, until the user leaves its menu. Returns 0.
 int16_t fix_maintenance_run(const fix_maint_services& services);
+// Forgets the window, the record and the services of the last run (tests).
+void fix_maintenance_reset();
 
 // The facility flags description of a record ("Flags:  ILS ", " VOR flags:  OTS-CLASS-I",
 // " Usage: E/R-HIGH SID", ...), also shown on the waypoint information page.

@@ -11,48 +11,38 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 
-uint8_t ots_mask = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
-int ots_order = OTS_ORDER_NOTAM;
+ots_scan_state ots_scan_module;
+
+void ots_scan_reset() {
+    ots_scan_module = {};
+}
 
 namespace {
 
 constexpr char TITLE[] = "Scan/update OTS navaids";
 
-int16_t set_mask_class_1(int16_t, int16_t) {
-    ots_mask = NAV_FLAG_OTS_I;
+// The menu entries: each sets the mask or the order of the next scan.
+template <uint8_t Mask>
+int16_t set_mask(int16_t, int16_t) {
+    ots_mask = Mask;
     return 0;
 }
-int16_t set_mask_class_2(int16_t, int16_t) {
-    ots_mask = NAV_FLAG_OTS_II;
-    return 0;
-}
-int16_t set_mask_all(int16_t, int16_t) {
-    ots_mask = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
-    return 0;
-}
-int16_t set_order_notam(int16_t, int16_t) {
-    ots_order = OTS_ORDER_NOTAM;
-    return 0;
-}
-int16_t set_order_state(int16_t, int16_t) {
-    ots_order = OTS_ORDER_STATE;
-    return 0;
-}
-int16_t set_order_name(int16_t, int16_t) {
-    ots_order = OTS_ORDER_NAME;
+template <int Order>
+int16_t set_order(int16_t, int16_t) {
+    ots_order = Order;
     return 0;
 }
 
 const menu_item MASK_MENU[] = {
-    {"Scan Class I NOTAM'd navaids", nullptr, set_mask_class_1},
-    {"Scan Class II NOTAM'd navaids", nullptr, set_mask_class_2},
-    {"Scan all NOTAM'd navaids", nullptr, set_mask_all},
+    {"Scan Class I NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_I>},
+    {"Scan Class II NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_II>},
+    {"Scan all NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>},
     {"", nullptr, nullptr},
 };
 const menu_item ORDER_MENU[] = {
-    {"NOTAM ID scan order", nullptr, set_order_notam},
-    {"State/Province scan order", nullptr, set_order_state},
-    {"Facility name order", nullptr, set_order_name},
+    {"NOTAM ID scan order", nullptr, set_order<OTS_ORDER_NOTAM>},
+    {"State/Province scan order", nullptr, set_order<OTS_ORDER_STATE>},
+    {"Facility name order", nullptr, set_order<OTS_ORDER_NAME>},
     {"", nullptr, nullptr},
 };
 

@@ -24,10 +24,18 @@ inline constexpr int OTS_SCAN_MAX = 100;
 // Scan orders.
 enum : int { OTS_ORDER_NOTAM = 1, OTS_ORDER_STATE = 2, OTS_ORDER_NAME = 3 };
 
-// The class mask (NAV_FLAG_OTS_I, NAV_FLAG_OTS_II or both) and order of the next scan,
-// set by the two menus.
-extern uint8_t ots_mask;
-extern int ots_order;
+// The module's state, put back by `ots_scan_reset`: the class mask (NAV_FLAG_OTS_I,
+// NAV_FLAG_OTS_II or both) and order of the next scan, set by the two menus.
+struct ots_scan_state {
+    uint8_t mask = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
+    int order = OTS_ORDER_NOTAM;
+};
+extern ots_scan_state ots_scan_module;
+
+inline uint8_t& ots_mask = ots_scan_module.mask;
+inline int& ots_order = ots_scan_module.order;
+
+void ots_scan_reset();
 
 // "OTS navaid scan".
 int16_t ots_scan(int16_t a = 0, int16_t b = 0);

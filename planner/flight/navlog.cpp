@@ -92,9 +92,15 @@ bool climb_model_usable() {
 
 // The altitude reached at the start of the leg being computed, and whether the descent
 // to the destination has begun (after a top of descent, or from the top of a last leg
-// too short to reach the cruise altitude and come down again).
-uint16_t flight_altitude = 0;
-bool descending = false;
+// too short to reach the cruise altitude and come down again); set afresh at the start
+// of every calculation.
+struct navlog_pass_state {
+    uint16_t flight_altitude = 0;
+    bool descending = false;
+} navlog_pass;
+
+uint16_t& flight_altitude = navlog_pass.flight_altitude;
+bool& descending = navlog_pass.descending;
 
 // Inserts a computed point d nm along leg i, at `altitude`: the top of climb ("**TOC",
 // "*TC") or of descent ("**TOD", "*TD"). It lies on the same airway leg as the point

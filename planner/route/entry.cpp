@@ -24,8 +24,13 @@
 
 namespace {
 
-// The airway named after the last point (ENTRY_AIRWAY_FIX), blank-padded.
-char pending_airway[AWY_NAME_LEN + 1] = "      ";
+// The module's state; `entry_reset` puts it back.
+struct entry_state {
+    // The airway named after the last point (ENTRY_AIRWAY_FIX), blank-padded.
+    char pending_airway[AWY_NAME_LEN + 1] = "      ";
+} entry_module;
+
+char (&pending_airway)[AWY_NAME_LEN + 1] = entry_module.pending_airway;
 
 constexpr char KEY_SUMMARY[] =
     " F2/LAT-LON F3/RHO-THETA F4/2 RADIALS ALT-S SEARCH F9/FILE MAINT.  ESC/EXIT";
@@ -56,7 +61,7 @@ void expand_leg(int a) {
 }  // namespace
 
 void entry_reset() {
-    set_pending("      ");
+    entry_module = {};
 }
 
 void entry_error(const char* text) {

@@ -23,11 +23,7 @@ constexpr int FIELD_CANCELLED = -1;
 
 // A dialog window at (10, 10), 6 rows of 50.
 window* open_dialog(const char* title) {
-    window* w = win_open(10, 10, 6, 50, 0, 4);
-    if (!w) return nullptr;
-    win_set_title(w, title);
-    win_show(w);
-    return w;
+    return win_open_titled(10, 10, 6, 50, 0, 4, title);
 }
 
 // Reads a dialog field into `text` (length + 1 bytes), NUL-terminated at the count

@@ -13,7 +13,11 @@
 #include "planner/state/route_table.h"
 #include "platform/break.h"
 
-int16_t vor_vertex_count = 0;
+vor_router_state vor_router;
+
+void vor_router_reset() {
+    vor_router = {};
+}
 
 namespace {
 

@@ -127,8 +127,16 @@ int32_t vor_route_path_length(const vor_route_state& s);
 // (nothing changed in either). `inserted` gets the number of fixes inserted.
 int16_t vor_route_construct(vor_route_state& s, int32_t* inserted);
 
-// The vertex count of the last calculation (the options display shows it).
-extern int16_t vor_vertex_count;
+// The module's state, put back by `vor_router_reset`: the vertex count of the last
+// calculation (the options display shows it).
+struct vor_router_state {
+    int16_t vertex_count = 0;
+};
+extern vor_router_state vor_router;
+
+inline int16_t& vor_vertex_count = vor_router.vertex_count;
+
+void vor_router_reset();
 
 // One edge of the neighbour enumeration, as the search sees it.
 struct vor_edge {

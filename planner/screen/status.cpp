@@ -15,8 +15,11 @@
 #include "platform/fatal.h"
 #include "platform/memory.h"
 
-window* title_window = nullptr;
-window* key_bar_window = nullptr;
+status_state status_module;
+
+void status_reset() {
+    status_module = {};
+}
 
 namespace {
 
@@ -24,8 +27,7 @@ namespace {
 // the 80-column border.
 constexpr const char MAKER_NOTICE[] = "planner ";
 
-constexpr int TITLE_SIZE = 100;
-char title_text[TITLE_SIZE];
+char (&title_text)[STATUS_TITLE_SIZE] = status_module.title_text;
 
 // The title window when it is open: the fields have nowhere else to go.
 window* status_window() {

@@ -23,10 +23,21 @@
 
 struct window;
 
-// The title window, whose interior row 1 is the status line (null until it is open),
-// and the key bar below the route window.
-extern window* title_window;
-extern window* key_bar_window;
+// The module's state, put back by `status_reset`: the title window, whose interior
+// row 1 is the status line (null until it is open), the key bar below the route window,
+// and the title's text.
+inline constexpr int STATUS_TITLE_SIZE = 100;
+struct status_state {
+    window* title_window = nullptr;
+    window* key_bar_window = nullptr;
+    char title_text[STATUS_TITLE_SIZE] = "";
+};
+extern status_state status_module;
+
+inline window*& title_window = status_module.title_window;
+inline window*& key_bar_window = status_module.key_bar_window;
+
+void status_reset();
 
 // A zero-filled block of `size` bytes, or null for size 0; refreshes the free field.
 void* mem_alloc(uint32_t size);

@@ -148,6 +148,15 @@ window* win_open(int column, int row, int height, int width, int style, int sche
     return w;
 }
 
+window* win_open_titled(int column, int row, int height, int width, int style, int scheme,
+                        const char* title) {
+    window* w = win_open(column, row, height, width, style, scheme);
+    if (!w) return nullptr;
+    win_set_title(w, title);
+    win_show(w);
+    return w;
+}
+
 int win_swap(window* h) {
     window* w = win_find(h);
     if (!w) return 0;

@@ -67,6 +67,9 @@ inline constexpr int WIN_SCROLL_UP = 200;
 
 window* win_create(int column, int row, int height, int width, int style);
 window* win_open(int column, int row, int height, int width, int style, int scheme);
+// `win_open`, then the title set and the window shown; null when it could not be opened.
+window* win_open_titled(int column, int row, int height, int width, int style, int scheme,
+                        const char* title);
 int win_show(window* w);
 int win_hide(window* w);
 int win_close(window* w);

@@ -156,10 +156,8 @@ void apply_default_wind(int16_t old_dir, int16_t old_speed) {
 int16_t config_edit(int16_t, int16_t) {
     page_changed = 0;
     const int16_t old_wind_dir = default_wind_dir, old_wind_speed = default_wind_speed;
-    window* w = win_open(1, 2, 24, 80, 1, 4);
+    window* w = win_open_titled(1, 2, 24, 80, 1, 4, "Configuration parameters");
     if (!w) return 0;
-    win_set_title(w, "Configuration parameters");
-    win_show(w);
     for (int i = 0; i < CONFIG_PARAM_COUNT; ++i) config_show_param(w, i);
 
     int j = 0;

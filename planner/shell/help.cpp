@@ -44,10 +44,8 @@ const char* const help_lines[HELP_LINE_COUNT] = {
 };
 
 int16_t help_screen(int16_t, int16_t) {
-    window* w = win_open(5, 4, 21, 75, 0, 5);
+    window* w = win_open_titled(5, 4, 21, 75, 0, 5, "Function keys");
     if (!w) return 0;
-    win_set_title(w, "Function keys");
-    win_show(w);
     for (int i = 0; i < HELP_LINE_COUNT; ++i) {
         if (i < HELP_LEFT_LINES)
             win_puts_at(w, 1, i + 1, help_lines[i]);

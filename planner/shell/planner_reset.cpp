@@ -3,10 +3,16 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "planner/commands/dos_shell.h"
+#include "planner/commands/duat_command.h"
+#include "planner/dbmaint/fixmaint.h"
+#include "planner/dbmaint/ots_scan.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
+#include "planner/routing/vor_route.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
@@ -23,8 +29,14 @@ void planner_reset() {
     video_reset();
     config_reset();
     startup_reset();  // the flight parameters and directories too
+    status_reset();
     aircraft_reset();
     route_reset();
     route_display_reset();
     entry_reset();
+    vor_router_reset();
+    ots_scan_reset();
+    fix_maintenance_reset();
+    duat_command_reset();
+    dos_shell_reset();
 }

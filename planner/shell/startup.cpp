@@ -30,14 +30,15 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 
-uint8_t* startup_screen = nullptr;
-int16_t route_capacity = 100;
+startup_state startup_module;
 
 namespace {
 
-std::string home_dir_text;
-int startup_video_mode = VIDEO_MODE_CO80;
-char* route_dir_block = nullptr;  // route_dir when it came from ROUTE_FILES
+std::string& home_dir_text = startup_module.home_dir_text;
+int& startup_video_mode = startup_module.video_mode;
+char*& route_dir_block = startup_module.route_dir_block;
+std::vector<std::string>& refusals = startup_module.refusals;
+startup_state::flight_preset& environment_preset = startup_module.environment_preset;
 
 // The directory of the running program, ending in '/': from the kernel's record of
 // the program file, or failing that from the path it was started by.
@@ -56,8 +57,6 @@ void on_break(int) {
 }
 
 namespace {
-
-std::vector<std::string> refusals;
 
 void refuse(const std::string& text) {
     refusals.push_back(text);
@@ -84,16 +83,6 @@ void directory_with_slash(const char* variable) {
         ::setenv(variable, (text + "/").c_str(), 1);
 }
 
-// ALTITUDE and TAS as read, applied once the aircraft is known (they override its
-// reference figures and its ceiling decides the altitude); `has` is false when unset
-// or refused.
-struct preset {
-    bool has_altitude = false;
-    uint16_t altitude = 0;
-    bool has_tas = false;
-    float tas = 0.0f;
-} environment_preset;
-
 void apply_flight_presets() {
     if (environment_preset.has_altitude) {
         const uint16_t most = aircraft_max_altitude();
@@ -116,7 +105,7 @@ const std::vector<std::string>& startup_refusals() {
 
 void read_environment() {
     refusals.clear();
-    environment_preset = preset{};
+    environment_preset = {};
     operating_altitude = 0;
     if (const char* value = std::getenv("ALTITUDE")) {
         uint16_t altitude = 0;
@@ -237,14 +226,9 @@ int16_t shutdown(int16_t, int16_t) {
 void startup_reset() {
     flight_params_reset();
     far_free(startup_screen);
-    startup_screen = nullptr;
     mem_free(route_dir_block);
-    route_dir_block = nullptr;
+    startup_module = {};
     title_window = key_bar_window = nullptr;
-    route_capacity = 100;
     mono_display = 0;
     break_flag = 0;
-    refusals.clear();
-    environment_preset = preset{};
-    startup_video_mode = VIDEO_MODE_CO80;
 }

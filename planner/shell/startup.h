@@ -7,8 +7,8 @@
 // returns: every way out goes through `shutdown`, which closes the data files and the
 // windows and puts back the screen and video mode as they were at the start.
 //
-// The globals below are the program-wide state of this module; `startup_reset` puts
-// them back to their defaults for tests.
+// The module's state is one struct below, its public parts named by references;
+// `startup_reset` puts it back to its defaults for tests.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,34 @@
 #include "planner/screen/status.h"  // title_window, key_bar_window
 #include "planner/state/flight_params.h"
 #include "planner/state/version.h"
+#include "platform/terminal/video.h"
 
 // Function-key summary written into the key bar.
 inline constexpr const char KEY_BAR_TEXT[] =
     " F1/HELP F2/SAVE F3/LOAD F4/AWY F5/RNAV F6/ENT F7/STRIP F9/MNT F10/ADD";
 
-extern uint8_t* startup_screen;  // the screen as it was at the start
-extern int16_t route_capacity;
+// The module's state, put back by `startup_reset`.
+struct startup_state {
+    uint8_t* screen = nullptr;  // the screen as it was at the start
+    int16_t route_capacity = 100;
+    int video_mode = VIDEO_MODE_CO80;   // the video mode as it was at the start
+    std::string home_dir_text;          // what home_dir points into
+    char* route_dir_block = nullptr;    // route_dir when it came from ROUTE_FILES
+    std::vector<std::string> refusals;  // environment values refused, shown after start-up
+    // ALTITUDE and TAS as read, applied once the aircraft is known (they override its
+    // reference figures and its ceiling decides the altitude); `has` is false when unset
+    // or refused.
+    struct flight_preset {
+        bool has_altitude = false;
+        uint16_t altitude = 0;
+        bool has_tas = false;
+        float tas = 0.0f;
+    } environment_preset;
+};
+extern startup_state startup_module;
+
+inline uint8_t*& startup_screen = startup_module.screen;
+inline int16_t& route_capacity = startup_module.route_capacity;
 
 // The start-up steps before the database: screen, windows, environment,
 // configuration, aircraft, route table. `argv0` is the program path.

@@ -11,38 +11,6 @@
 
 namespace {
 
-constexpr config_block CONFIG_DEFAULTS = {
-    .marker = {'M', 'A', 'R', 'K', 'E', 'R'},
-    .show_vertex_count = 0,
-    .verbose_display = 0,
-    .slant_range_corr = 0,
-    .autoroute_perf_display = 0,
-    .radar_file = 0,
-    .include_ndb = 1,
-    .include_tvor = 1,
-    .include_lvor = 1,
-    .include_hvor = 1,
-    .ils_only_nearest = 0,
-    .auto_strip_airways = 0,
-    .ar_use_airways = 1,
-    .ar_use_vors = 0,
-    .ar_use_ndbs = 0,
-    .strict_vor_service = 1,
-    .min_runway = 1,
-    .force_wpt_distance = 100,
-    .include_intersections = 0,
-    .vor_table_size = 600,
-    .default_wind_dir = -1,
-    .default_wind_speed = -1,
-    .max_to_dest = 40,
-    .use_mea_in_strip = 1,
-    .autoroute_sanity = 1,
-    .autoroute_use_maa = 1,
-    .current_page = 0,
-    .strip_boundaries = 0,
-    .n_number = "(none)",
-};
-
 // Byte offsets of the file layout (see the table in config.h).
 enum : std::size_t {
     OFF_MARKER = 0,
@@ -79,8 +47,7 @@ static_assert(OFF_N_NUMBER + sizeof(config_block::n_number) == CONFIG_BLOCK_SIZE
 }  // namespace
 
 // Constant-initialised, so other modules may read it during their own start-up.
-config_block config = CONFIG_DEFAULTS;
-int16_t page_changed = 0;
+config_state config_module;
 
 void config_encode(const config_block& b, uint8_t out[CONFIG_BLOCK_SIZE]) {
     std::memcpy(out + OFF_MARKER, b.marker, 6);
@@ -125,8 +92,7 @@ config_block config_defaults() {
 }
 
 void config_reset() {
-    config = config_defaults();
-    page_changed = 0;
+    config_module = {};
 }
 
 int config_page() {

@@ -75,8 +75,48 @@ struct config_block {
     char n_number[7];
 };
 
-// The one configuration block of the program.
-extern config_block config;
+// The shipped defaults.
+inline constexpr config_block CONFIG_DEFAULTS = {
+    .marker = {'M', 'A', 'R', 'K', 'E', 'R'},
+    .show_vertex_count = 0,
+    .verbose_display = 0,
+    .slant_range_corr = 0,
+    .autoroute_perf_display = 0,
+    .radar_file = 0,
+    .include_ndb = 1,
+    .include_tvor = 1,
+    .include_lvor = 1,
+    .include_hvor = 1,
+    .ils_only_nearest = 0,
+    .auto_strip_airways = 0,
+    .ar_use_airways = 1,
+    .ar_use_vors = 0,
+    .ar_use_ndbs = 0,
+    .strict_vor_service = 1,
+    .min_runway = 1,
+    .force_wpt_distance = 100,
+    .include_intersections = 0,
+    .vor_table_size = 600,
+    .default_wind_dir = -1,
+    .default_wind_speed = -1,
+    .max_to_dest = 40,
+    .use_mea_in_strip = 1,
+    .autoroute_sanity = 1,
+    .autoroute_use_maa = 1,
+    .current_page = 0,
+    .strip_boundaries = 0,
+    .n_number = "(none)",
+};
+
+// The module's state: the one configuration block of the program, and `page_changed`,
+// set by the editor when it changes a parameter that needs the route display redrawn.
+struct config_state {
+    config_block block = CONFIG_DEFAULTS;
+    int16_t page_changed = 0;
+};
+extern config_state config_module;
+
+inline config_block& config = config_module.block;
 
 // Plain names for the parameters, as the rest of the planner reads them.
 inline uint8_t& show_vertex_count = config.show_vertex_count;
@@ -108,8 +148,7 @@ inline int16_t& current_page = config.current_page;
 inline uint8_t& strip_boundaries = config.strip_boundaries;
 inline char (&n_number)[7] = config.n_number;
 
-// Set by the editor when it changes a parameter that needs the route display redrawn.
-extern int16_t page_changed;
+inline int16_t& page_changed = config_module.page_changed;
 
 // Kinds of an editor row; a negative kind -k is a text field of k bytes.
 enum : int8_t { CFG_YES_NO = 0, CFG_INT = 1, CFG_INT_REDRAW = 2 };

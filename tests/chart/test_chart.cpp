@@ -467,10 +467,8 @@ TEST_F(ChartTest, UnknownFacilityTypeIsSkippedWithAMessage) {
         r.flags = NAV_FLAG_NFDC;
         return r;
     };
-    ASSERT_NO_FATAL_FAILURE(test_common::write_database(
-        dir.path(), {record("KAAA", "A", 37.0, 122.0), record("ODD", "Z", 37.1, 122.1)}, {}));
-    setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+    ASSERT_NO_FATAL_FAILURE(test_common::open_written_database(
+        dir.path(), {record("KAAA", "A", 37.0, 122.0), record("ODD", "Z", 37.1, 122.1)}));
     put_entry(0, 37.0, 122.0, "KAAA", "A", 0.0);
 
     canvas c;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ inline void write_database(const std::string& dir, const std::vector<nav_record>
     write_data_files(dir, navs, ints);
     std::string error;
     ASSERT_EQ(ap_rebuild_index(dir + "/", nullptr, &error), 0) << error;
+}
+
+// The database of `navs` and `ints` written into `dir` and opened there (NAV_FILES
+// names it).
+inline void open_written_database(const std::string& dir, const std::vector<nav_record>& navs,
+                                  const std::vector<nav_record>& ints = {}) {
+    ASSERT_NO_FATAL_FAILURE(write_database(dir, navs, ints));
+    setenv("NAV_FILES", (dir + "/").c_str(), 1);
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
 }
 
 // An empty database in `dir`, ready for additions.

@@ -32,10 +32,11 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/common/sample_session.h"
 #include "tests/common/temp_dir.h"
 #include "tests/utilities/program_run.h"
 
-class DbmaintTest : public ::testing::Test {
+class DbmaintTest : public SampleScreenTest {
   protected:
     test_common::temp_dir dir{"dbmaint"};
 
@@ -44,58 +45,15 @@ class DbmaintTest : public ::testing::Test {
         std::filesystem::copy(ZELM_SAMPLE_DB, dir.path(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        open_database();
-        std::string error;
-        ASSERT_EQ(awy_open_dir((dir.path() + "/").c_str(), &error), 0) << error;
-        std::strcpy(aircraft_name, "C172");
-        ASSERT_EQ(aircraft_load(), 0);
-        route_window = win_open(1, 3, 20, 80, 1, 0);
-        ASSERT_NE(route_window, nullptr);
-        win_show(route_window);
+        open_session(dir.path() + "/");
     }
     void TearDown() override {
         clean();
         clock_fix(0);
         unsetenv("NAV_FILES");
     }
-    void open_database() {
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-    }
+    void open_database() { test_common::open_database_at(dir.path() + "/"); }
     static void clean() { planner_reset(); }
-
-    // After a run that ended in an open box or prompt: no windows but a fresh route
-    // window, no keys left.
-    static void fresh_screen() {
-        win_reset();
-        key_script_reset();
-        video_reset();
-        route_window = win_open(1, 3, 20, 80, 1, 0);
-        win_show(route_window);
-    }
-
-    // Types `text` and Enter.
-    static void line(const char* text) {
-        key_script_text(text);
-        key_script({KEY_ENTER});
-    }
-    static void lines(std::initializer_list<const char*> texts) {
-        for (const char* t : texts) line(t);
-    }
-
-    static std::string screen() {
-        std::string s;
-        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
-        return s;
-    }
-    static bool shows(const std::string& text) { return screen().find(text) != std::string::npos; }
-
-    // The text of the error box standing on the bottom rows, "" when none.
-    static std::string error_box_text() {
-        std::string box = screen_text(1, 23, 78);
-        size_t at = box.find(" <Ctl-Z to continue>");
-        return at == std::string::npos ? "" : box.substr(0, at);
-    }
 
     // Runs `command` on the keys scripted so far until they run out (where a box or a
     // prompt waits); the screen then shows what stood there.

@@ -10,18 +10,6 @@ namespace {
 
 class DbmaintTmux : public TmuxSession {
   protected:
-    void start_planner() {
-        std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
-        start(100, 30);
-        run_zelm();
-        ASSERT_TRUE(wait_planner_screen());
-    }
-    // Types a field's text and Enter, then waits for what the next prompt shows.
-    void enter(const std::string& text, const std::string& next) {
-        type(text);
-        key("Enter");
-        ASSERT_TRUE(wait_for(next)) << text << " then " << next << "\n" << dump(screen());
-    }
     void quit() {
         key("M-x");
         ASSERT_TRUE(wait_for("zelm-status=0"));
@@ -31,7 +19,7 @@ class DbmaintTmux : public TmuxSession {
 }  // namespace
 
 TEST_F(DbmaintTmux, AltIShowsTheWholeRecordOfKsfo) {
-    start_planner();
+    start_sample_planner();
     key("F6");
     ASSERT_TRUE(wait_for(" 1.  Fix:"));
     enter("KSFO", " 2.  Fix:");
@@ -55,7 +43,7 @@ TEST_F(DbmaintTmux, AltIShowsTheWholeRecordOfKsfo) {
 
 // F9 at the route entry prompt: the waypoint added there is found at the same prompt.
 TEST_F(DbmaintTmux, F9AddsAUserWaypointThatRouteEntryFinds) {
-    start_planner();
+    start_sample_planner();
     key("F6");
     ASSERT_TRUE(wait_for(" 1.  Fix:"));
     key("F9");
@@ -96,7 +84,7 @@ TEST_F(DbmaintTmux, F9AddsAUserWaypointThatRouteEntryFinds) {
 }
 
 TEST_F(DbmaintTmux, CtrlCStopsASearch) {
-    start_planner();
+    start_sample_planner();
     type("/");
     ASSERT_TRUE(wait_for("Search menu"));
     type("S");

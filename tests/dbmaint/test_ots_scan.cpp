@@ -14,6 +14,7 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/common/sample_session.h"
 #include "tests/common/small_database.h"
 
 namespace {
@@ -37,21 +38,9 @@ nav_record make(const char* ident, const char* fac, uint8_t flags, const char* n
 
 constexpr uint8_t OTS1 = NAV_FLAG_OTS_I, OTS2 = NAV_FLAG_OTS_II;
 
-class OtsScan : public ::testing::Test {
+class OtsScan : public SmallDatabaseTest {
   protected:
-    test_common::temp_dir dir{"ots"};
-
-    void SetUp() override { clean(); }
-    void TearDown() override {
-        clean();
-        unsetenv("NAV_FILES");
-    }
-    static void clean() { planner_reset(); }
-    void open(const std::vector<nav_record>& navs) {
-        test_common::write_database(dir.path(), navs, {});
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-    }
+    OtsScan() : SmallDatabaseTest("ots") {}
     static std::vector<std::string> idents(uint8_t mask, int order) {
         std::vector<ots_entry> list(OTS_SCAN_MAX);
         const int n = ots_collect(mask, order, list.data());
@@ -61,11 +50,6 @@ class OtsScan : public ::testing::Test {
             out.push_back(id.erase(id.find_last_not_of(' ') + 1));
         }
         return out;
-    }
-    static std::string screen() {
-        std::string s;
-        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
-        return s;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/common/sample_session.h"
 #include "tests/common/small_database.h"
 
 namespace {
@@ -41,26 +42,9 @@ std::string field(const char* text, std::size_t width) {
     return s;
 }
 
-class Search : public ::testing::Test {
+class Search : public SmallDatabaseTest {
   protected:
-    test_common::temp_dir dir{"search"};
-
-    void SetUp() override { clean(); }
-    void TearDown() override {
-        clean();
-        unsetenv("NAV_FILES");
-    }
-    static void clean() { planner_reset(); }
-    void open(const std::vector<nav_record>& navs) {
-        test_common::write_database(dir.path(), navs, {});
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-    }
-    static std::string screen() {
-        std::string s;
-        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
-        return s;
-    }
+    Search() : SmallDatabaseTest("search") {}
     static int count(const std::string& text) {
         const std::string s = screen();
         int n = 0;

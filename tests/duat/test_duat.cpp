@@ -139,15 +139,15 @@ TEST_F(DuatTest, ShellCharactersInAnIdentifierRunNothingElse) {
 
 TEST_F(DuatTest, MissingFilesAndShortRoutesAreReported) {
     enter({"KSFO"});
-    EXPECT_EQ(error_shown_by(duat_access), "Must have at least two points on route");
-    clean_screen();
+    EXPECT_EQ(box_after(duat_access), "Must have at least two points on route");
+    fresh_screen();
     enter({"KSFO", "KSNS"});
-    EXPECT_EQ(error_shown_by(duat_access), "Form file: No such file or directory");
-    clean_screen();
+    EXPECT_EQ(box_after(duat_access), "Form file: No such file or directory");
+    fresh_screen();
     write_file(dir.file("zelmduat.frm"), "nodir/request.txt\n___8\n");
     line("");
-    EXPECT_EQ(error_shown_by(duat_access), "nodir/request.txt: No such file or directory");
-    clean_screen();
+    EXPECT_EQ(box_after(duat_access), "nodir/request.txt: No such file or directory");
+    fresh_screen();
     // Esc at the departure time: nothing written.
     write_file(dir.file("zelmduat.frm"), "request.txt\n___8\n");
     key_script({KEY_ESC});

@@ -133,7 +133,7 @@ TEST_F(EntryTest, TypedEntryMessages) {
             if (i == 0) {
                 EXPECT_TRUE(shows("*ERROR->" + c.messages[i])) << c.typed << screen();
             }
-            clean_screen();
+            fresh_screen();
             // Again, this time past the boxes before this one.
             line(c.typed);
             for (size_t k = 0; k <= i; ++k) key_script({KEY_CTRL_Z});
@@ -142,7 +142,7 @@ TEST_F(EntryTest, TypedEntryMessages) {
         enter_new_route();
         EXPECT_EQ(key_script_left(), 0u) << c.typed;
         EXPECT_EQ(route_count, 0) << c.typed;
-        clean_screen();
+        fresh_screen();
     }
 }
 
@@ -161,18 +161,18 @@ TEST_F(EntryTest, LatLonDialog) {
     EXPECT_EQ(route_wpt[0].lon, 122 * DEG + 25 * MIN);
     EXPECT_EQ(route_side[0].rec_ptr, -1);
     EXPECT_TRUE(shows("  1 L/L")) << screen();
-    clean_screen();
+    fresh_screen();
 
     // The messages, and Esc at the latitude cancels.
     key_script({KEY_F2});
     line("95");
     EXPECT_EQ(error_shown(), "Illegal latitude specified!");
-    clean_screen();
+    fresh_screen();
     key_script({KEY_F2});
     line("37");
     line("200");
     EXPECT_EQ(error_shown(), "Illegal longitude specified!");
-    clean_screen();
+    fresh_screen();
     key_script({KEY_F2, KEY_ESC});
     line("");
     enter_new_route();
@@ -203,12 +203,12 @@ TEST_F(EntryTest, RnavPointDialog) {
     EXPECT_EQ(w.lat, at.lat);
     EXPECT_EQ(w.lon, at.lon);
     EXPECT_TRUE(shows("  1 VOR R/D")) << screen();
-    clean_screen();
+    fresh_screen();
 
     key_script({KEY_F3});
     line("zzzzz");
     EXPECT_EQ(error_shown(), "Record not found");
-    clean_screen();
+    fresh_screen();
     // Esc or an empty field anywhere cancels.
     for (auto keys : {std::vector<uint16_t>{KEY_ESC},
                       {'S', 'F', 'O', KEY_ENTER, KEY_ESC},
@@ -266,7 +266,7 @@ TEST_F(EntryTest, TwoRadialsDialog) {
     EXPECT_EQ(w.lat, at.lat);
     EXPECT_EQ(w.lon, at.lon);
     EXPECT_TRUE(shows("  1 VOR/VOR")) << screen();
-    clean_screen();
+    fresh_screen();
 
     key_script({KEY_F4});
     line("SFO");

@@ -5,6 +5,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -25,15 +26,7 @@ class QuestionsTest : public ::testing::Test {
         cruise_fuel_burn = 10;
     }
     void TearDown() override { clean(); }
-    static void clean() {
-        win_reset();
-        key_script_reset();
-        video_reset();
-        config_reset();
-        startup_reset();
-        aircraft_reset();
-        route_reset();
-    }
+    static void clean() { planner_reset(); }
     static std::string row(int r) { return screen_text(0, r, SCREEN_COLS); }
     // Runs `question` until the script runs out while its window is open.
     template <class F>

@@ -71,7 +71,7 @@ TEST_F(EntryTest, PromptsFollowTheState) {
         {{"SFO", "ZZZZZ"}, " 2.  Fix or airway:"},
     };
     for (const auto& c : cases) {
-        clean_screen();
+        fresh_screen();
         for (const char* t : c.typed) line(t);
         // Past every box: each of these entries is accepted or refused at most once.
         run_out();
@@ -85,11 +85,11 @@ TEST_F(EntryTest, AltSAndF9KeepThePrompt) {
     run_out();
     EXPECT_TRUE(shows("NDB search")) << screen();
     EXPECT_TRUE(shows("Search all")) << screen();
-    clean_screen();
+    fresh_screen();
     key_script({KEY_F9});
     run_out();
     EXPECT_TRUE(shows("Maintain fix file")) << screen();
-    clean_screen();
+    fresh_screen();
     // Esc leaves the search menu, Enter the maintenance menu.
     key_script({KEY_ALT_S, KEY_ESC, KEY_F9, KEY_ENTER});
     lines({"KSFO", ""});
@@ -110,7 +110,7 @@ TEST_F(EntryTest, AirwayMessages) {
         {{"SFO", "V25", "V28"}, "Airways do not intersect"},
     };
     for (const auto& c : cases) {
-        clean_screen();
+        fresh_screen();
         for (const char* t : c.typed) line(t);
         EXPECT_EQ(error_shown(), c.message) << c.typed.back();
         EXPECT_TRUE(shows("*ERROR->" + std::string(c.message))) << c.message << screen();
@@ -143,7 +143,7 @@ TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
     lines({"V25"});
     EXPECT_THROW(insert_after_current(), key_script_exhausted);
     EXPECT_EQ(prompt(), " 3.  Airway fix or airway:");
-    clean_screen();
+    fresh_screen();
     route_cursor = int16_t(sfo);
 
     lines({"V25", "SAPID", ""});
@@ -217,11 +217,11 @@ TEST_F(EntryTest, FullRouteEndsTheDialogue) {
     for (int i = 0; i < ROUTE_CAPACITY - 1; ++i) ASSERT_EQ(route_insert_fix(sfo, i - 1), 0);
     route_cursor = int16_t(route_count - 1);
     lines({"OAK"});
-    EXPECT_EQ(error_shown_by(insert_after_current), "Route is full: 100 waypoints at most");
+    EXPECT_EQ(box_after(insert_after_current), "Route is full: 100 waypoints at most");
     EXPECT_EQ(route_count, ROUTE_CAPACITY);
     EXPECT_EQ(std::string(route_wpt[ROUTE_CAPACITY - 1].ident, 3), "OAK");
     // Past the box the command ends and computes the log of the full table.
-    clean_screen();
+    fresh_screen();
     key_script({KEY_CTRL_Z});
     route_cursor = int16_t(route_count - 1);
     insert_after_current();

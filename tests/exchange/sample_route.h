@@ -27,20 +27,13 @@
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
+#include "tests/common/sample_session.h"
 
-class SampleRoute : public ::testing::Test {
+class SampleRoute : public SampleScreenTest {
   protected:
     void SetUp() override {
         planner_reset();
-        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        std::string error;
-        ASSERT_EQ(awy_open_dir(ZELM_SAMPLE_DB "/", &error), 0) << error;
-        std::strcpy(aircraft_name, "C172");
-        ASSERT_EQ(aircraft_load(), 0);
-        route_window = win_open(1, 3, 20, 80, 1, 0);
-        ASSERT_NE(route_window, nullptr);
-        win_show(route_window);
+        open_session();
     }
     void TearDown() override {
         planner_reset();

@@ -29,37 +29,6 @@ class ExchangeCommand : public SampleRoute {
         route_dir = dir_path.c_str();
     }
 
-    // Types `text` and Enter.
-    static void line(const std::string& text) {
-        key_script_text(text);
-        key_script({KEY_ENTER});
-    }
-
-    // Runs the command until the scripted keys run out and gives the text of the error
-    // box it stopped in ("" when it stopped elsewhere).
-    static std::string box_after(int16_t (*command)(int16_t, int16_t)) {
-        EXPECT_THROW(command(0, 0), key_script_exhausted);
-        std::string box = screen_text(1, 23, 78);
-        const std::string tail = " <Ctl-Z to continue>";
-        std::size_t at = box.find(tail);
-        return at == std::string::npos ? "" : box.substr(0, at);
-    }
-
-    // After a run that stopped in a window: no windows but a fresh route window, no keys.
-    static void clean_keys() {
-        win_reset();
-        key_script_reset();
-        video_reset();
-        route_window = win_open(1, 3, 20, 80, 1, 0);
-        win_show(route_window);
-    }
-
-    static std::string screen() {
-        std::string s;
-        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
-        return s;
-    }
-
     // The route table as bytes: count, name and every record with its side entry.
     static std::string table_bytes() {
         std::string s(reinterpret_cast<const char*>(&route_count), sizeof route_count);
@@ -173,7 +142,7 @@ TEST_F(ExchangeCommand, MendedNamesAreListed) {
     EXPECT_EQ(screen().find("Names changed"), std::string::npos);
 
     field_set(route_wpt[route_count - 2].name, "SNS-090/020");
-    clean_keys();
+    fresh_screen();
     key_script({'F', KEY_ENTER, 'y', KEY_ENTER});
     EXPECT_THROW(export_flight_plan(), key_script_exhausted);
     EXPECT_NE(screen().find("SNS-090/020 -> SNS090020"), std::string::npos) << screen();
@@ -236,19 +205,19 @@ TEST_F(ExchangeCommand, RefusedImportLeavesTheRouteAsItWas) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         write_file(dir.file(r.file), r.bytes);
-        clean_keys();
+        fresh_screen();
         line(r.file);
         std::string box = box_after(import_flight_plan);
         EXPECT_EQ(box.substr(0, r.box.size()), r.box);
         EXPECT_EQ(table_bytes(), before);
     }
-    clean_keys();
+    fresh_screen();
     line("absent.gpx");
     EXPECT_EQ(box_after(import_flight_plan).substr(0, 15), "Unable to open ");
     EXPECT_EQ(table_bytes(), before);
 
     // Esc or nothing typed: nothing read.
-    clean_keys();
+    fresh_screen();
     key_script({KEY_ESC});
     import_flight_plan();
     key_script({KEY_ENTER});

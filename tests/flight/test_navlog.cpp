@@ -11,45 +11,16 @@
 #include "planner/flight/navlog.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
+#include "tests/flight/navlog_fixture.h"
 
 namespace {
 
-constexpr int32_t NM = 60000;  // internal units per nm of latitude / equator longitude
+using navlog_test::NM;
+using navlog_test::point;
 
-// A waypoint on the equator, `east_nm` east of longitude 0.
-struct point {
-    const char* ident;
-    char fac;
-    double east_nm;
-    uint16_t elevation;  // airports only
-};
-
-class NavlogTest : public ::testing::Test {
+class NavlogTest : public navlog_test::NavlogFixture {
   protected:
-    void SetUp() override {
-        config_reset();
-        route_reset();
-        aircraft_reset();
-        operating_altitude = 8500;
-        true_airspeed = 150.0f;
-        cruise_fuel_burn = 200.0f;
-    }
-
-    void make_route(const std::vector<point>& points) {
-        for (const point& p : points) {
-            ASSERT_EQ(route_open_slot(route_count - 1), 0);
-            waypoint& w = route_wpt[route_count - 1];
-            std::memcpy(w.ident, p.ident, std::strlen(p.ident));
-            w.fac[0] = p.fac;
-            w.lat = 0;
-            w.lon = -int32_t(std::lround(p.east_nm * NM));
-            if (p.fac == 'A') {
-                w.alt_mark = 'H';
-                w.altitude = p.elevation;
-            }
-        }
-        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
-    }
+    static void make_route(const std::vector<point>& points) { append_points(points); }
 
     void set_wind(int16_t dir, int16_t speed) {
         for (int i = 0; i < route_count; ++i) {

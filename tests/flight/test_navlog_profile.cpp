@@ -13,44 +13,19 @@
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
+#include "tests/flight/navlog_fixture.h"
 
 namespace {
 
-constexpr int32_t NM = 60000;  // internal units per nm along the equator
+using navlog_test::NM;
+using navlog_test::point;
 
-struct point {
-    const char* ident;
-    char fac;
-    double east_nm;
-    uint16_t elevation;  // airports only
-};
-
-// The built-in aircraft (climb 141.8 kt, 909.1 ft/min: 384.6 ft/nm in calm air) at
-// 8500 ft, 150 kt and 200 per hour.
-class NavlogProfile : public ::testing::Test {
+class NavlogProfile : public navlog_test::NavlogFixture {
   protected:
-    void SetUp() override {
-        config_reset();
-        route_reset();
-        aircraft_reset();
-        operating_altitude = 8500;
-        true_airspeed = 150.0f;
-        cruise_fuel_burn = 200.0f;
-    }
+    // The route of these points alone.
     static void make_route(const std::vector<point>& points) {
         route_reset();
-        for (const point& p : points) {
-            ASSERT_EQ(route_open_slot(route_count - 1), 0);
-            waypoint& w = route_wpt[route_count - 1];
-            std::memcpy(w.ident, p.ident, std::strlen(p.ident));
-            w.fac[0] = p.fac;
-            w.lon = -int32_t(std::lround(p.east_nm * NM));
-            if (p.fac == 'A') {
-                w.alt_mark = 'H';
-                w.altitude = p.elevation;
-            }
-        }
-        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+        append_points(points);
     }
     static std::string idents() {
         std::string s;

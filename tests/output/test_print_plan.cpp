@@ -13,6 +13,7 @@
 #include "navdb/path.h"
 #include "planner/commands/print_commands.h"
 #include "planner/output/print_plan.h"
+#include "planner/shell/planner_reset.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(PrintPlanTest, PrinterGetsTheLogAndAFailingCommandIsReported) {
     print_top_of_page();
     EXPECT_EQ(read_file(out), text + "\f\r");
     setenv("PRINTER", "exit 1", 1);
-    EXPECT_EQ(error_shown_by(print_flight_plan), "Printer command failed--nothing printed");
+    EXPECT_EQ(box_after(print_flight_plan), "Printer command failed--nothing printed");
     unsetenv("PRINTER");
 }
 
@@ -121,7 +122,7 @@ TEST_F(PrintPlanTest, PlanToFileReplacesPrintlogAndReportsAFileItCannotWrite) {
     EXPECT_EQ(written.substr(written.find("\n\nKSFO")), expected.substr(expected.find("\n\nKSFO")));
 
     std::filesystem::create_directory("printlog.lst.tmp");
-    EXPECT_EQ(error_shown_by(plan_to_file), "Unable to write printlog.lst--old file kept");
+    EXPECT_EQ(box_after(plan_to_file), "Unable to write printlog.lst--old file kept");
     EXPECT_EQ(read_file("printlog.lst"), written);
     ASSERT_EQ(0, chdir(here.c_str()));
 }
@@ -139,21 +140,14 @@ class NotamTest : public ::testing::Test {
         return r;
     }
     void SetUp() override {
-        ap_reset();
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_NO_FATAL_FAILURE(test_common::write_database(
-            dir.path(),
-            {fix("KAAA", "A", "OAKX"), fix("BBB", "VDL", "SFOX"), fix("CCC", "VDL", "SFOX"),
-             fix("DDD", "N", ""), fix("KEEE", "A", "LAXX")},
-            {}));
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        route_reset();
+        planner_reset();
+        test_common::open_written_database(
+            dir.path(), {fix("KAAA", "A", "OAKX"), fix("BBB", "VDL", "SFOX"),
+                         fix("CCC", "VDL", "SFOX"), fix("DDD", "N", ""), fix("KEEE", "A", "LAXX")});
     }
     void TearDown() override {
-        ap_reset();
-        ix_pool_reset();
+        planner_reset();
         unsetenv("NAV_FILES");
-        route_reset();
     }
     static void add(const char* ident, const char* fac, const char* ref) {
         waypoint& w = route_wpt[route_count++];

@@ -25,40 +25,13 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 
 namespace {
 
-class RnavRouting : public ::testing::Test {
+class RnavRouting : public SampleRoutingTest {
   protected:
-    void SetUp() override {
-        reset();
-        const std::string dir = std::string(ZELM_SAMPLE_DB) + "/";
-        setenv("NAV_FILES", dir.c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        operating_altitude = 9000;
-    }
-    void TearDown() override {
-        reset();
-        unsetenv("NAV_FILES");
-    }
-    static void reset() {
-        ap_reset();
-        route_reset();
-        route_display_reset();
-        config_reset();
-        aircraft_reset();
-        startup_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
-    }
-    static void add(const char* ident) {
-        char key[IDENT_LEN];
-        field_set(key, ident);
-        nav_record rec{};
-        ASSERT_EQ(ap_find(rec, key), AP_FOUND) << ident;
-        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
-    }
+    RnavRouting() : SampleRoutingTest(false) {}
     // Loads the VOR table and walks the legs: the walk's result.
     int16_t run(int32_t capacity = -1) {
         vors_.assign(capacity < 0 ? vor_table_size : capacity, rnav_vor{});

@@ -17,6 +17,7 @@
 #include "planner/commands/route_update.h"
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
@@ -60,20 +61,12 @@ class RouteDatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
-        config_reset();
-        route_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
+        planner_reset();
         operating_altitude = 6000;
     }
     void TearDown() override {
-        ap_reset();
-        ix_pool_reset();
+        planner_reset();
         unsetenv("NAV_FILES");
-        win_reset();
-        key_script_reset();
-        route_reset();
     }
 
     // A database holding exactly these fixes, open in mode 1.

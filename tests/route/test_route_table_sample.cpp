@@ -16,28 +16,12 @@
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
+#include "tests/common/sample_session.h"
 
 namespace {
 
-class SampleRouteTest : public ::testing::Test {
+class SampleRouteTest : public SampleDatabaseTest {
   protected:
-    void SetUp() override {
-        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
-        ap_reset();
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        config_reset();
-        route_reset();
-        std::strcpy(aircraft_name, "C172");
-        ASSERT_EQ(aircraft_load(), 0);
-    }
-    void TearDown() override {
-        ap_reset();
-        ix_pool_reset();
-        unsetenv("NAV_FILES");
-        aircraft_name[0] = '\0';
-        aircraft_reset();
-        route_reset();
-    }
     static void insert(const char* ident) {
         nav_record rec;
         ASSERT_EQ(ap_find(rec, ident), AP_FOUND) << ident;

@@ -107,8 +107,8 @@ TEST_F(RouteFileCommandTest, DamagedOrMissingFilesLeaveTheRouteAsItWas) {
     for (const auto& c : cases) {
         std::strcpy(route_name, "KEEP");
         line(c.name);
-        EXPECT_EQ(error_shown_by(route_load_command), c.message) << c.name;
-        clean_screen();
+        EXPECT_EQ(box_after(route_load_command), c.message) << c.name;
+        fresh_screen();
         EXPECT_EQ(table_bytes(), before) << c.name;
         EXPECT_STREQ(route_name, c.route_name) << c.name;
     }
@@ -119,12 +119,12 @@ TEST_F(RouteFileCommandTest, SaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
     write_file(dir.file("KSFOKSNS.ROU"), "old");
     std::filesystem::create_directory(dir.file("KSFOKSNS.NEW"));
     line("");
-    EXPECT_EQ(error_shown_by(route_save), "Unable to open save file--giving up");
-    clean_screen();
+    EXPECT_EQ(box_after(route_save), "Unable to open save file--giving up");
+    fresh_screen();
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), "old");
 
     route_reset();
-    EXPECT_EQ(error_shown_by(route_save), "No route to save!");
+    EXPECT_EQ(box_after(route_save), "No route to save!");
 }
 
 TEST_F(RouteFileCommandTest, DefaultNameTakesIdentifiersUpToTheirFirstBlank) {

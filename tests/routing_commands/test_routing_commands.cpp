@@ -33,68 +33,33 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 
 namespace {
 
 using ids = std::vector<std::string>;
 
-class RoutingCommands : public ::testing::Test {
+class RoutingCommands : public SampleScreenTest {
   protected:
     void SetUp() override {
-        clean();
-        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        std::string error;
-        ASSERT_EQ(awy_open_dir(ZELM_SAMPLE_DB "/", &error), 0) << error;
-        route_window = win_open(1, 3, 20, 80, 1, 0);
-        win_show(route_window);
+        planner_reset();
+        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
+        ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(test_common::sample_db_dir));
+        ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
         operating_altitude = 9000;
     }
     void TearDown() override {
-        clean();
+        planner_reset();
         far_set_free(FAR_MEMORY_BUDGET);
         unsetenv("NAV_FILES");
     }
-    static void clean() {
-        win_reset();
-        route_display_reset();
-        key_script_reset();
-        video_reset();
-        awy_reset();
-        ap_reset();
-        config_reset();
-        startup_reset();
-        aircraft_reset();
-        route_reset();
-        entry_reset();
-    }
     static void route_of(std::initializer_list<const char*> list) {
         route_reset();
-        for (const char* id : list) {
-            char key[IDENT_LEN];
-            field_set(key, id);
-            nav_record rec{};
-            ASSERT_EQ(ap_find(rec, key), AP_FOUND) << id;
-            ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
-        }
+        for (const char* id : list) ASSERT_NO_FATAL_FAILURE(test_common::append_fix(id));
         route_cursor = 0;
     }
     // The route without computed points.
     static ids route() { return test_common::route_idents(); }
-    // Runs a command until the scripted keys run out (at an error box or a prompt) and
-    // gives the error box's text, "" when none is open.
-    static std::string box_after(int16_t (*command)(int16_t, int16_t)) {
-        EXPECT_THROW(command(0, 0), key_script_exhausted);
-        std::string box = screen_text(1, 23, 78);
-        const size_t at = box.find(" <Ctl-Z to continue>");
-        return at == std::string::npos ? "" : box.substr(0, at);
-    }
-    static std::string screen() {
-        std::string s;
-        for (int row = 0; row < SCREEN_ROWS; ++row) s += screen_text(0, row, SCREEN_COLS) + "\n";
-        return s;
-    }
-    static bool shows(const std::string& text) { return screen().find(text) != std::string::npos; }
 };
 
 TEST_F(RoutingCommands, F4ReplacesTheCurrentLegByItsChain) {

@@ -18,28 +18,12 @@
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
+#include "tests/common/sample_session.h"
 
 namespace sample_routes {
 
-class SampleRoute : public ::testing::Test {
+class SampleRoute : public SampleDatabaseTest {
   protected:
-    void SetUp() override {
-        setenv("NAV_FILES", ZELM_SAMPLE_DB "/", 1);
-        ap_reset();
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        config_reset();
-        route_reset();
-        std::strcpy(aircraft_name, "C172");
-        ASSERT_EQ(aircraft_load(), 0);
-    }
-    void TearDown() override {
-        ap_reset();
-        ix_pool_reset();
-        unsetenv("NAV_FILES");
-        aircraft_name[0] = '\0';
-        aircraft_reset();
-        route_reset();
-    }
     // Appends the database fixes with these identifiers (blank-padded here).
     static void fly(const std::vector<std::string>& idents) {
         for (std::string ident : idents) {

@@ -63,9 +63,7 @@ class PickList : public HeadlessScreen {
         std::vector<nav_record> navs, ints;
         for (const nav_record &r : records)
             (ap_class_in_airfile(r.fac[0]) ? navs : ints).push_back(r);
-        ASSERT_NO_FATAL_FAILURE(test_common::write_database(dir_, navs, ints));
-        setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        test_common::open_written_database(dir_, navs, ints);
     }
 
     // Twenty-five identifiers beginning with "PG" (PGAA ... PGAY), one of them an

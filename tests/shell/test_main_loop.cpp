@@ -17,6 +17,7 @@
 #include "planner/shell/commands.h"
 #include "planner/shell/help.h"
 #include "planner/shell/main_loop.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -42,13 +43,8 @@ class MainLoop : public testing::Test {
         ::setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         for (const char* name : {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW"})
             ::unsetenv(name);
-        win_reset();
-        video_reset();
-        key_script_reset();
         far_set_free(FAR_MEMORY_BUDGET);
-        config_reset();
-        startup_reset();
-        route_display_reset();
+        planner_reset();
         exit_throw_on(true);
         // The user's screen, which shutdown must put back; then the screen as the loop
         // finds it: title, key bar and route window.
@@ -60,11 +56,7 @@ class MainLoop : public testing::Test {
     }
     void TearDown() override {
         exit_throw_on(false);
-        key_script_reset();
-        route_display_reset();
-        startup_reset();
-        win_reset();
-        config_reset();
+        planner_reset();
         ::unsetenv("NAV_FILES");
     }
 

@@ -10,6 +10,7 @@
 
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"
@@ -27,19 +28,15 @@ const char* const environment[] = {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES",
 class Startup : public testing::Test {
   protected:
     void SetUp() override {
-        win_reset();
-        video_reset();
         far_set_free(FAR_MEMORY_BUDGET);
-        startup_reset();
-        key_script_reset();
+        planner_reset();
         exit_throw_on(true);
         for (const char* name : environment) ::unsetenv(name);
     }
     void TearDown() override {
         for (const char* name : environment) ::unsetenv(name);
         exit_throw_on(false);
-        startup_reset();
-        win_reset();
+        planner_reset();
     }
     // Reads keys until Alt-X, then shuts down as the key loop would; the exit status.
     static int run_until_exit() {

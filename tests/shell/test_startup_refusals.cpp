@@ -11,6 +11,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/startup_database.h"
 #include "planner/state/route_table.h"
@@ -29,24 +30,15 @@ const char* const variables[] = {"ALTITUDE", "TAS",          "AIRCRAFT", "ROUTE_
 class StartupEnvironment : public testing::Test {
   protected:
     void SetUp() override {
-        win_reset();
-        video_reset();
         far_set_free(FAR_MEMORY_BUDGET);
-        startup_reset();
-        aircraft_reset();
-        key_script_reset();
+        planner_reset();
         exit_throw_on(true);
         for (const char* name : variables) ::unsetenv(name);
     }
     void TearDown() override {
         for (const char* name : variables) ::unsetenv(name);
         exit_throw_on(false);
-        awy_reset();
-        ap_reset();
-        ix_pool_reset();
-        startup_reset();
-        aircraft_reset();
-        win_reset();
+        planner_reset();
     }
     static std::string sample() { return std::string(ZELM_SAMPLE_DB); }
 };

@@ -10,13 +10,6 @@ namespace {
 
 class Menus : public TmuxSession {
   protected:
-    // The planner on a copy of the sample database, its whole screen up.
-    void start_planner() {
-        std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
-        start(100, 30);
-        run_zelm();
-        ASSERT_TRUE(wait_planner_screen()) << dump(last_screen);
-    }
     // Waits until screen row `r` (from 0) holds `text` starting at byte `at`, or anywhere
     // when `at` is npos. The rows below the text a test waited for may still be on their
     // way to the terminal.
@@ -43,7 +36,7 @@ class Menus : public TmuxSession {
 }  // namespace
 
 TEST_F(Menus, SlashWalksTheMenusF1ShowsHelpAltXEnds) {
-    start_planner();
+    start_sample_planner();
     auto start = screen();
 
     // The main menu at the top-left corner, in a double frame.

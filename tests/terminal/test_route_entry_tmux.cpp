@@ -14,18 +14,6 @@ namespace {
 
 class RouteEntry : public TmuxSession {
   protected:
-    void start_planner() {
-        std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
-        start(100, 30);
-        run_zelm();
-        ASSERT_TRUE(wait_planner_screen());
-    }
-    // Types one entry and Enter, then waits for the prompt of the next one.
-    void enter(const std::string& text, const std::string& next_prompt) {
-        type(text);
-        key("Enter");
-        ASSERT_TRUE(wait_for(next_prompt)) << text << " then " << next_prompt;
-    }
 };
 
 // The route window's row of a waypoint: the identifier (with its '*' when inserted) at
@@ -48,7 +36,7 @@ double distance_between(const char* a, const char* b) {
 }  // namespace
 
 TEST_F(RouteEntry, F6TypesAWholeRoute) {
-    start_planner();
+    start_sample_planner();
 
     key("F6");
     ASSERT_TRUE(wait_for("F2/LAT-LON F3/RHO-THETA F4/2 RADIALS ALT-S SEARCH"));

@@ -12,17 +12,6 @@ namespace {
 
 class Routing : public TmuxSession {
   protected:
-    void start_planner() {
-        std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
-        start(100, 30);
-        run_zelm();
-        ASSERT_TRUE(wait_planner_screen());
-    }
-    void enter(const std::string& text, const std::string& next_prompt) {
-        type(text);
-        key("Enter");
-        ASSERT_TRUE(wait_for(next_prompt)) << text << " then " << next_prompt;
-    }
     // A route of two fixes typed with F6.
     void new_route(const std::string& from, const std::string& to, const std::string& second,
                    const std::string& third) {
@@ -52,7 +41,7 @@ bool has_row(const std::vector<std::string>& shown, const std::string& ident) {
 }  // namespace
 
 TEST_F(Routing, F4ChainsVorsAndF5PlacesRnavPoints) {
-    start_planner();
+    start_sample_planner();
     // The airways are flown at 9,000 ft.
     key("M-a");
     ASSERT_TRUE(wait_for("Operating altitude<"));

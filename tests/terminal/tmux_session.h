@@ -206,6 +206,19 @@ class TmuxSession : public testing::Test {
                    s[24].compare(s[24].size() - 3, 3, "╝") == 0;
         });
     }
+    // The planner on a copy of the sample database in a 100 x 30 pane, its whole screen up.
+    void start_sample_planner() {
+        std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
+        start(100, 30);
+        run_zelm();
+        ASSERT_TRUE(wait_planner_screen()) << dump(last_screen);
+    }
+    // Types one entry and Enter, then waits until `next` (the next prompt) stands there.
+    void enter(const std::string& text, const std::string& next) {
+        type(text);
+        key("Enter");
+        ASSERT_TRUE(wait_for(next)) << text << " then " << next << "\n" << dump(screen());
+    }
     // Waits until the planner has ended and the shell has printed its exit status and
     // the next prompt; returns that status, -1 when that did not happen within `patience`.
     int wait_exit_status() {

@@ -45,7 +45,7 @@ struct seg {
 class VorCases : public VorRouting {
   protected:
     void SetUp() override {
-        reset();
+        planner_reset();
         operating_altitude = 9000;
         const geo_point s1 = at(40, 80), s2 = at(40, 90), s3 = at(40, 100), s4 = at(40, 110),
                         s5 = at(40, 120);
@@ -73,9 +73,7 @@ class VorCases : public VorRouting {
             fix("P2", "W  ", from(s1, 135, 14)),
             fix("F4", "W  ", from(from(s4, 90, 20), 0, 120)),
         };
-        test_common::write_database(tmp_.path(), navs_, ints_);
-        setenv("NAV_FILES", (tmp_.path() + "/").c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        ASSERT_NO_FATAL_FAILURE(test_common::open_written_database(tmp_.path(), navs_, ints_));
         files_.nodes.resize(1);
         files_.pts.assign(AWY_PTS_ENTRIES, -1);
         airway("V1", {{"S1"}, {"P1"}, {"D1"}});

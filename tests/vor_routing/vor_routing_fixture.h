@@ -28,43 +28,11 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 
-class VorRouting : public ::testing::Test {
+class VorRouting : public SampleRoutingTest {
   protected:
-    void SetUp() override {
-        reset();
-        const std::string dir = std::string(ZELM_SAMPLE_DB) + "/";
-        setenv("NAV_FILES", dir.c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        std::string error;
-        ASSERT_EQ(awy_open_dir(dir, &error), 0) << error;
-        operating_altitude = 9000;
-    }
-    void TearDown() override {
-        reset();
-        unsetenv("NAV_FILES");
-    }
-    static void reset() {
-        awy_reset();
-        ap_reset();
-        route_reset();
-        route_display_reset();
-        config_reset();
-        aircraft_reset();
-        startup_reset();
-        win_reset();
-        key_script_reset();
-        video_reset();
-    }
-
-    // Appends the database fix `ident` (the first record of that identifier).
-    static void add(const char* ident) {
-        char key[IDENT_LEN];
-        field_set(key, ident);
-        nav_record rec{};
-        ASSERT_EQ(ap_find(rec, key), AP_FOUND) << ident;
-        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
-    }
+    VorRouting() : SampleRoutingTest(true) {}
     static void route_of(std::initializer_list<const char*> ids) {
         route_reset();
         for (const char* id : ids) add(id);

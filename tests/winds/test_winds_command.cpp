@@ -68,8 +68,8 @@ TEST_F(WindsCommandTest, RejectedAnswersAreAskedAgain) {
     for (const auto& c : cases) {
         key_script({'2'});  // any other key: by number
         for (const char* a : c.answers) line(a);
-        EXPECT_EQ(error_shown_by(enter_winds), c.message);
-        clean_screen();
+        EXPECT_EQ(box_after(enter_winds), c.message);
+        fresh_screen();
         EXPECT_EQ(wind(1), w(-1, -1));
     }
     // After a refusal the question stands again and takes a good answer.
@@ -123,15 +123,15 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
     test_common::write_file(dir.file("WINDS.TXT"),
                             std::string(FORECAST) + "SAC 27x3\nRBL 2713 1\n");
     line("");  // the default name
-    EXPECT_EQ(error_shown_by(winds_from_forecast),
+    EXPECT_EQ(box_after(winds_from_forecast),
               "Forecast line 5 skipped: bad group \"27x3\" (1 more)");
-    clean_screen();
+    fresh_screen();
     line("");
     key_script({KEY_CTRL_Z});
     EXPECT_THROW(winds_from_forecast(), key_script_exhausted);  // waits on the summary
     EXPECT_TRUE(shows("Forecast valid 241800Z for use 1400-2100Z")) << screen();
     EXPECT_TRUE(shows("Winds given to 3 of 3 waypoints")) << screen();
-    clean_screen();
+    fresh_screen();
     route_wpt[0].wind_dir = route_wpt[0].wind_speed = -1;
 
     test_common::write_file(dir.file("NOFT.TXT"), "VALID 241800Z\nSFO 2713\n");
@@ -144,8 +144,8 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
     };
     for (const auto& c : cases) {
         line(c.name);
-        EXPECT_EQ(error_shown_by(winds_from_forecast), c.message) << c.name;
-        clean_screen();
+        EXPECT_EQ(box_after(winds_from_forecast), c.message) << c.name;
+        fresh_screen();
         EXPECT_EQ(wind(0), w(-1, -1)) << c.name;
     }
 }

@@ -16,11 +16,11 @@ TEST_F(ClosestWxScreens, TypedIdentifierListsItsStationsByProduct) {
     EXPECT_TRUE(shows("Loc:  KSFO    San Francisco Intl   A   <NONE>")) << screen();
     EXPECT_TRUE(shows("SA:  SFO")) << screen();
     EXPECT_TRUE(shows("FD:  SFO")) << screen();
-    clean_screen();
+    fresh_screen();
 
     line("ZZZZZ");
-    EXPECT_EQ(error_shown_by(closest_wx_command), "Not found");
-    clean_screen();
+    EXPECT_EQ(box_after(closest_wx_command), "Not found");
+    fresh_screen();
 
     // Enter on an empty field closes the window.
     line("");
@@ -36,7 +36,7 @@ TEST_F(ClosestWxScreens, SelectedWaypoint) {
     EXPECT_TRUE(shows("Loc:  KSNS")) << screen();
     EXPECT_TRUE(shows("SA:  SNS")) << screen();
     key_script({'x'});
-    clean_screen();
+    fresh_screen();
 }
 
 }  // namespace

@@ -34,9 +34,7 @@ class WxStationTest : public ::testing::Test {
   protected:
     void open(const std::vector<nav_record>& records) {
         ap_reset();
-        setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
-        ASSERT_NO_FATAL_FAILURE(test_common::write_database(dir.path(), records, {}));
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+        test_common::open_written_database(dir.path(), records);
     }
     void TearDown() override {
         ap_reset();

@@ -1,0 +1,58 @@
+// The navigation log's tests: the built-in aircraft (climb 141.8 kt, 909.1 ft/min:
+// 384.6 ft/nm in calm air) at 8500 ft, 150 kt and 200 per hour, on routes of points
+// laid out along the equator.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "planner/flight/aircraft.h"
+#include "planner/state/config.h"
+#include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
+
+namespace navlog_test {
+
+constexpr int32_t NM = 60000;  // internal units per nm of latitude / equator longitude
+
+// A waypoint on the equator, `east_nm` east of longitude 0.
+struct point {
+    const char* ident;
+    char fac;
+    double east_nm;
+    uint16_t elevation;  // airports only
+};
+
+class NavlogFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config_reset();
+        route_reset();
+        aircraft_reset();
+        operating_altitude = 8500;
+        true_airspeed = 150.0f;
+        cruise_fuel_burn = 200.0f;
+    }
+
+    // Appends the points to the route and sets up its legs.
+    static void append_points(const std::vector<point>& points) {
+        for (const point& p : points) {
+            ASSERT_EQ(route_open_slot(route_count - 1), 0);
+            waypoint& w = route_wpt[route_count - 1];
+            std::memcpy(w.ident, p.ident, std::strlen(p.ident));
+            w.fac[0] = p.fac;
+            w.lon = -int32_t(std::lround(p.east_nm * NM));
+            if (p.fac == 'A') {
+                w.alt_mark = 'H';
+                w.altitude = p.elevation;
+            }
+        }
+        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+    }
+};
+
+}  // namespace navlog_test
