@@ -115,9 +115,19 @@ long failed_at = 0;
 void pool_setup();
 void images_clear();
 
+// Writing reports throw ix_write_error instead of ending the program.
+bool throw_write_errors = false;
+
 // Ends the program. The pool goes with it, as it would with the process: when exits
-// throw (in-process tests), no block of the failed index may outlive the report.
+// throw (in-process tests), no block of the failed index may outlive the report. A
+// writing report thrown to a caller that goes on leaves the pool alone: that caller
+// discards the failed index, and the other indexes keep their blocks.
 [[noreturn]] void ix_report(const char* what, long recno) {
+    if (throw_write_errors && std::strcmp(what, WRITE_ERROR) == 0) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s - Record Number %ld", what, recno);
+        throw ix_write_error(text, recno);
+    }
     pool.ready = false;
     pool_setup();
     images_clear();
@@ -951,6 +961,15 @@ void ix_last(ix_desc* d) {
         ++level;
         pos = child;
     }
+}
+
+ix_write_error::ix_write_error(const char* text, long at)
+    : std::runtime_error(text), position(at) {}
+
+bool ix_throw_write_errors(bool on) {
+    const bool was = throw_write_errors;
+    throw_write_errors = on;
+    return was;
 }
 
 void ix_pool_reset() {

@@ -24,9 +24,15 @@
 // (handing it out would overwrite live entries). A tree that would grow past 8 levels
 // gets the writing report with number 0. A key is taken up to its NUL, at most 99 characters. One
 // thread; an index file must not be open twice at the same time.
+//
+// A caller that must go on after a refused write (the database library while it returns
+// write failures) turns on ix_throw_write_errors: the writing reports then throw
+// ix_write_error instead, and the caller discards the index (ix_discard). Reading reports
+// end the program all the same.
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 inline constexpr int IX_END = -2;
@@ -116,6 +122,17 @@ int ix_next(ix_entry* e, ix_desc* d);
 // Positions before the first key / after the last key.
 void ix_first(ix_desc* d);
 void ix_last(ix_desc* d);
+
+// The writing report, thrown while ix_throw_write_errors is on: what() is the report's
+// text without its line breaks, `position` its record number.
+struct ix_write_error : std::runtime_error {
+    long position;
+    ix_write_error(const char* text, long position);
+};
+
+// Whether the writing reports throw ix_write_error (on) or end the program (off, the
+// default). Gives the setting it replaces.
+bool ix_throw_write_errors(bool on);
 
 // Empties the shared pool, so that a test starts from a known state. Only while no
 // index is open.

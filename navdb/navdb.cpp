@@ -33,6 +33,12 @@ namespace {
 // Pre-filter entries are read and written in blocks of this many.
 constexpr std::size_t ID1_BLOCK_ENTRIES = 4000;
 
+struct rewrite_image {
+    bool in_int;  // intfile.dat, else airfile.dat
+    int32_t pos;
+    std::vector<uint8_t> bytes;
+};
+
 struct nav_db_state {
     int mode = AP_CLOSED;
     file_ptr air;    // airfile.dat
@@ -48,6 +54,12 @@ struct nav_db_state {
     std::vector<id1_entry> id1;  // one entry per airfile.dat record
     bool id1_changed = false;
     bool journal_active = false;  // the journal of unsaved changes is on disk
+    // The old images of saved records rewritten in place since the journal began, in
+    // the order written: the journal cuts additions back, these put rewrites back.
+    std::vector<rewrite_image> rewrites;
+    // A refused write undoes, closes and gives AP_WRITE_FAILED instead of ending the
+    // program (ap_return_write_failures).
+    bool return_failures = false;
     int additions = 0;
     int32_t cur_nav = -1;
     int32_t next_nav = -1;
@@ -257,12 +269,26 @@ bool journal_restore(const std::string& path, const std::string& airfile,
     return true;
 }
 
+// Thrown by write_failed while write failures are returned, once the undo is done; the
+// changing call that began it gives AP_WRITE_FAILED.
+struct write_refused {};
+
 // A write the disk refused (full, a file-size limit, an input/output error) would lose
-// the user's change or leave the files disagreeing. The data files are cut back to the
-// records the index on disk knows, the index keeps its last flushed state, and the
-// program stops naming the file and the reason.
-[[noreturn]] void write_failed(const std::string& path) {
-    const std::string reason = file_error_text(path);
+// the user's change or leave the files disagreeing. The saved records rewritten since
+// get their old images back, the data files are cut back to the records the index on
+// disk knows, the index keeps its last flushed state, and the database is closed.
+// Gives the report, which is also the last error: several lines for the programs that
+// stop with it, one line for a caller that goes on.
+std::string undo_unsaved(const std::string& reason) {
+    std::string trouble;
+    for (auto it = nav_db.rewrites.rbegin(); it != nav_db.rewrites.rend(); ++it) {
+        std::FILE* f = it->in_int ? nav_db.inter.get() : nav_db.air.get();
+        const std::string& path = it->in_int ? nav_db.intfile_path : nav_db.airfile_path;
+        if (trouble.empty() &&
+            (f == nullptr || !record_write(f, it->pos, it->bytes.size(), it->bytes.data())))
+            trouble = "a rewritten record cannot be put back: " + file_error_text(path);
+    }
+    nav_db.rewrites.clear();
     if (nav_db.index_open) ix_discard(&nav_db.index);
     nav_db.index_open = false;
     nav_db.air.reset();
@@ -270,22 +296,47 @@ bool journal_restore(const std::string& path, const std::string& airfile,
     nav_db.id1.clear();
     nav_db.id1_changed = false;
     nav_db.mode = AP_CLOSED;
-    std::string undone = "\n  The changes not yet saved were undone.\n";
     if (nav_db.journal_active) {
         std::string error;
         if (!journal_restore(changes_journal_path(nav_db.airfile_path), nav_db.airfile_path,
-                             nav_db.intfile_path, nav_db.index_path, &error))
-            undone = "\n  " + error + "; the next opening of the database tries again.\n";
+                             nav_db.intfile_path, nav_db.index_path, &error) &&
+            trouble.empty())
+            trouble = error + "; the next opening of the database tries again";
     }
     nav_db.journal_active = false;
-    const std::string message = "\n  ERROR WHILE WRITING FILE " + reason + undone;
-    nav_db.last_error = message;
+    if (nav_db.return_failures)
+        nav_db.last_error = "ERROR WHILE WRITING FILE " + reason + "; " +
+                            (trouble.empty() ? "the change was undone" : trouble);
+    else
+        nav_db.last_error = "\n  ERROR WHILE WRITING FILE " + reason +
+                            (trouble.empty() ? "\n  The changes not yet saved were undone.\n"
+                                             : "\n  " + trouble + ".\n");
+    return nav_db.last_error;
+}
+
+// Undoes the unsaved changes (undo_unsaved) and ends the program naming the file and the
+// reason, or throws write_refused while write failures are returned.
+[[noreturn]] void write_failed_because(const std::string& reason) {
+    const std::string message = undo_unsaved(reason);
+    if (nav_db.return_failures) throw write_refused{};
     sys_exit(1, message.c_str());
 }
 
+[[noreturn]] void write_failed(const std::string& path) {
+    write_failed_because(file_error_text(path));
+}
+
+// Rewriting a saved record in place keeps its old image first, for the undo; records
+// past the saved counts are cut back instead.
 void write_record(std::FILE* f, const std::string& path, int32_t pos, std::size_t size,
                   const uint8_t* buf) {
     journal_begin();
+    const bool in_int = f == nav_db.inter.get();
+    if (pos < (in_int ? nav_db.int_saved : nav_db.nav_saved)) {
+        rewrite_image old{in_int, pos, std::vector<uint8_t>(size)};
+        if (!record_read(f, pos, size, old.bytes.data())) write_failed(path);
+        nav_db.rewrites.push_back(std::move(old));
+    }
     if (!record_write(f, pos, size, buf)) write_failed(path);
 }
 
@@ -362,26 +413,64 @@ std::string full_message() {
            " records in all; the record was not added";
 }
 
-// Writes the index back under the journal; a refusal undoes the unsaved changes and
+// The pre-filter table to a new airfile.id1 renamed into place, when it changed; false
+// with *error when that failed (the old file then stays).
+bool save_id1(std::string* error) {
+    if (!nav_db.id1_changed) return true;
+    if (!file_replace(nav_db.id1_path, id1_bytes(), error)) return false;
+    nav_db.id1_changed = false;
+    return true;
+}
+
+// Writes the index back under the journal, and with `prefilter` the pre-filter table
+// after it, before the journal goes: a refusal of either undoes every unsaved change and
 // stops.
-void save_index() {
+void save_changes(bool prefilter) {
+    std::string error;
     if (!nav_db.journal_active) {
         if (ix_write_back(&nav_db.index, false) != 1) write_failed(nav_db.index_path);
+        if (prefilter && !save_id1(&error)) write_failed_because(error);
         return;
     }
     std::vector<int32_t> blocks;
     const int32_t length = ix_pending_overwrites(&nav_db.index, &blocks);
-    std::string bytes, error;
+    std::string bytes;
     const std::string path = changes_journal_path(nav_db.airfile_path);
     if (!journal_bytes(blocks, length, &bytes)) write_failed(nav_db.index_path);
     if (!file_replace(path, bytes, &error)) write_failed(path);
     kill_point("index-save");
     if (ix_write_back(&nav_db.index, true) != 1) write_failed(nav_db.index_path);
+    if (prefilter && !save_id1(&error)) write_failed_because(error);
     if (::unlink(path.c_str()) != 0 || !dir_sync(file_dir(path))) write_failed(path);
     nav_db.journal_active = false;
+    nav_db.rewrites.clear();
     nav_db.nav_saved = nav_db.nav_count;
     nav_db.int_saved = nav_db.int_count;
 }
+
+// Runs a call that may write. While write failures are returned, a refused write ends
+// it with AP_WRITE_FAILED once the unsaved changes are undone (the database is then
+// closed, ap_last_error() says why); otherwise the refusal ends the program before.
+template <typename Call>
+int returning_failures(Call call) {
+    if (!nav_db.return_failures) return call();
+    struct index_setting {
+        bool was = ix_throw_write_errors(true);
+        ~index_setting() { ix_throw_write_errors(was); }
+    } throwing;
+    try {
+        return call();
+    } catch (const write_refused&) {
+        return AP_WRITE_FAILED;
+    } catch (const ix_write_error& e) {
+        undo_unsaved(nav_db.index_path + " - Record Number " + std::to_string(e.position));
+        return AP_WRITE_FAILED;
+    }
+}
+
+int open_dir(const std::string& nav_files, int mode);
+void close_database();
+int add_record(const nav_record& rec, bool flush);
 
 }  // namespace
 
@@ -408,6 +497,14 @@ int ap_open(int mode) {
 
 int ap_open_dir(const std::string& nav_files, int mode) {
     ap_close();
+    return open_dir(nav_files, mode);
+}
+
+namespace {
+
+// ap_open_dir; closing what is open may fail (write_failed).
+int open_dir(const std::string& nav_files, int mode) {
+    close_database();
     nav_db.nav_files = nav_files;
     // Each path names the file that exists under it in any case of letters,
     // as DOS names did.
@@ -429,6 +526,7 @@ int ap_open_dir(const std::string& nav_files, int mode) {
                          &journal))
         return open_failed(AP_OPEN_JOURNAL, journal);
     nav_db.journal_active = false;
+    nav_db.rewrites.clear();
     nav_db.air.reset(file_open(nav_db.airfile_path.c_str(), "r+b"));
     if (!nav_db.air) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.airfile_path));
     nav_db.inter.reset(file_open(nav_db.intfile_path.c_str(), "r+b"));
@@ -454,10 +552,15 @@ int ap_open_dir(const std::string& nav_files, int mode) {
     return AP_OPEN_OK;
 }
 
-void ap_close() {
+// ap_close; a refused write undoes (write_failed).
+void close_database() {
     if (nav_db.mode == AP_CLOSED) return;
-    if (nav_db.mode == AP_MODE_FULL && nav_db.index_open) {
-        save_index();
+    if (nav_db.mode == AP_MODE_FULL && nav_db.index_open && nav_db.return_failures) {
+        // A caller that goes on wants the whole change or nothing: the pre-filter file
+        // is written under the journal too.
+        save_changes(true);
+    } else if (nav_db.mode == AP_MODE_FULL && nav_db.index_open) {
+        save_changes(false);
         // The pre-filter table goes to a new file renamed into place. Should that fail,
         // the records and the index are saved all the same, and the next opening makes
         // the missing entries from the records again.
@@ -476,6 +579,8 @@ void ap_close() {
             nav_db.mode = AP_CLOSED;
             sys_exit(1, message.c_str());
         }
+    }
+    if (nav_db.mode == AP_MODE_FULL && nav_db.index_open) {
         ix_close(&nav_db.index);
         nav_db.index_open = false;
     }
@@ -491,6 +596,19 @@ void ap_close() {
     nav_db.index_path.clear();
     nav_db.id1_path.clear();
     nav_db.mode = AP_CLOSED;
+}
+
+}  // namespace
+
+void ap_close() {
+    returning_failures([] {
+        close_database();
+        return 0;
+    });
+}
+
+void ap_return_write_failures(bool on) {
+    nav_db.return_failures = on;
 }
 
 void ap_reset() {
@@ -577,6 +695,12 @@ int ap_next_int(nav_record& rec) {
 }
 
 int ap_add(const nav_record& rec, bool flush) {
+    return returning_failures([&] { return add_record(rec, flush); });
+}
+
+namespace {
+
+int add_record(const nav_record& rec, bool flush) {
     if (nav_db.mode != AP_MODE_FULL) return AP_ADD_READ_ONLY;
     if (total_records() >= AP_MAX_RECORDS) {
         nav_db.last_error = full_message();
@@ -612,18 +736,28 @@ int ap_add(const nav_record& rec, bool flush) {
         nav_db.cur_int = -1;
     }
     kill_point("ap-add");
-    if (flush) save_index();
+    if (flush) save_changes(true);
 
     // Closing writes the index and the pre-filter table back; reopening gives
     // the table fresh room.
     if (++nav_db.additions >= AP_ADD_LIMIT) {
         const std::string dir = nav_db.nav_files;
-        ap_open_dir(dir, nav_db.mode);
+        open_dir(dir, nav_db.mode);
     }
     return AP_ADD_OK;
 }
 
+int update_record(const nav_record& rec, bool flush);
+
+}  // namespace
+
 int ap_update(const nav_record& rec, bool flush) {
+    return returning_failures([&] { return update_record(rec, flush); });
+}
+
+namespace {
+
+int update_record(const nav_record& rec, bool flush) {
     if (nav_db.mode != AP_MODE_FULL) return AP_ADD_READ_ONLY;
     bool to_air = ap_class_in_airfile(rec.fac[0]);
     if (to_air && !nav_db.last_int) {
@@ -633,6 +767,7 @@ int ap_update(const nav_record& rec, bool flush) {
         write_record(nav_db.air.get(), nav_db.airfile_path, nav_db.cur_nav, NAV_RECORD_SIZE, buf);
         nav_db.id1[static_cast<std::size_t>(nav_db.cur_nav)] = id1_entry_of(rec);
         nav_db.id1_changed = true;
+        if (flush) save_changes(true);
         return 0;
     }
     if (!to_air && nav_db.last_int) {
@@ -642,6 +777,7 @@ int ap_update(const nav_record& rec, bool flush) {
         uint8_t buf[INT_RECORD_SIZE];
         int_record_encode(small, buf);
         write_record(nav_db.inter.get(), nav_db.intfile_path, nav_db.cur_int, INT_RECORD_SIZE, buf);
+        if (flush) save_changes(true);
         return 0;
     }
 
@@ -669,8 +805,10 @@ int ap_update(const nav_record& rec, bool flush) {
     std::memcpy(ident, old + 1, IDENT_LEN);
     ap_key(e.key, ident);
     if (ix_find(&e, &nav_db.index) && e.recno == old_recno) ix_delete(&e, &nav_db.index);
-    return ap_add(rec, flush);
+    return add_record(rec, flush);
 }
+
+}  // namespace
 
 char* ap_key(char key[IDENT_LEN + 1], const char ident[IDENT_LEN]) {
     std::size_t n = 0;

@@ -16,17 +16,28 @@
 // Only regular files are opened: a directory or FIFO in a file's place is
 // refused with its name.
 //
-// Every write is checked. Records go straight to the data files; the index
-// reaches its file at a flush (ap_add with flush) or at ap_close, and the
-// pre-filter table at ap_close through a new file renamed into place. When
-// the disk refuses a write, the data files are cut back to the records the
-// index on disk knows, so the database stays as it was before the additions
-// not yet saved, and the program ends with status 1 and the report
-// "\n  ERROR WHILE WRITING FILE <file>: <reason>...". Before the first unsaved
-// change, airfile.jnl beside airfile.dat records the saved state (and, before
-// each index write-back, the index blocks it overwrites); a program stopped
-// with unsaved changes (killed, power lost) leaves it, and the next opening
-// puts the database back as it was last saved before anything else.
+// Every write is checked. Records go straight to the data files; the index and
+// the pre-filter table reach their files at a flush (ap_add or ap_update with
+// flush: record, index entry and pre-filter entry together) or at ap_close, the
+// table through a new file renamed into place. When the disk refuses a write,
+// the saved records rewritten since get their old images back and the data
+// files are cut back to the records the index on disk knows, so the database
+// stays as it was before the changes not yet saved, and the program ends with
+// status 1 and the report "\n  ERROR WHILE WRITING FILE <file>: <reason>...".
+// Before the first unsaved change, airfile.jnl beside airfile.dat records the
+// saved state (and, before each index write-back, the index blocks it
+// overwrites); a program stopped with unsaved changes (killed, power lost)
+// leaves it, and the next opening puts the database back as it was last saved
+// before anything else.
+//
+// A program that must go on after a refused write (the planner, whose pilot
+// would lose the unsaved route) calls ap_return_write_failures(true) first.
+// The refusal is then undone as above but does not end the program: ap_add
+// and ap_update give AP_WRITE_FAILED, ap_close returns, the database is left
+// closed, and ap_last_error() is the one-line report "ERROR WHILE WRITING FILE
+// <file>: <reason>; the change was undone". ap_close then also writes the
+// pre-filter table before the journal goes, so that its failure leaves the
+// last saved state too. The caller reopens (ap_open) to go on.
 //
 // Every read returns the record in navigation-record form and leaves behind
 // the current and next positions of its file and which file it came from;
@@ -34,7 +45,10 @@
 // Counts are whole records: a trailing partial record of a data file is
 // ignored (and overwritten by the next addition).
 //
-// Index input/output errors end the program with the index library's report.
+// Index input/output errors end the program with the index library's report;
+// while write failures are returned, its writing report becomes AP_WRITE_FAILED
+// with ap_last_error() "ERROR WHILE WRITING FILE <index> - Record Number <n>;
+// the change was undone".
 #pragma once
 
 #include <cstdint>
@@ -65,6 +79,9 @@ inline constexpr int AP_NO_INDEX = 3;  // not open in mode 1
 inline constexpr int AP_ADD_OK = 0;
 inline constexpr int AP_ADD_READ_ONLY = 2;  // not open in mode 1
 inline constexpr int AP_ADD_FULL = 3;       // would exceed AP_MAX_RECORDS
+// ap_add and ap_update, while write failures are returned: the disk refused a
+// write; the unsaved changes are undone and the database is closed.
+inline constexpr int AP_WRITE_FAILED = 4;
 
 // ap_next_* results.
 inline constexpr int AP_NEXT_OK = 0;
@@ -145,14 +162,16 @@ int ap_next_int(nav_record& rec);
 // AP_ADD_LIMIT additions the database is closed and reopened (should the
 // reopen fail, the addition is on disk and the database is left closed, with
 // ap_last_error() set).
-// AP_ADD_OK, AP_ADD_READ_ONLY or AP_ADD_FULL (with ap_last_error() set).
+// AP_ADD_OK, AP_ADD_READ_ONLY, AP_ADD_FULL (with ap_last_error() set) or
+// AP_WRITE_FAILED.
 int ap_add(const nav_record& rec, bool flush);
 
 // Rewrites the current record with rec (same identifier). A change of class
 // between the two files marks the old record "d", removes its index entry
 // and adds rec to the other file. 0, or 1 when there is no current record of
 // the kind needed, AP_ADD_READ_ONLY when not open in mode 1, or AP_ADD_FULL
-// when a move would exceed AP_MAX_RECORDS (nothing changed in these cases).
+// when a move would exceed AP_MAX_RECORDS (nothing changed in these cases), or
+// AP_WRITE_FAILED (the change undone).
 int ap_update(const nav_record& rec, bool flush);
 
 // The index key of an identifier: its characters up to the first blank (or
@@ -190,9 +209,14 @@ const std::string& ap_intfile_path();
 const std::string& ap_index_path();
 const std::string& ap_id1_path();
 
-// The message of the last failed ap_open or refused ap_add, naming the file.
+// The message of the last failed ap_open, refused ap_add or refused write,
+// naming the file.
 const std::string& ap_last_error();
 
-// Closes (as ap_close) and forgets every state, the last error included;
-// tests start from here.
+// Whether a refused write ends the program (off, the default, for the
+// utilities) or is undone and given back as AP_WRITE_FAILED (on; see above).
+void ap_return_write_failures(bool on);
+
+// Closes (as ap_close) and forgets every state, the last error and the
+// write-failure setting included; tests start from here.
 void ap_reset();
