@@ -253,8 +253,16 @@ bool journal_restore(const std::string& path, const std::string& airfile,
     }
     const int fd = ::open(index.c_str(), O_RDWR | O_CLOEXEC);
     bool ok = fd >= 0;
-    for (std::size_t at = JOURNAL_FIXED; ok && at < j.size(); at += JOURNAL_BLOCK)
-        ok = pwrite_all(fd, get32(j, at), j.data() + at + 4, IX_BLOCK_SIZE);
+    // Only the blocks that differ are written: a refused write-back leaves most of them
+    // as they were, and a process at its file-size limit could not write them again.
+    std::string on_disk(IX_BLOCK_SIZE, '\0');
+    for (std::size_t at = JOURNAL_FIXED; ok && at < j.size(); at += JOURNAL_BLOCK) {
+        const int32_t pos = get32(j, at);
+        if (pread_all(fd, pos, on_disk.data(), on_disk.size()) &&
+            on_disk.compare(0, IX_BLOCK_SIZE, j, at + 4, IX_BLOCK_SIZE) == 0)
+            continue;
+        ok = pwrite_all(fd, pos, j.data() + at + 4, IX_BLOCK_SIZE);
+    }
     ok = ok && pwrite_all(fd, 0, j.data() + 20, IX_HEADER_SIZE) && ::ftruncate(fd, length) == 0 &&
          ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
@@ -305,8 +313,8 @@ std::string undo_unsaved(const std::string& reason) {
     }
     nav_db.journal_active = false;
     if (nav_db.return_failures)
-        nav_db.last_error = "ERROR WHILE WRITING FILE " + reason + "; " +
-                            (trouble.empty() ? "the change was undone" : trouble);
+        nav_db.last_error =
+            "ERROR WHILE WRITING FILE " + reason + (trouble.empty() ? "" : "; " + trouble);
     else
         nav_db.last_error = "\n  ERROR WHILE WRITING FILE " + reason +
                             (trouble.empty() ? "\n  The changes not yet saved were undone.\n"

@@ -35,7 +35,8 @@
 // The refusal is then undone as above but does not end the program: ap_add
 // and ap_update give AP_WRITE_FAILED, ap_close returns, the database is left
 // closed, and ap_last_error() is the one-line report "ERROR WHILE WRITING FILE
-// <file>: <reason>; the change was undone". ap_close then also writes the
+// <file>: <reason>" (followed by "; " and the trouble when the undo itself
+// failed, which the next opening tries again). ap_close then also writes the
 // pre-filter table before the journal goes, so that its failure leaves the
 // last saved state too. The caller reopens (ap_open) to go on.
 //
@@ -47,8 +48,7 @@
 //
 // Index input/output errors end the program with the index library's report;
 // while write failures are returned, its writing report becomes AP_WRITE_FAILED
-// with ap_last_error() "ERROR WHILE WRITING FILE <index> - Record Number <n>;
-// the change was undone".
+// with ap_last_error() "ERROR WHILE WRITING FILE <index> - Record Number <n>".
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/file_size_limit.h"
 #include "tests/reliability/reliability_fixture.h"
 
 using namespace reliability;
@@ -66,6 +67,65 @@ TEST(DataLoss, WptloadAtAFileSizeLimitStopsWithTheIndexTrue) {
     EXPECT_EQ(found_ident(dir.path(), "V0000"), "V0000");
     EXPECT_EQ(found_ident(dir.path(), "U0028"), "");
     EXPECT_EQ(index_truth(dir.path()), "");
+}
+
+// A program that goes on after a refused write (the planner) asks for it to be given
+// back: whichever write of a flushed change the disk refuses (here at a file-size limit),
+// the change is undone, the database is left closed with the report, every file is as it
+// was, no journal is left behind, and the program is still running.
+TEST(DataLoss, RefusedWriteIsUndoneAndGivenBackWhenAsked) {
+    const off_t ints =
+        static_cast<off_t>(fs::file_size(std::string(ZELM_SAMPLE_DB) + "/intfile.dat"));
+    const struct {
+        const char* name;
+        off_t limit;
+        const char* file;  // the one the report names
+        int (*change)();
+    } cases[] = {
+        {"an airport appended", 5000, "airfile.dat",
+         [] { return ap_add(database_fixture::make_record("ZZAP", "A  ", 0, 1, 2), true); }},
+        {"an intersection whose index write-back is refused", ints + off_t(INT_RECORD_SIZE),
+         "airfile.ixx",
+         [] { return ap_add(database_fixture::make_record("ZZZZZ", "I  ", 0, 1, 2), true); }},
+        {"a rewrite in place whose pre-filter file is refused", 5000, "airfile.id1",
+         [] {
+             nav_record r;
+             if (ap_read_recno(r, 20) != 0) return -1;
+             r.wx = NAV_WX_SA;
+             r.lat += 3600000;
+             return ap_update(r, true);
+         }},
+        {"a record moved to intfile.dat", 5000, "intfile.dat",
+         [] {
+             nav_record r;
+             if (ap_read_recno(r, 20) != 0) return -1;
+             std::memcpy(r.fac, "W  ", 3);
+             return ap_update(r, true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir("reliability");
+        copy_sample(dir.path());
+        const auto before = database_bytes(dir.path());
+        ASSERT_EQ(database_fixture::open_in_process(dir.path(), AP_MODE_FULL), AP_OPEN_OK);
+        ap_return_write_failures(true);
+        int result;
+        {
+            test_common::file_size_limit full(static_cast<rlim_t>(c.limit));
+            result = c.change();
+        }
+        EXPECT_EQ(result, AP_WRITE_FAILED);
+        EXPECT_EQ(ap_mode(), AP_CLOSED);
+        EXPECT_EQ(ap_last_error(),
+                  "ERROR WHILE WRITING FILE " + dir.file(c.file) + ": File too large");
+        const auto after = database_bytes(dir.path());
+        for (const std::string& name : database_files())
+            EXPECT_TRUE(after.at(name) == before.at(name)) << name << " changed";
+        EXPECT_EQ(names_starting(dir.path(), "airfile.jnl"), std::vector<std::string>{});
+        EXPECT_EQ(names_starting(dir.path(), "."), std::vector<std::string>{});
+        ap_reset();
+    }
 }
 
 // A free-list head that points at a block in use is damage: reported, and no record
