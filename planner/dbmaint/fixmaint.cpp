@@ -15,8 +15,8 @@
 
 #include "navdb/navdb.h"
 #include "navdb/path.h"
-#include "navdb/prefilter_save.h"
 #include "navdb/textform.h"
+#include "planner/dbmaint/write_failure.h"
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
@@ -216,18 +216,13 @@ void draw_labels() {
     for (const label& l : LABELS) put(l.row, l.col, l.text);
 }
 
-// A change is finished: the pre-filter file follows the data files and the index.
-void save_prefilter() {
-    if (ap_save_prefilter() != 0) error_box(("Cannot write " + ap_id1_path()).c_str());
-}
-
-// Reports a write the database refused or could not do; true when it was done.
+// Reports a write the database refused or could not do; true when it was done. A write
+// the disk refused was undone by the database, which is opened again to go on.
 bool written(int result, bool update) {
-    if (result == 0) {
-        save_prefilter();
-        return true;
-    }
-    if (update && result == 1)
+    if (result == 0) return true;
+    if (result == AP_WRITE_FAILED)
+        report_write_failure();
+    else if (update && result == 1)
         error_box("Record not written: it is no longer the current record");
     else
         error_box(ap_last_error().empty() ? "Record not written" : ap_last_error().c_str());

@@ -8,11 +8,14 @@
 // the field-change loop ("Field to change <ENTER to finish>?") runs them by number.
 //
 // Contract:
-//   - Every addition and rewrite goes through ap_add / ap_update with flushing, and the
-//     pre-filter file is written at once after it (ap_save_prefilter), so the data
+//   - Every addition and rewrite goes through ap_add / ap_update with flushing, which
+//     writes the record, its index entry and its pre-filter entry together, so the data
 //     files, the index and airfile.id1 agree on disk whenever a change is finished.
 //   - A write the database refuses or cannot do is reported in an error box; the
-//     record, its index entry and its pre-filter entry stay as they were.
+//     record, its index entry and its pre-filter entry stay as they were. A write the
+//     disk refused (full, a file-size limit) does not end the planner: the database has
+//     undone the change, its report is boxed, the database is opened again and the
+//     window goes on (report_write_failure).
 //   - A rewrite (Change, undelete, Delete) lands on the record that was looked up, also
 //     when a bearing-and-distance latitude has read its reference fix in between.
 //   - Copy never stores a record under an identifier that is already in the index (the

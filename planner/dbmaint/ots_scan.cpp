@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "navdb/navdb.h"
+#include "planner/dbmaint/write_failure.h"
 #include "planner/screen/input.h"
 #include "planner/screen/menu.h"
 #include "planner/screen/status.h"
@@ -87,6 +88,10 @@ bool clear_ots(int32_t pos) {
     r.flags = static_cast<uint8_t>(r.flags & ~(NAV_FLAG_OTS_I | NAV_FLAG_OTS_II));
     const int result = ap_update(r, true);
     if (result == 0) return true;
+    if (result == AP_WRITE_FAILED) {
+        report_write_failure();
+        return false;
+    }
     error_box(ap_last_error().empty() ? "Record not written" : ap_last_error().c_str());
     return false;
 }

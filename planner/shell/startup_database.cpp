@@ -20,6 +20,9 @@ bool data_version_ok() {
 }
 
 void startup_open_database() {
+    // A write the disk refuses is reported and undone; ending the session would lose
+    // the route.
+    ap_return_write_failures(true);
     bool opened = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
     if (data_version_ok()) return;
     beep();

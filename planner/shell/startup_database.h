@@ -6,7 +6,10 @@
 // back, writes "\nFILE VERSIONS DO NOT MATCH\n" on the standard output and
 // ends the program with exit status 0. A database that cannot be opened is
 // no mismatch: the message names the file that failed and the exit status
-// is 1. It returns only when the versions match.
+// is 1. It returns only when the versions match. It first asks the database
+// to give refused writes back rather than end the program
+// (ap_return_write_failures), so that a full disk costs the pilot a change,
+// not the session and the route.
 //
 // show_data_cycle writes, on the message line of the route window, which data cycle
 // the version record names ("Navigation data NASR 2026-02-19"), and how old it is

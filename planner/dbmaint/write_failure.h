@@ -1,0 +1,17 @@
+// What a maintenance command does after the database refused one of its writes.
+//
+// The planner asks the database to give refused writes back (ap_return_write_failures)
+// instead of ending the session, which would lose the pilot's unsaved route. By then the
+// database has undone the change and is closed. `report_write_failure` shows the report
+// (ap_last_error()) in an error box and opens the database again, at its last saved
+// state, so that the command goes on; a database that cannot be opened again is said
+// in a second box, and the planner goes on without it as after the DOS shell.
+#pragma once
+
+#include <string>
+
+void report_write_failure();
+
+// `text` for a one-line box `width` columns wide: when it is longer, every path in it
+// is cut to its file name.
+std::string box_line(const std::string& text, std::size_t width);
