@@ -7,6 +7,8 @@
 #include "geo/geodesy.h"
 #include "planner/dbmaint/fixmaint.h"
 #include "planner/route/entry_maint.h"
+#include "platform/fatal.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/dbmaint/dbmaint_fixture.h"
 
 namespace {
@@ -419,6 +421,83 @@ TEST_F(FixMaint, RefusedWriteIsReported) {
     int i = 0;
     for (const char* name : {"airfile.dat", "intfile.dat", "airfile.ixx", "airfile.id1"})
         EXPECT_EQ(test_common::read_file(dir.file(name)), before[i++]) << name;
+}
+
+// On a full disk (a file-size limit here) an addition and a change are boxed with the
+// report and undone; the window goes on, on the database opened again, and the planner
+// does not end. Afterwards the files hold exactly what they held before.
+TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
+    ap_return_write_failures(true);
+    // An end of the program throws program_exit, so that it fails this test alone.
+    struct exits_throw {
+        exits_throw() { exit_throw_on(true); }
+        ~exits_throw() { exit_throw_on(false); }
+    } throwing;
+    nav_record kaat;
+    int16_t kaat_ptr;
+    ASSERT_EQ(find("KAAT", kaat, &kaat_ptr), AP_FOUND);
+    ASSERT_NE(kaat.wx, 3);
+    const char* files[] = {"airfile.dat", "intfile.dat", "airfile.ixx", "airfile.id1"};
+    std::vector<std::string> before;
+    for (const char* name : files) before.push_back(test_common::read_file(dir.file(name)));
+    const auto add_keys = [] {
+        key_script({'A'});
+        lines({"ZZAP", "a", "122.8", "Zulu Field", "Somewhere", "ca", "us", "37 12 30", "122 25",
+               "12", "e", "1234", "abc", "3000", "129", "5", "3", ""});
+    };
+    // KAAT's record lies below the limit: its rewrite succeeds and the pre-filter file
+    // after it is refused, so the record itself must be put back.
+    const auto change_keys = [] {
+        key_script({'C'});
+        lines({"KAAT", "16", "3", ""});
+    };
+    {
+        test_common::file_size_limit full(5000);
+        add_keys();
+        run_out(fix_maintenance);
+        EXPECT_EQ(error_box_text(), "ERROR WHILE WRITING FILE airfile.dat: File too large");
+
+        // After the box the cycle goes on: the change finds its record again. (Each run
+        // that ran out of keys at a box left the database closed as it stood there.)
+        fresh_screen();
+        open_database();
+        add_keys();
+        key_script({KEY_CTRL_Z});
+        line("");
+        change_keys();
+        run_out(fix_maintenance);
+        EXPECT_EQ(error_box_text(), "ERROR WHILE WRITING FILE airfile.id1: File too large");
+
+        fresh_screen();
+        open_database();
+        change_keys();
+        key_script({KEY_CTRL_Z});
+        line("");
+        key_script({KEY_ENTER});
+        run();
+        EXPECT_EQ(ap_mode(), AP_MODE_FULL);
+        nav_record r;
+        int16_t ptr;
+        EXPECT_EQ(find("KAAT", r, &ptr), AP_FOUND);
+        EXPECT_EQ(ptr, kaat_ptr);
+        EXPECT_EQ(std::memcmp(&r, &kaat, sizeof r), 0);
+        EXPECT_EQ(find("ZZAP", r), AP_NOT_FOUND);
+    }
+
+    int i = 0;
+    for (const char* name : files)
+        EXPECT_TRUE(test_common::read_file(dir.file(name)) == before[i++]) << name << " changed";
+    disk_view v = on_disk("ZZAP");
+    EXPECT_EQ(v.found, AP_NOT_FOUND);
+    EXPECT_EQ(v.rebuilt_found, AP_NOT_FOUND);
+    EXPECT_TRUE(v.prefilter_matches);
+    v = on_disk("KAAT");
+    ASSERT_EQ(v.found, AP_FOUND);
+    EXPECT_EQ(v.ptr, kaat_ptr);
+    EXPECT_EQ(std::memcmp(&v.rec, &kaat, sizeof kaat), 0);
+    EXPECT_EQ(v.rebuilt_ptr, kaat_ptr);
+    EXPECT_TRUE(v.prefilter_matches);
+    EXPECT_TRUE(v.prefilter_rebuilt_same);
 }
 
 // Esc, E and Alt-X close the menu as Enter does; other keys show it again.
