@@ -120,16 +120,11 @@ int16_t config_load(int16_t, int16_t) {
     return 0;
 }
 
-int16_t config_save(int16_t, int16_t) {
-    std::string path = config_path();
-    if (path.empty()) return 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
+bool config_write(std::string* error) {
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     config_encode(config, bytes);
-    std::fwrite(bytes, 1, CONFIG_BLOCK_SIZE, f);
-    std::fclose(f);
-    return 0;
+    return file_replace(
+        config_path(), std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes), error);
 }
 
 // Editor rows in the editor's order.
