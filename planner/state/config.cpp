@@ -100,8 +100,7 @@ int config_page() {
 }
 
 std::string config_path() {
-    const char* dir = std::getenv("NAV_FILES");
-    return build_path(dir ? dir : "", "", "PLOVANE.CFG");
+    return build_path(nav_files_dir(), "", "PLOVANE.CFG");
 }
 
 int16_t config_load(int16_t, int16_t) {
