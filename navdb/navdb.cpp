@@ -476,21 +476,21 @@ int returning_failures(Call call) {
     }
 }
 
-int open_dir(const std::string& nav_files, int mode);
+int open_dir(const std::string& dir, int mode);
 void close_database();
 int add_record(const nav_record& rec, bool flush);
 
 }  // namespace
 
 std::string ap_journal_path(const std::string& dir) {
-    return build_path(dir, "", AP_JOURNAL_NAME);
+    return build_path(as_directory(dir), "", AP_JOURNAL_NAME);
 }
 
 bool ap_journal_refusal(const std::string& dir, std::string* message) {
     const std::string path = file_resolve(ap_journal_path(dir));
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return false;
-    const std::string shown = dir.empty() ? "." : dir;
+    const std::string shown = dir.empty() ? "." : as_directory(dir);
     *message = path +
                ": an interrupted navimport left this database half replaced; run navimport "
                "again with --out " +
@@ -499,20 +499,21 @@ bool ap_journal_refusal(const std::string& dir, std::string* message) {
 }
 
 int ap_open(int mode) {
-    const char* env = std::getenv("NAV_FILES");
-    return ap_open_dir(env ? env : "", mode);
+    return ap_open_dir(nav_files_dir(), mode);
 }
 
-int ap_open_dir(const std::string& nav_files, int mode) {
+int ap_open_dir(const std::string& dir, int mode) {
     ap_close();
-    return open_dir(nav_files, mode);
+    return open_dir(dir, mode);
 }
 
 namespace {
 
 // ap_open_dir; closing what is open may fail (write_failed).
-int open_dir(const std::string& nav_files, int mode) {
+int open_dir(const std::string& dir, int mode) {
     close_database();
+    // A directory named without its trailing '/' is the same directory.
+    const std::string nav_files = as_directory(dir);
     nav_db.nav_files = nav_files;
     // Each path names the file that exists under it in any case of letters,
     // as DOS names did.

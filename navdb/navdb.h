@@ -1,7 +1,8 @@
 // The open navigation database: airfile.dat, intfile.dat, the index
 // airfile.ixx and the pre-filter table airfile.id1, one per process.
 //
-// Contract. ap_open composes the four paths from NAV_FILES (see build_path;
+// Contract. ap_open composes the four paths in the NAV_FILES directory
+// (nav_files_dir: with or without its trailing '/'; see build_path;
 // a file that exists under another case of letters is taken) and opens the
 // files for the mode asked:
 //   -1  paths only, nothing opened;
@@ -100,8 +101,8 @@ inline constexpr int AP_ADD_LIMIT = 100;
 // Opens the database (see above). Gives AP_OPEN_OK, AP_OPEN_NO_INDEX or
 // AP_OPEN_NO_DATA. An open database is closed first.
 int ap_open(int mode);
-// ap_open on the database in `nav_files` (a directory ending in '/', or ""
-// for the current directory), whatever NAV_FILES says.
+// ap_open on the database in `nav_files` (a directory, with or without its
+// trailing '/', or "" for the current directory), whatever NAV_FILES says.
 int ap_open_dir(const std::string& nav_files, int mode);
 void ap_close();
 

@@ -1,6 +1,7 @@
 // Path composition, field normalisation and blank padding.
 #include "navdb/path.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,16 @@ std::string build_path(const std::string& override_path, const std::string& defa
     override_with(result.name, overrides.name);
     override_with(result.ext, overrides.ext);
     return result.dir + result.name + result.ext;
+}
+
+std::string as_directory(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + "/";
+}
+
+std::string nav_files_dir() {
+    const char* env = std::getenv("NAV_FILES");
+    return as_directory(env ? env : "");
 }
 
 int norm_field(char* text, std::size_t width) {

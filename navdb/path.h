@@ -9,6 +9,9 @@
 // default, then replaces each with the override's where the override has
 // one. So an override directory must end in '/': "/data/nav/" puts a file in
 // that directory, "/data/nav" makes "nav" the file name. No length limits.
+// as_directory gives a directory name in that form, with or without its '/'
+// as written; nav_files_dir is NAV_FILES so (an unset or empty variable is
+// "", the current directory), the one place every program reads it from.
 // The functions never fail and never write past the widths they are given.
 #pragma once
 
@@ -18,6 +21,11 @@
 // The path composed from override, default and base (see above).
 std::string build_path(const std::string& override_path, const std::string& default_path,
                        const std::string& base);
+
+// `dir` ending in '/' ("" stays "", the current directory).
+std::string as_directory(const std::string& dir);
+// The NAV_FILES directory ending in '/', or "" when it is unset or empty.
+std::string nav_files_dir();
 
 // Normalises a typed text in place into a field of `width` characters: drops
 // leading blanks, copies the rest up to its NUL, a newline or `width`

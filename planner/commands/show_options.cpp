@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "geo/geodesy.h"
+#include "navdb/path.h"
 #include "planner/flight/aircraft.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/routing/vor_route.h"
@@ -26,9 +27,8 @@ int16_t show_options(int16_t, int16_t) {
     win_printf(w, " Frc_wpt %d VORfac %.0f", force_wpt_distance, VORfac);
     win_printf(w, "\nWpts %d VORs %d TAS %.0f", route_count, vor_vertex_count,
                double(true_airspeed));
-    const char* data_dir = std::getenv("NAV_FILES");
     win_printf(w, "\nRoute fnm: %s Data fnm: %s", route_dir ? route_dir : "",
-               data_dir ? data_dir : "");
+               nav_files_dir().c_str());
     win_printf(w, "\nA/C:  %s", aircraft.description);
     win_printf(w, "\nrunup %3.0f tm/cl %3.0f lb/cl %3.0f nm/cl %3.0f cl/alt %5.0f alt %5.0f",
                double(aircraft.runup_fuel), double(aircraft.climb_time),

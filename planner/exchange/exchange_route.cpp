@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 
+#include "navdb/data_cycle.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/state/flight_params.h"
@@ -17,23 +18,6 @@
 #include "platform/files.h"
 
 namespace {
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-long days_from_civil(long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long>(doe) - 719468;
-}
-
-bool digits(const std::string& s, std::size_t at, std::size_t n) {
-    if (at + n > s.size()) return false;
-    for (std::size_t i = at; i < at + n; ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
 
 // The data cycle of the open database: the text after the data version in the version
 // record's name.
@@ -145,33 +129,13 @@ int xc_route_from_import(const xc_import_result& in) {
 }
 
 std::string xc_airac_cycle(const std::string& data_cycle) {
-    const std::string& s = data_cycle;
-    if (s.size() == 4 && digits(s, 0, 4)) return s;
-    if (s.size() == 7 && digits(s, 0, 4) && s[4] == '.' && digits(s, 5, 2))
-        return s.substr(2, 2) + s.substr(5, 2);
-    if (s.size() == 10 && digits(s, 0, 4) && (s[4] == '-' || s[4] == '/') && s[7] == s[4] &&
-        digits(s, 5, 2) && digits(s, 8, 2)) {
-        long y = std::stol(s.substr(0, 4));
-        unsigned m = static_cast<unsigned>(std::stoul(s.substr(5, 2)));
-        unsigned d = static_cast<unsigned>(std::stoul(s.substr(8, 2)));
-        if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1990) return "";
-        // Cycles are 28 days long; 2020-01-02 began cycle 2001.
-        const long epoch = days_from_civil(2020, 1, 2);
-        long day = days_from_civil(y, m, d);
-        long k = (day - epoch) >= 0 ? (day - epoch) / 28 : -((epoch - day + 27) / 28);
-        long start = epoch + 28 * k;
-        // The year of the cycle's first day, and how many cycles began before it in it.
-        long year = y;
-        if (start < days_from_civil(y, 1, 1)) year = y - 1;
-        long jan1 = days_from_civil(year, 1, 1);
-        long first =
-            epoch + 28 * ((jan1 - epoch) >= 0 ? (jan1 - epoch + 27) / 28 : -((epoch - jan1) / 28));
-        long number = (start - first) / 28 + 1;
-        char text[48];
-        std::snprintf(text, sizeof text, "%02ld%02ld", year % 100, number % 100);
-        return text;
+    if (data_cycle.size() == 4) {
+        long day;
+        return data_cycle_day(data_cycle, &day) ? data_cycle : "";
     }
-    return "";
+    long day;
+    if (!data_cycle_day(data_cycle, &day) || day < civil_day(1990, 1, 1)) return "";
+    return airac_cycle_of_day(day);
 }
 
 bool xc_read_file(const std::string& path, std::string& bytes, std::string& error) {

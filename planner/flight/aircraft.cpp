@@ -79,9 +79,7 @@ float aircraft_read_number(std::FILE* file) {
 }
 
 int16_t aircraft_read_file() {
-    const char* nav_files = std::getenv("NAV_FILES");
-    std::string path =
-        build_path(nav_files ? nav_files : "", "", std::string(aircraft_name) + ".dat");
+    std::string path = build_path(nav_files_dir(), "", std::string(aircraft_name) + ".dat");
     std::FILE* file = file_open(path.c_str(), "r");
     if (!file) return 0;
 

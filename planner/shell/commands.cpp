@@ -11,6 +11,7 @@
 #include "planner/commands/chart_commands.h"
 #include "planner/commands/check_route.h"
 #include "planner/commands/closest_wx.h"
+#include "planner/commands/config_command.h"
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"

@@ -132,7 +132,6 @@ void read_environment() {
         std::strncpy(aircraft_name, value, AIRCRAFT_NAME_SIZE - 1);
         aircraft_name[AIRCRAFT_NAME_SIZE - 1] = '\0';
     }
-    directory_with_slash("NAV_FILES");
     directory_with_slash("AIRWAY_FILES");
     directory_with_slash("ROUTE_FILES");
     route_dir = "";

@@ -53,8 +53,9 @@ void startup(const char* argv0);
 // Opens the database and the airway names and checks the data version; on a mismatch
 // the program ends with "FILE VERSIONS DO NOT MATCH" after the screen is put back.
 void startup_database();
-// The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES). NAV_FILES,
-// AIRWAY_FILES and ROUTE_FILES naming a directory without its trailing '/' get one.
+// The environment steps alone (ALTITUDE, TAS, AIRCRAFT, ROUTE_FILES). AIRWAY_FILES and
+// ROUTE_FILES naming a directory without its trailing '/' get one (NAV_FILES is read
+// in either form by the database library, navdb/path.h).
 // ALTITUDE must be whole feet and TAS a speed above 0 (plain numbers, no units); a value
 // that is not is refused. Both are applied by `startup` after the aircraft file, which
 // they override; it refuses an ALTITUDE above the aircraft's ceiling and an AIRCRAFT

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "navdb/data_cycle.h"
 #include "navdb/navdb.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
@@ -39,32 +40,6 @@ void startup_open_database() {
     sys_exit(0, "\nFILE VERSIONS DO NOT MATCH\n");
 }
 
-namespace {
-
-// The day number (days since 1970-01-01) of a "YYYY-MM-DD" at `at`, if it is one.
-bool day_of(std::string_view text, size_t at, long* day) {
-    if (at + 10 > text.size() || text[at + 4] != '-' || text[at + 7] != '-') return false;
-    int digits[8], n = 0;
-    for (size_t i = at; i < at + 10; ++i) {
-        if (i == at + 4 || i == at + 7) continue;
-        if (text[i] < '0' || text[i] > '9') return false;
-        digits[n++] = text[i] - '0';
-    }
-    int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-    int month = digits[4] * 10 + digits[5], mday = digits[6] * 10 + digits[7];
-    if (month < 1 || month > 12 || mday < 1 || mday > 31) return false;
-    // Days from the civil date (proleptic Gregorian calendar).
-    int y = year - (month <= 2);
-    long era = (y >= 0 ? y : y - 399) / 400;
-    long yoe = y - era * 400;
-    long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + mday - 1;
-    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    *day = era * 146097 + doe - 719468;
-    return true;
-}
-
-}  // namespace
-
 std::string data_cycle_text(const char* name, std::time_t now) {
     std::string_view field(name, sizeof(nav_record{}.name));
     const size_t version = std::strlen(DATA_VERSION);
@@ -73,14 +48,9 @@ std::string data_cycle_text(const char* name, std::time_t now) {
     while (!cycle.empty() && (cycle.back() == ' ' || cycle.back() == '\0')) cycle.remove_suffix(1);
     if (cycle.empty()) return "";
     std::string text = "Navigation data " + std::string(cycle);
-    long today = static_cast<long>(now / 86400);
-    for (size_t at = 0; at + 10 <= cycle.size(); ++at) {
-        long day = 0;
-        if (!day_of(cycle, at, &day)) continue;
-        long age = today - day;
-        if (age > DATA_CYCLE_DAYS) text += " -- " + std::to_string(age) + " days old, out of date";
-        break;
-    }
+    long today = static_cast<long>(now / 86400), day = 0;
+    if (data_cycle_day(cycle, &day) && today - day > DATA_CYCLE_DAYS)
+        text += " -- " + std::to_string(today - day) + " days old, out of date";
     return text;
 }
 

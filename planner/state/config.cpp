@@ -100,8 +100,7 @@ int config_page() {
 }
 
 std::string config_path() {
-    const char* dir = std::getenv("NAV_FILES");
-    return build_path(dir ? dir : "", "", "PLOVANE.CFG");
+    return build_path(nav_files_dir(), "", "PLOVANE.CFG");
 }
 
 int16_t config_load(int16_t, int16_t) {
@@ -120,16 +119,11 @@ int16_t config_load(int16_t, int16_t) {
     return 0;
 }
 
-int16_t config_save(int16_t, int16_t) {
-    std::string path = config_path();
-    if (path.empty()) return 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
+bool config_write(std::string* error) {
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     config_encode(config, bytes);
-    std::fwrite(bytes, 1, CONFIG_BLOCK_SIZE, f);
-    std::fclose(f);
-    return 0;
+    return file_replace(
+        config_path(), std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes), error);
 }
 
 // Editor rows in the editor's order.

@@ -44,8 +44,10 @@ TEST_F(NavDbOpen, NavFilesDecidesTheDirectory) {
         const char* index;
     } cases[] = {
         {nullptr, "airfile.dat", "airfile.ixx"},
+        {"", "airfile.dat", "airfile.ixx"},
         {"/data/nav/", "/data/nav/airfile.dat", "/data/nav/airfile.ixx"},
-        {"/data/nav", "/data/nav.dat", "/data/nav.ixx"},
+        {"/data/nav", "/data/nav/airfile.dat", "/data/nav/airfile.ixx"},  // the same directory
+        {"nav", "nav/airfile.dat", "nav/airfile.ixx"},
     };
     for (const auto& c : cases) {
         if (c.value)
@@ -57,6 +59,21 @@ TEST_F(NavDbOpen, NavFilesDecidesTheDirectory) {
         EXPECT_EQ(ap_index_path(), c.index);
         ap_close();
     }
+}
+
+// A directory given to the library without its trailing '/' is that directory.
+TEST_F(NavDbOpen, DirectoryWithoutItsSlashOpensTheDatabaseInIt) {
+    build_standard();
+    unsetenv("NAV_FILES");
+    ASSERT_EQ(ap_open_dir(tmp.path(), AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
+    EXPECT_EQ(ap_airfile_path(), dir + "airfile.dat");
+    EXPECT_EQ(ap_id1_path(), dir + "airfile.id1");
+    nav_record r;
+    EXPECT_EQ(ap_find(r, "KBOS "), AP_FOUND);
+    ap_close();
+    std::string error;
+    EXPECT_EQ(ap_rebuild_index(tmp.path(), nullptr, &error), 0) << error;
+    EXPECT_EQ(ap_journal_path(tmp.path()), dir + AP_JOURNAL_NAME);
 }
 
 TEST_F(NavDbOpen, DataModeReadsButNeitherFindsNorChanges) {

@@ -514,6 +514,41 @@ TEST(Nasr, DamagedRowsAreRefusedWithFileAndLine) {
     }
 }
 
+// Rows ended by a lone CR: the row after one starts on the same line, and a refusal of
+// it names that line and keeps the rows before it, on that line too.
+TEST(Nasr, RowAfterALoneCrStartsOnThatLine) {
+    std::string two_lines = nav_row({{"NAV_ID", "\"TWO\""}, {"CITY", "\"OAK\nLAND\""}}, ",", "\r");
+    struct {
+        const char* what;
+        std::string rows;  // after the header and OAK on line 2
+        const char* message;
+        std::vector<const char*> kept;
+    } cases[] = {
+        {"a quote never closed after a two-line row",
+         two_lines + "\"2026/02/19\",\"BAD,\n",
+         "NAV_BASE.csv line 4: a quoted field is not closed at the end of the file",
+         {"TWO"}},
+        {"a quote out of place after a one-line row",
+         nav_row({{"NAV_ID", "\"CR1\""}}, ",", "\r") + nav_row({{"NAV_ID", "\"BAD\"x"}}) +
+             nav_row({{"NAV_ID", "\"AFTER\""}}),
+         "NAV_BASE.csv line 3: a quote out of place",
+         {"CR1", "AFTER"}},
+    };
+    for (const auto& c : cases) {
+        small_subscription sub(nav_header() + nav_row({}) + c.rows);
+        nasr_import im(sub.dir.path());
+        EXPECT_EQ(0, im.run.status) << c.what << ":\n" << im.run.output;
+        EXPECT_NE(std::string::npos, im.run.output.find("refused: " + std::string(c.message)))
+            << c.what << ":\n"
+            << im.run.output;
+        EXPECT_EQ(1, count_of(im.run.output, "rows refused")) << c.what << ":\n" << im.run.output;
+        open_db db(im.out());
+        EXPECT_TRUE(db.find("OAK")) << c.what;
+        EXPECT_FALSE(db.find("BAD")) << c.what;
+        for (const char* ident : c.kept) EXPECT_TRUE(db.find(ident)) << c.what << ": " << ident;
+    }
+}
+
 // What stops the import: a missing file or column; the destination is left as it was.
 TEST(Nasr, MissingFileOrColumnStopsTheImport) {
     struct {

@@ -1,5 +1,6 @@
 // Configuration block: layout, defaults, PLOVANE.CFG save and load.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,20 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "planner/commands/config_command.h"
 #include "planner/state/config.h"
 #include "tests/common/temp_dir.h"
+#include "tests/screen/test_input_fixture.h"
 
 namespace {
 
-class ConfigFileTest : public ::testing::Test {
+class ConfigFileTest : public HeadlessScreen {
   protected:
     void SetUp() override {
+        HeadlessScreen::SetUp();
         setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
         config_reset();
     }
     void TearDown() override {
         unsetenv("NAV_FILES");
         config_reset();
+        HeadlessScreen::TearDown();
+    }
+    static void save() {
+        std::string error;
+        EXPECT_TRUE(config_write(&error)) << error;
     }
     std::string file() const { return dir_ + "/PLOVANE.CFG"; }
     void write_file(const std::vector<uint8_t>& bytes) const {
@@ -84,7 +93,7 @@ TEST(ConfigBlock, EditorTable) {
 
 TEST_F(ConfigFileTest, SaveWrites47BytesBeginningWithMarker) {
     default_wind_speed = -12;
-    config_save();
+    save();
     std::vector<uint8_t> bytes = read_file();
     ASSERT_EQ(bytes.size(), CONFIG_BLOCK_SIZE);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "MARKER");
@@ -100,10 +109,61 @@ TEST_F(ConfigFileTest, MissingFileKeepsTheDefaults) {
     config_load();
     EXPECT_EQ(current_page, 0);
     EXPECT_EQ(vor_table_size, 600);
-    // A directory that does not exist makes saving do nothing.
-    setenv("NAV_FILES", (dir_ + "/none/").c_str(), 1);
-    config_save();
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/none"));
+}
+
+// "Save configuration" that cannot write: an error box with the reason, the old file (or
+// what stands in its place) untouched, no temporary file left behind.
+TEST_F(ConfigFileTest, SaveThatCannotWriteShowsTheReasonAndKeepsTheOldFile) {
+    struct save_case {
+        const char* what;
+        std::string nav_files;
+        const char* box;
+    };
+    std::vector<save_case> cases = {
+        {"PLOVANE.CFG is a directory", dir_ + "/cfgdir/",
+         "Configuration not saved: is a directory, not a data file"},
+        {"a missing directory", dir_ + "/none/",
+         "Configuration not saved: No such file or directory"},
+    };
+    // Permissions bind only other users than root.
+    if (geteuid() != 0) {
+        cases.push_back({"a read-only directory", dir_ + "/readonly/",
+                         "Configuration not saved: Permission denied"});
+    }
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_ + "/cfgdir/PLOVANE.CFG");
+    std::ofstream(dir_ + "/cfgdir/PLOVANE.CFG/kept") << "kept";
+    fs::create_directories(dir_ + "/readonly");
+    std::ofstream(dir_ + "/readonly/PLOVANE.CFG") << "old";
+    fs::permissions(dir_ + "/readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    default_wind_speed = -12;
+    for (const save_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        setenv("NAV_FILES", c.nav_files.c_str(), 1);
+        // The box waits for Ctl-Z: the script runs out there.
+        EXPECT_THROW(config_save(), key_script_exhausted);
+        std::string box = text(1, 23, 78);
+        EXPECT_EQ(box.substr(0, box.find(" <Ctl-Z")), c.box);
+    }
+    EXPECT_FALSE(fs::exists(dir_ + "/none"));
+    EXPECT_EQ(std::vector<std::string>{"kept"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ + "/cfgdir/PLOVANE.CFG"))
+            names.push_back(e.path().filename().string());
+        return names;
+    }());
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(dir_ + "/cfgdir"), {}));
+    std::ifstream old(dir_ + "/readonly/PLOVANE.CFG");
+    EXPECT_EQ("old", std::string(std::istreambuf_iterator<char>(old), {}));
+    fs::permissions(dir_ + "/readonly", fs::perms::owner_all);
+
+    // Where it can write: no box, the whole block in place.
+    reset();
+    setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
+    EXPECT_EQ(0, config_save());
+    EXPECT_EQ(text(1, 23, 78).find("Ctl-Z"), std::string::npos);
+    EXPECT_EQ(read_file().size(), CONFIG_BLOCK_SIZE);
 }
 
 TEST_F(ConfigFileTest, ShortFileChangesOnlyItsBytes) {
@@ -129,7 +189,7 @@ TEST_F(ConfigFileTest, DisplayPageFromTheFile) {
         SCOPED_TRACE(c.stored);
         config_reset();
         current_page = c.stored;
-        config_save();
+        save();
         current_page = 2;
         config_load();
         EXPECT_EQ(current_page, c.loaded);
@@ -147,7 +207,7 @@ TEST_F(ConfigFileTest, NNumberWithoutTerminatorIsKept) {
     write_file(bytes);
     config_load();
     EXPECT_EQ(std::string(n_number, strnlen(n_number, sizeof n_number)), "N12345X");
-    config_save();
+    save();
     EXPECT_EQ(read_file(), bytes);
 }
 

@@ -40,7 +40,11 @@ TEST(DataCycle, TextAndAge) {
         {"V3.3.0 NASR 2026-02-19", utc(2026, 12, 24),
          "Navigation data NASR 2026-02-19 -- 308 days old, out of date"},
         {"V3.3.0 NASR 2024-02-29", utc(2024, 3, 1), "Navigation data NASR 2024-02-29"},
-        {"V3.3.0 2013.10", utc(2026, 12, 24), "Navigation data 2013.10"},  // no date to age
+        // AIRAC cycle 1310 took effect on 2013-09-19.
+        {"V3.3.0 2013.10", utc(2013, 11, 14), "Navigation data 2013.10"},
+        {"V3.3.0 2013.10", utc(2026, 12, 24),
+         "Navigation data 2013.10 -- 4844 days old, out of date"},
+        {"V3.3.0 2013.15", utc(2026, 12, 24), "Navigation data 2013.15"},  // no such cycle
         {"V3.3.0 NASR 2026-13-01", utc(2027, 1, 1), "Navigation data NASR 2026-13-01"},
         {"V3.3.0 ", utc(2026, 1, 1), ""},
         {"V3.2.2 NASR 2026-02-19", utc(2026, 3, 1), ""},

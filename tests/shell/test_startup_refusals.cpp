@@ -8,6 +8,7 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "navdb/path.h"
 #include "planner/flight/aircraft.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
@@ -98,7 +99,7 @@ TEST_F(StartupEnvironment, DirectoriesWithOrWithoutTheirSlash) {
     ::setenv("ROUTE_FILES", routes.path().c_str(), 1);
     ::setenv("AIRCRAFT", "C172", 1);
     startup("zelm");
-    EXPECT_EQ(std::string(std::getenv("NAV_FILES")), sample() + "/");
+    EXPECT_EQ(nav_files_dir(), sample() + "/");  // the database library adds it
     EXPECT_EQ(std::string(std::getenv("AIRWAY_FILES")), sample() + "/");
     EXPECT_EQ(std::string(route_dir), routes.path() + "/");
     EXPECT_STREQ(aircraft_name, "C172");  // found in the directory

@@ -47,6 +47,30 @@ TEST(Navindex, EmptyDataFilesGiveAHeaderOnlyIndex) {
     EXPECT_EQ(read_file(dir.file("airfile.id1")), "");
 }
 
+// NAV_FILES naming the directory without its trailing '/': the programs read and write
+// the files in it, run from another directory.
+TEST(Navindex, NavFilesWithoutItsSlashNamesTheDirectory) {
+    temp_dir dir, elsewhere;
+    write_data_files(dir.path(),
+                     {version_record(), make_record("HOME", "AP ", NAV_FLAG_MARK, 1, 2)}, {});
+    struct {
+        const char* program;
+        const char* out;
+    } cases[] = {
+        {"navindex", nullptr},
+        {"navpurge", "Read 2 A/N/V, 0 ints, deleted 1 A/N/V, 0 ints\n"},
+    };
+    for (const auto& c : cases) {
+        const result r = run(c.program, elsewhere.path(), {}, "", dir.path());
+        EXPECT_EQ(r.status, 0) << c.program << ": " << r.err;
+        if (c.out) {
+            EXPECT_EQ(r.out, c.out) << c.program;
+        }
+    }
+    EXPECT_TRUE(file_exists(dir.file("airfile.ixx")));
+    EXPECT_FALSE(file_exists(elsewhere.file("airfile.ixx")));
+}
+
 TEST(Navindex, IndexesEveryRecordAndWritesThePrefilter) {
     temp_dir dir;
     nav_record deleted = make_record("GONE", "A  ", 0, 100, 200);

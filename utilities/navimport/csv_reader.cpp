@@ -55,6 +55,7 @@ struct csv_reader::state {
     std::vector<std::pair<long, std::string>> row_lines;  // the open row's lines
     csv_row row;
     std::vector<csv_row> done;  // rows finished by the last call into libcsv
+    bool row_ended = false;     // a row ended within the line being parsed
 
     void start_parser() {
         if (parser_ready) csv_free(&parser);
@@ -71,6 +72,7 @@ struct csv_reader::state {
         s->done.push_back(std::move(s->row));
         s->row = csv_row{};
         s->row_start = s->line;  // a row that follows on the same line (after a lone CR)
+        s->row_ended = true;
     }
 
     void deliver() {
@@ -103,14 +105,11 @@ struct csv_reader::state {
             drop_row(false);
             return;
         }
+        row_ended = false;
         size_t used = csv_parse(&parser, text.data(), text.size(), on_field, on_row_end, this);
-        bool broken = used < text.size();
-        if (broken) {
-            done.clear();
-        } else {
-            deliver();
-        }
-        if (broken) {
+        // Rows that ended before a break on the same line are whole and are kept.
+        deliver();
+        if (used < text.size()) {
             int code = csv_error(&parser);
             std::string what = code == CSV_EPARSE ? "a quote out of place" : csv_strerror(code);
             if (number != row_start) what += " (on line " + std::to_string(number) + ")";
@@ -123,6 +122,8 @@ struct csv_reader::state {
             row_lines.clear();
             return;
         }
+        // A row begun after a lone CR owns only this line of the ones kept so far.
+        if (row_ended) row_lines.clear();
         row_lines.emplace_back(number, std::move(text));
         if (static_cast<long>(row_lines.size()) > CSV_MAX_ROW_LINES) {
             on_error(row_start, "a quoted field is not closed within " +

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "navdb/navdb.h"
+#include "navdb/path.h"
 #include "planner/state/version.h"
 #include "platform/usage.h"
 #include "utilities/program_end.h"
@@ -52,8 +53,7 @@ int main(int argc, char** argv) {
                 "usage: navindex\n"
                 "Rebuilds the index airfile.ixx and the pre-filter file airfile.id1 from\n"
                 "airfile.dat and intfile.dat of the database in NAV_FILES.\n");
-    const char* env = std::getenv("NAV_FILES");
     std::string error;
-    if (ap_rebuild_index(env ? env : "", progress, &error) != 0) stop_program(error);
+    if (ap_rebuild_index(nav_files_dir(), progress, &error) != 0) stop_program(error);
     return output_checked(0);
 }
