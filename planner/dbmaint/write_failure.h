@@ -8,6 +8,7 @@
 // in a second box, and the planner goes on without it as after the DOS shell.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 void report_write_failure();
