@@ -10,7 +10,8 @@
 //   - "Y" at "Clear OTS? " clears both out-of-service bits of the record listed, found
 //     again by its position in airfile.dat (not by its identifier, which an NDB may
 //     share), and rewrites it with flushing. A rewrite that fails is reported in an
-//     error box and the record stays as it was.
+//     error box and the record stays as it was; after one the disk refused, the
+//     database is opened again (report_write_failure) and the scan goes on.
 //   - The room for the list is taken from the planner's allocation (which ends the
 //     program when memory runs out) and given back before the window closes.
 #pragma once
