@@ -93,13 +93,12 @@ int32_t record_count(std::FILE* f, std::size_t record_size) {
     return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-// Records are read and written by position on the file descriptor: no stream buffer
-// can then hand out a record older than the one just written.
-bool record_read(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
-    const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
+// Whole buffers by position on a descriptor, through interrupted and short transfers;
+// a write that moves nothing counts as a full disk.
+bool pread_all(int fd, off_t at, char* buf, std::size_t n) {
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t r = pread(fileno(f), buf + done, size - done, at + off_t(done));
+    while (done < n) {
+        const ssize_t r = pread(fd, buf + done, n - done, at + off_t(done));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         done += static_cast<std::size_t>(r);
@@ -107,11 +106,10 @@ bool record_read(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
     return true;
 }
 
-bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* buf) {
-    const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
+bool pwrite_all(int fd, off_t at, const char* buf, std::size_t n) {
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t w = pwrite(fileno(f), buf + done, size - done, at + off_t(done));
+    while (done < n) {
+        const ssize_t w = pwrite(fd, buf + done, n - done, at + off_t(done));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             if (w == 0) errno = ENOSPC;
@@ -120,6 +118,18 @@ bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* bu
         done += static_cast<std::size_t>(w);
     }
     return true;
+}
+
+// Records are read and written by position on the file descriptor: no stream buffer
+// can then hand out a record older than the one just written.
+bool record_read(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
+    const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
+    return pread_all(fileno(f), at, reinterpret_cast<char*>(buf), size);
+}
+
+bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* buf) {
+    const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
+    return pwrite_all(fileno(f), at, reinterpret_cast<const char*>(buf), size);
 }
 
 // --- the journal of unsaved changes ---
@@ -154,30 +164,6 @@ int32_t get32(const std::string& in, std::size_t at) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(in[at + i])) << (8 * i);
     return static_cast<int32_t>(v);
-}
-
-bool pread_all(int fd, off_t at, char* buf, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = pread(fd, buf + done, n - done, at + off_t(done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
-}
-bool pwrite_all(int fd, off_t at, const char* buf, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = pwrite(fd, buf + done, n - done, at + off_t(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // The journal as it stands now, with the old images of `blocks` read from the index.
