@@ -136,35 +136,6 @@ bool throw_write_errors = false;
     sys_exit(1, msg);
 }
 
-// Positioned transfers of whole buffers: false when fewer bytes moved (errno set).
-bool disk_read(int fd, off_t pos, uint8_t* buf, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = pread(fd, buf + done, n - done, pos + off_t(done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            if (r == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(r);
-    }
-    return true;
-}
-
-bool disk_write(int fd, off_t pos, const uint8_t* buf, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = pwrite(fd, buf + done, n - done, pos + off_t(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
-}
-
 file_image& image_of(int handle) {
     if (handle != last_handle || last_image == nullptr) {
         last_image = &images[handle];
@@ -185,7 +156,7 @@ image_block* block_fetch(int handle, int32_t pos) {
     file_image& img = image_of(handle);
     if (image_block* held = img.find(pos)) return held;
     auto blk = std::make_unique<image_block>();
-    if (!disk_read(handle, pos, blk->bytes, IX_BLOCK_SIZE)) ix_report(READ_ERROR, pos);
+    if (!file_read_at(handle, pos, blk->bytes, IX_BLOCK_SIZE)) ix_report(READ_ERROR, pos);
     blk->dirty = false;
     blk->checked = false;
     auto& place = img.at(pos);
@@ -320,7 +291,7 @@ void free_block(ix_desc* d, blk b) {
 bool write_header(const ix_desc* d) {
     uint8_t hdr[IX_HEADER_SIZE];
     ixb_encode_header(*d, hdr);
-    return disk_write(d->handle, 0, hdr, sizeof hdr);
+    return file_write_at(d->handle, 0, hdr, sizeof hdr);
 }
 
 // Writes every changed block and the header to the disk: the blocks that lengthen the
@@ -339,7 +310,7 @@ bool write_back(ix_desc* d, bool durable) {
     auto grows = [&](int32_t pos) { return off_t(pos) + IX_BLOCK_SIZE > img.disk_end; };
     for (int32_t pos : dirty) {
         if (!grows(pos)) continue;
-        if (!disk_write(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
+        if (!file_write_at(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
             failed_at = pos;
             const int e = errno;
             if (ftruncate(d->handle, img.disk_end) != 0) {
@@ -352,7 +323,7 @@ bool write_back(ix_desc* d, bool durable) {
     for (int32_t pos : dirty) {
         if (grows(pos)) continue;
         kill_point("index-overwrite");
-        if (!disk_write(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
+        if (!file_write_at(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
             failed_at = pos;
             return false;
         }
@@ -784,7 +755,7 @@ int ix_open(const char* path, ix_desc* d, int dups) {
     d->root_changed = 0;
     d->dups = static_cast<int16_t>(dups != 0);
     uint8_t hdr[IX_HEADER_SIZE];
-    bool whole = st.st_size >= IX_HEADER_SIZE && disk_read(fd, 0, hdr, sizeof hdr);
+    bool whole = st.st_size >= IX_HEADER_SIZE && file_read_at(fd, 0, hdr, sizeof hdr);
     if (whole) ixb_decode_header(hdr, *d);
     if (!whole || !ixb_valid(d->root) || d->levels < 1 || d->levels > IX_MAX_LEVELS) {
         close(fd);

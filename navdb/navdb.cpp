@@ -93,43 +93,16 @@ int32_t record_count(std::FILE* f, std::size_t record_size) {
     return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-// Whole buffers by position on a descriptor, through interrupted and short transfers;
-// a write that moves nothing counts as a full disk.
-bool pread_all(int fd, off_t at, char* buf, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = pread(fd, buf + done, n - done, at + off_t(done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
-bool pwrite_all(int fd, off_t at, const char* buf, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = pwrite(fd, buf + done, n - done, at + off_t(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 // Records are read and written by position on the file descriptor: no stream buffer
 // can then hand out a record older than the one just written.
 bool record_read(std::FILE* f, int32_t pos, std::size_t size, uint8_t* buf) {
     const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
-    return pread_all(fileno(f), at, reinterpret_cast<char*>(buf), size);
+    return file_read_at(fileno(f), at, buf, size);
 }
 
 bool record_write(std::FILE* f, int32_t pos, std::size_t size, const uint8_t* buf) {
     const off_t at = static_cast<off_t>(pos) * static_cast<off_t>(size);
-    return pwrite_all(fileno(f), at, reinterpret_cast<const char*>(buf), size);
+    return file_write_at(fileno(f), at, buf, size);
 }
 
 // --- the journal of unsaved changes ---
@@ -174,11 +147,11 @@ bool journal_bytes(const std::vector<int32_t>& blocks, int32_t index_length, std
     put32(j, nav_db.int_saved);
     put32(j, index_length);
     std::string header(IX_HEADER_SIZE, '\0');
-    if (!pread_all(fd, 0, header.data(), header.size())) return false;
+    if (!file_read_at(fd, 0, header.data(), header.size())) return false;
     j += header;
     std::string image(IX_BLOCK_SIZE, '\0');
     for (int32_t pos : blocks) {
-        if (!pread_all(fd, pos, image.data(), image.size())) return false;
+        if (!file_read_at(fd, pos, image.data(), image.size())) return false;
         put32(j, pos);
         j += image;
     }
@@ -244,13 +217,13 @@ bool journal_restore(const std::string& path, const std::string& airfile,
     std::string on_disk(IX_BLOCK_SIZE, '\0');
     for (std::size_t at = JOURNAL_FIXED; ok && at < j.size(); at += JOURNAL_BLOCK) {
         const int32_t pos = get32(j, at);
-        if (pread_all(fd, pos, on_disk.data(), on_disk.size()) &&
+        if (file_read_at(fd, pos, on_disk.data(), on_disk.size()) &&
             on_disk.compare(0, IX_BLOCK_SIZE, j, at + 4, IX_BLOCK_SIZE) == 0)
             continue;
-        ok = pwrite_all(fd, pos, j.data() + at + 4, IX_BLOCK_SIZE);
+        ok = file_write_at(fd, pos, j.data() + at + 4, IX_BLOCK_SIZE);
     }
-    ok = ok && pwrite_all(fd, 0, j.data() + 20, IX_HEADER_SIZE) && ::ftruncate(fd, length) == 0 &&
-         ::fsync(fd) == 0;
+    ok = ok && file_write_at(fd, 0, j.data() + 20, IX_HEADER_SIZE) &&
+         ::ftruncate(fd, length) == 0 && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!ok) {
         *error = "Cannot restore " + file_error_text(index);

@@ -14,6 +14,9 @@
 // old one as it was. Every write and close is checked.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -73,6 +76,12 @@ class file_replacement {
     std::string path_, temp_;
     std::FILE* stream_ = nullptr;
 };
+
+// Exactly `n` bytes at byte `at` of a descriptor, through interrupted and short
+// transfers. False with errno set when fewer moved: EIO for a read that meets the end of
+// the file, ENOSPC for a write that moves nothing.
+bool file_read_at(int fd, off_t at, void* buf, std::size_t n);
+bool file_write_at(int fd, off_t at, const void* buf, std::size_t n);
 
 // Flushes a file's data to the disk; false with errno set.
 bool file_sync(std::FILE* f);
