@@ -240,6 +240,17 @@ bool journal_restore(const std::string& path, const std::string& airfile,
 // changing call that began it gives AP_WRITE_FAILED.
 struct write_refused {};
 
+// Closes the data files and the index without writing anything back.
+void drop_files() {
+    if (nav_db.index_open) ix_discard(&nav_db.index);
+    nav_db.index_open = false;
+    nav_db.air.reset();
+    nav_db.inter.reset();
+    nav_db.id1.clear();
+    nav_db.id1_changed = false;
+    nav_db.mode = AP_CLOSED;
+}
+
 // A write the disk refused (full, a file-size limit, an input/output error) would lose
 // the user's change or leave the files disagreeing. The saved records rewritten since
 // get their old images back, the data files are cut back to the records the index on
@@ -256,13 +267,7 @@ std::string undo_unsaved(const std::string& reason) {
             trouble = "a rewritten record cannot be put back: " + file_error_text(path);
     }
     nav_db.rewrites.clear();
-    if (nav_db.index_open) ix_discard(&nav_db.index);
-    nav_db.index_open = false;
-    nav_db.air.reset();
-    nav_db.inter.reset();
-    nav_db.id1.clear();
-    nav_db.id1_changed = false;
-    nav_db.mode = AP_CLOSED;
+    drop_files();
     if (nav_db.journal_active) {
         std::string error;
         if (!journal_restore(changes_journal_path(nav_db.airfile_path), nav_db.airfile_path,
@@ -361,12 +366,7 @@ void clear_positions(int32_t next) {
 // Closes whatever is open without writing anything back; a failed open ends
 // here.
 int open_failed(int result, std::string message) {
-    if (nav_db.index_open) ix_discard(&nav_db.index);
-    nav_db.index_open = false;
-    nav_db.air.reset();
-    nav_db.inter.reset();
-    nav_db.id1.clear();
-    nav_db.mode = AP_CLOSED;
+    drop_files();
     nav_db.last_error = std::move(message);
     return result;
 }
