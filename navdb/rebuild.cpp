@@ -1,8 +1,6 @@
 // The index rebuild: a new airfile.ixx and airfile.id1 from the two data files, written
 // beside the old pair and renamed into place once both are on the disk.
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,37 +19,6 @@ namespace {
 
 void tell(ap_rebuild_progress progress, ap_rebuild_step step, int32_t count) {
     if (progress != nullptr) progress(step, count);
-}
-
-// The permissions a replacement of `path` gets: the old file's, else the usual ones.
-mode_t replacement_mode(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A new index beside `path`, created empty with equal keys allowed; its name in *temp.
-bool create_temp_index(const std::string& path, ix_desc* index, std::string* temp,
-                       std::string* error) {
-    const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string pattern = dir + "." + path.substr(dir.size()) + ".new-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        *error = "Cannot create " + file_error_text(pattern);
-        return false;
-    }
-    ::fchmod(fd, replacement_mode(path));
-    ::close(fd);
-    if (ix_create(pattern.c_str(), index, 1) != 1) {
-        *error = "Cannot create " + file_error_text(pattern);
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    *temp = pattern;
-    return true;
 }
 
 bool add_key(ix_desc* index, const nav_record& rec, int32_t recno, std::string* error) {
@@ -116,12 +83,13 @@ int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
     file_replacement id1_file;
     std::string why;
     if (!id1_file.open(id1_path, &why)) return fail("Cannot create " + why);
+    file_replacement index_file;
+    if (!index_file.open(index_path, &why)) return fail("Cannot create " + why);
     ix_desc index;
-    std::string temp_index;
-    if (!create_temp_index(index_path, &index, &temp_index, &why)) return fail(why);
+    if (ix_create(index_file.temp_path().c_str(), &index, 1) != 1)
+        return fail("Cannot create " + file_error_text(index_file.temp_path()));
     auto fail_index = [&](const std::string& what) {
         ix_discard(&index);
-        ::unlink(temp_index.c_str());
         return fail(what);
     };
 
@@ -160,21 +128,15 @@ int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
     ap_close();
 
     if (ix_write_back(&index, true) != 1)
-        return fail_index("Cannot write " + file_error_text(temp_index));
+        return fail_index("Cannot write " + file_error_text(index_file.temp_path()));
     ix_discard(&index);  // everything is written; this only closes it
     kill_point("rebuild-commit");
     if (!id1_file.commit(&why)) {
-        ::unlink(temp_index.c_str());
         *error = "Cannot write " + why + "; the old index is kept";
         return 1;
     }
-    if (::rename(temp_index.c_str(), index_path.c_str()) != 0) {
-        *error = "Cannot replace " + file_error_text(index_path);
-        ::unlink(temp_index.c_str());
-        return 1;
-    }
-    if (!dir_sync(file_dir(index_path))) {
-        *error = "Cannot write " + file_error_text(file_dir(index_path));
+    if (!index_file.commit(&why)) {
+        *error = "Cannot replace " + why;
         return 1;
     }
     return 0;
