@@ -27,6 +27,7 @@
 #include "navdb/path.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/le_bytes.h"
 
 namespace {
 
@@ -130,13 +131,12 @@ std::string changes_journal_path(const std::string& airfile_path) {
 }
 
 void put32(std::string& out, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff));
+    uint8_t bytes[4];
+    le::put_i32(bytes, v);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 int32_t get32(const std::string& in, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<uint8_t>(in[at + i])) << (8 * i);
-    return static_cast<int32_t>(v);
+    return le::get_i32(reinterpret_cast<const uint8_t*>(in.data() + at));
 }
 
 // The journal as it stands now, with the old images of `blocks` read from the index.
