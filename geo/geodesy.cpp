@@ -80,6 +80,15 @@ double band_range(std::span<const range_band> bands, uint16_t altitude) {
     return 0.0;
 }
 
+// The cosine of the angle at the earth's centre between two points (spherical law of
+// cosines); `dlon` is the longitude difference.
+double cos_central_angle(int32_t lat1, int32_t lat2, int64_t dlon) {
+    const double phi1 = lat1 * MAS_TO_RAD;
+    const double phi2 = lat2 * MAS_TO_RAD;
+    return std::cos(phi2) * std::cos(phi1) * std::cos(dlon * MAS_TO_RAD) +
+           std::sin(phi1) * std::sin(phi2);
+}
+
 }  // namespace
 
 gc_leg gc_course_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2) {
@@ -92,8 +101,7 @@ gc_leg gc_course_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2
     }
     const double phi1 = lat1 * MAS_TO_RAD;
     const double phi2 = lat2 * MAS_TO_RAD;
-    const double x = std::cos(phi2) * std::cos(phi1) * std::cos(dlon * MAS_TO_RAD) +
-                     std::sin(phi1) * std::sin(phi2);
+    const double x = cos_central_angle(lat1, lat2, dlon);
     const double d = acos_safe(x);  // central angle, radians
     const double dist = d * 60.0 * RAD_TO_DEG;
 
@@ -122,11 +130,7 @@ float gc_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2) {
         if (lat1 == lat2) return 0.0f;
         return static_cast<float>(std::fabs(static_cast<double>(lat1) - lat2) / MAS_PER_NM);
     }
-    const double phi1 = lat1 * MAS_TO_RAD;
-    const double phi2 = lat2 * MAS_TO_RAD;
-    const double x = std::cos(phi2) * std::cos(phi1) * std::cos(dlon * MAS_TO_RAD) +
-                     std::sin(phi1) * std::sin(phi2);
-    return static_cast<float>(acos_safe(x) * RAD_TO_NM);
+    return static_cast<float>(acos_safe(cos_central_angle(lat1, lat2, dlon)) * RAD_TO_NM);
 }
 
 geo_point gc_project(int32_t lat, int32_t lon, double course, double distance) {
