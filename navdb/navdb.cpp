@@ -540,11 +540,7 @@ void close_database() {
                                         "\n  The records are saved; the pre-filter file is "
                                         "made again at the next opening.\n";
             nav_db.last_error = message;
-            nav_db.air.reset();
-            nav_db.inter.reset();
-            nav_db.id1.clear();
-            nav_db.id1_changed = false;
-            nav_db.mode = AP_CLOSED;
+            drop_files();
             sys_exit(1, message.c_str());
         }
     }
