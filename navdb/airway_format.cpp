@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "navdb/path.h"
 #include "navdb/record.h"
 #include "platform/files.h"
 #include "platform/le_bytes.h"
@@ -164,8 +165,7 @@ bool awy_node_read(std::FILE* nod, int32_t index, awy_node* node) {
 }
 
 std::string awy_file_path(const std::string& dir, const char* file) {
-    if (dir.empty()) return file;
-    return dir.back() == '/' ? dir + file : dir + "/" + file;
+    return as_directory(dir) + file;
 }
 
 bool awy_read_table(const std::string& path, std::size_t max_entries, std::vector<int16_t>* table,
