@@ -2,7 +2,6 @@
 #include "navdb/airway_format.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -37,15 +36,11 @@ uint16_t get_bits(uint64_t word, bit_field f) {
     return static_cast<uint16_t>((word >> f.shift) & mask);
 }
 
-std::string sys_error(const std::string& path) {
-    return file_error_text(path);
-}
-
 // Reads a whole file; false when it cannot be opened or read.
 bool slurp(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
     file_ptr f(file_open(path.c_str(), "rb"));
     if (!f) {
-        *error = sys_error(path);
+        *error = file_error_text(path);
         return false;
     }
     bytes->clear();
@@ -54,7 +49,7 @@ bool slurp(const std::string& path, std::vector<uint8_t>* bytes, std::string* er
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
         bytes->insert(bytes->end(), buf, buf + n);
     if (std::ferror(f.get())) {
-        *error = sys_error(path);
+        *error = file_error_text(path);
         return false;
     }
     return true;
@@ -63,17 +58,17 @@ bool slurp(const std::string& path, std::vector<uint8_t>* bytes, std::string* er
 bool spill(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
     file_ptr f(file_open(path.c_str(), "wb"));
     if (!f) {
-        *error = sys_error(path);
+        *error = file_error_text(path);
         return false;
     }
     // Synced before it is closed: the files are written to be renamed into place.
     if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) ||
         !file_sync(f.get())) {
-        *error = sys_error(path);
+        *error = file_error_text(path);
         return false;
     }
     if (!file_close(f)) {
-        *error = sys_error(path);
+        *error = file_error_text(path);
         return false;
     }
     return true;
