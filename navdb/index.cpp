@@ -742,12 +742,14 @@ int ix_create(const char* path, ix_desc* d, int dups) {
 }
 
 int ix_open(const char* path, ix_desc* d, int dups) {
-    int fd = open(file_resolve(path).c_str(), O_RDWR | O_CLOEXEC);
+    // Only a regular file, never waiting at a FIFO.
+    int fd = file_open_fd(path, "r+");
     if (fd < 0) return 0;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
+        const int e = errno;
         close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
+        errno = e;
         return 0;
     }
     *d = ix_desc{};

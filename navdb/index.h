@@ -74,7 +74,8 @@ struct ix_desc {
 // equal keys. 1; 0 when the file cannot be created.
 int ix_create(const char* path, ix_desc* d, int dups);
 
-// Opens an existing index. 1; 0 when the file cannot be opened.
+// Opens an existing index. 1; 0 (errno set) when the file cannot be opened or is no
+// regular file.
 int ix_open(const char* path, ix_desc* d, int dups);
 
 // Writes the header (when changed) and every changed pool block of this index.

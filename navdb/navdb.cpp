@@ -506,8 +506,7 @@ int open_dir(const std::string& dir, int mode) {
 
     if (mode == AP_MODE_FULL) {
         nav_db.index = ix_desc{};
-        if (file_kind_error(nav_db.index_path) != 0 ||
-            !ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
+        if (!ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
             return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.index_path));
         nav_db.index_open = true;
         file_ptr id1(file_open(nav_db.id1_path.c_str(), "rb"));

@@ -33,23 +33,30 @@ int open_flags(const char* mode) {
     return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
 }
 
-// Opens without blocking (a FIFO would wait for its other end), refuses anything but a
-// regular file, then hands the descriptor to a stream.
-std::FILE* open_regular(const std::string& path, const char* mode) {
+// Opens without blocking (a FIFO would wait for its other end) and refuses anything but
+// a regular file; the descriptor, or -1 with errno set.
+int open_regular_fd(const std::string& path, const char* mode) {
     const int fd = ::open(path.c_str(), open_flags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         // Opening a FIFO for writing without a reader fails with ENXIO: still a FIFO.
         if (errno == ENXIO) errno = ESPIPE;
-        return nullptr;
+        return -1;
     }
     struct stat st;
     const int e = ::fstat(fd, &st) != 0 ? errno : kind_error(st);
     if (e != 0) {
         ::close(fd);
         errno = e;
-        return nullptr;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// open_regular_fd, then hands the descriptor to a stream.
+std::FILE* open_regular(const std::string& path, const char* mode) {
+    const int fd = open_regular_fd(path, mode);
+    if (fd < 0) return nullptr;
     std::FILE* f = ::fdopen(fd, mode);
     if (f == nullptr) {
         const int e = errno;
@@ -84,6 +91,11 @@ std::string file_resolve(const std::string& path) {
 std::FILE* file_open(const char* path, const char* mode) {
     if (std::strchr(mode, 'r')) return open_regular(file_resolve(path), mode);
     return open_regular(path, mode);
+}
+
+int file_open_fd(const char* path, const char* mode) {
+    if (std::strchr(mode, 'r')) return open_regular_fd(file_resolve(path), mode);
+    return open_regular_fd(path, mode);
 }
 
 int file_kind_error(const std::string& path) {

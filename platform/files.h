@@ -31,6 +31,9 @@ using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 // fopen with the case-insensitive look-up for reading modes; null (errno set) when no
 // file matches or the path names no regular file.
 std::FILE* file_open(const char* path, const char* mode);
+// file_open for a descriptor (opened close-on-exec): the descriptor, or -1 with errno
+// set.
+int file_open_fd(const char* path, const char* mode);
 // The existing file that `path` names, looked up as file_open does; `path` itself when
 // it exists or nothing matches.
 std::string file_resolve(const std::string& path);
