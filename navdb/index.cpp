@@ -194,6 +194,12 @@ void slot_write(int s) {
     slot.changed = 0;
 }
 
+// Moves an index's changed pool blocks into its file image.
+void slots_to_image(int handle) {
+    for (int s = 0; s < POOL_SLOTS; ++s)
+        if (pool.slots[s].handle == handle && pool.slots[s].changed) slot_write(s);
+}
+
 void slot_drop(int s) {
     pool.slots[s].changed = 0;
     pool.slots[s].handle = -1;
@@ -299,8 +305,7 @@ bool write_header(const ix_desc* d) {
 // is overwritten (the file is then cut back to its old length); then the blocks in
 // place; the header last. `durable` also waits for the disk. False with errno set.
 bool write_back(ix_desc* d, bool durable) {
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
+    slots_to_image(d->handle);
     file_image& img = image_of(d->handle);
     std::vector<int32_t> dirty;
     img.each([&](int32_t pos, const image_block& blk) {
@@ -772,8 +777,7 @@ int ix_open(const char* path, ix_desc* d, int dups) {
 }
 
 int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == d->handle && pool.slots[s].changed) slot_write(s);
+    slots_to_image(d->handle);
     file_image& img = image_of(d->handle);
     positions->clear();
     img.each([&](int32_t pos, const image_block& blk) {
