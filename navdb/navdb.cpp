@@ -532,7 +532,7 @@ void close_database() {
         // the records and the index are saved all the same, and the next opening makes
         // the missing entries from the records again.
         std::string error;
-        if (nav_db.id1_changed && !file_replace(nav_db.id1_path, id1_bytes(), &error)) {
+        if (!save_id1(&error)) {
             ix_close(&nav_db.index);
             nav_db.index_open = false;
             const std::string message = "\n  ERROR WHILE WRITING FILE " + error +
