@@ -87,16 +87,6 @@ bool is_waypoint_use(const std::string& use) {
     return use == "WP" || use == "MW" || use == "CN" || use == "VFR";
 }
 
-// Which navaid type words name a navaid (the rest name fixes).
-bool is_navaid_type(const std::string& type) {
-    static const char* const types[] = {"VOR", "VORTAC",  "VOR/DME", "TACAN",      "DME",
-                                        "NDB", "NDB/DME", "VOT",     "FAN MARKER", "MARINE NDB"};
-    for (const char* t : types) {
-        if (type == t) return true;
-    }
-    return false;
-}
-
 // Hundreds of feet: an MEA rounded up, an MAA rounded down; 0 for none.
 int mea_hundreds(int feet) {
     return feet <= 0 ? 0 : (feet + 99) / 100;
@@ -345,7 +335,7 @@ void nasr_stage::airway_segments() {
                 continue;
             }
             std::string where = p.state.empty() ? p.country : p.state;
-            bool navaid = is_navaid_type(p.type);
+            bool navaid = nasr_is_navaid_type(p.type);
             here = navaid ? find_navaid(p.point, p.type, where) : find_fix(p.point, where);
             if (!here) {
                 bool held = navaid ? navaid_rows.count({p.point, p.type, where}) > 0

@@ -192,8 +192,7 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                  nasr_navaid n;
                  if (f[0].empty()) return "no NAV_ID";
                  n.ident = f[0];
-                 if (std::find(NAV_TYPES.begin(), NAV_TYPES.end(), f[1]) == NAV_TYPES.end())
-                     return "navaid type \"" + f[1] + "\" is unknown";
+                 if (!nasr_is_navaid_type(f[1])) return "navaid type \"" + f[1] + "\" is unknown";
                  n.type = f[1];
                  n.line = line;
                  if (n.type == "VOT" || n.type == "FAN MARKER" || n.type == "MARINE NDB") {
@@ -383,6 +382,10 @@ void read_preferred(const std::string& dir, nasr_data* data) {
 }
 
 }  // namespace
+
+bool nasr_is_navaid_type(const std::string& type) {
+    return std::find(NAV_TYPES.begin(), NAV_TYPES.end(), type) != NAV_TYPES.end();
+}
 
 int nasr_bound_degrees(const std::string& text) {
     static const std::pair<const char*, int> bounds[] = {{"N", 0},    {"NE", 45}, {"E", 90},

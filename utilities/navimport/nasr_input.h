@@ -97,5 +97,9 @@ std::string nasr_find_file(const std::string& dir, const std::string& name);
 
 nasr_data nasr_read_dir(const std::string& dir);
 
+// Whether a NAV_TYPE word names a navaid (the point types of airway rows that are not
+// one name fixes).
+bool nasr_is_navaid_type(const std::string& type);
+
 // The degrees of an "N BND" / "SE BND" direction; -1 for anything else.
 int nasr_bound_degrees(const std::string& text);
