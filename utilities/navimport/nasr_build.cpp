@@ -268,40 +268,43 @@ void nasr_stage::fixes() {
     }
 }
 
-std::optional<import_ref> nasr_stage::find_navaid(const std::string& ident, const std::string& type,
-                                                  const std::string& state) const {
-    auto it = ctx.navaid_by_ident.find(upper(ident));
-    if (it == ctx.navaid_by_ident.end()) return std::nullopt;
+// Of the candidate records `keys`, the one in `state`, else the only one; none when
+// there are several and none is in `state`. `row_of` gives a candidate's row, nullptr
+// for one that does not qualify.
+template <class RowOf>
+std::optional<import_ref> one_in_state(const std::vector<size_t>& keys, bool navaid,
+                                       const std::string& state, RowOf row_of) {
     std::optional<import_ref> only;
     int matches = 0;
-    for (size_t k : it->second) {
-        const nasr_navaid& row =
-            data.navaids[k < vor_row.size() ? vor_row[k] : ndb_row[k - vor_row.size()]];
-        if (!type.empty() && row.type != type) continue;
-        std::string where = row.state.empty() ? row.country : row.state;
-        if (!state.empty() && where == state) return import_ref{true, k};
-        only = import_ref{true, k};
+    for (size_t k : keys) {
+        const auto* row = row_of(k);
+        if (row == nullptr) continue;
+        std::string where = row->state.empty() ? row->country : row->state;
+        if (!state.empty() && where == state) return import_ref{navaid, k};
+        only = import_ref{navaid, k};
         ++matches;
     }
     if (matches == 1) return only;
     return std::nullopt;
 }
 
+std::optional<import_ref> nasr_stage::find_navaid(const std::string& ident, const std::string& type,
+                                                  const std::string& state) const {
+    auto it = ctx.navaid_by_ident.find(upper(ident));
+    if (it == ctx.navaid_by_ident.end()) return std::nullopt;
+    return one_in_state(it->second, true, state, [&](size_t k) -> const nasr_navaid* {
+        const nasr_navaid& row =
+            data.navaids[k < vor_row.size() ? vor_row[k] : ndb_row[k - vor_row.size()]];
+        return type.empty() || row.type == type ? &row : nullptr;
+    });
+}
+
 std::optional<import_ref> nasr_stage::find_fix(const std::string& ident,
                                                const std::string& state) const {
-    std::optional<import_ref> only;
-    int matches = 0;
     auto it = fix_by_ident.find(upper(ident));
     if (it == fix_by_ident.end()) return std::nullopt;
-    for (size_t k : it->second) {
-        const nasr_fix& row = data.fixes[fix_row[k]];
-        std::string where = row.state.empty() ? row.country : row.state;
-        if (!state.empty() && where == state) return import_ref{false, k};
-        only = import_ref{false, k};
-        ++matches;
-    }
-    if (matches == 1) return only;
-    return std::nullopt;
+    return one_in_state(it->second, false, state,
+                        [&](size_t k) { return &data.fixes[fix_row[k]]; });
 }
 
 // Airways in point order. Each row is a point and the segment to the next point of the
