@@ -214,7 +214,6 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                  if (why.empty()) why = feet(f[14], "elevation", 0, &n.elev);
                  if (why.empty()) why = variation(f[15], f[16], &n.has_var, &n.var);
                  if (!why.empty()) return why;
-                 n.freq = 0;
                  if (!f[17].empty()) {
                      double v = 0;
                      if (!parse_double(f[17], &v) || v <= 0)
@@ -226,7 +225,6 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                          return "frequency \"" + f[17] + "\" is out of range";
                      n.freq = static_cast<int>(freq);
                  }
-                 n.line = line;
                  data->navaids.push_back(std::move(n));
                  return "";
              });
