@@ -19,6 +19,7 @@
 #include "navdb/path.h"
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
+#include "platform/cp437.h"
 #include "utilities/navimport/text.h"
 
 namespace {
@@ -168,8 +169,8 @@ void nasr_stage::airports() {
         bool military = is_military(a.ownership), priv = a.use == "PR";
         char fac[3] = {'A', military ? 'M' : priv ? 'P' : ' ', military && priv ? 'P' : ' '};
         nav_record r = base_record(ident, fac, a.pos, SOURCE_NASR_APT, ctx.options.mtime);
-        field_set(r.name, to_cp437(a.name));
-        field_set(r.city, to_cp437(a.city));
+        field_set(r.name, utf8_to_cp437(a.name));
+        field_set(r.city, utf8_to_cp437(a.city));
         field_set(r.state, a.state);
         field_set(r.country, a.country);
         field_set(r.notam, a.notam);
@@ -224,8 +225,8 @@ void nasr_stage::navaids() {
         }
         nav_record r = base_record(ident, fac, a.pos, SOURCE_NASR_NAV, ctx.options.mtime);
         r.freq = clamp16(a.freq);
-        field_set(r.name, to_cp437(a.name));
-        field_set(r.city, to_cp437(a.city));
+        field_set(r.name, utf8_to_cp437(a.name));
+        field_set(r.city, utf8_to_cp437(a.city));
         field_set(r.state, a.state);
         field_set(r.country, a.country);
         field_set(r.notam, a.notam);
