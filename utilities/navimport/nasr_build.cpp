@@ -717,11 +717,12 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
     if (too_long) n["preferred routes of more than 100 points"] = too_long;
 }
 
-}  // namespace
-
+// The text after the version in the version record: "NASR " and the effective date.
 std::string nasr_cycle_text(const std::string& effective) {
     return "NASR " + (effective.empty() ? std::string("date unknown") : effective);
 }
+
+}  // namespace
 
 nasr_result nasr_build(const nasr_data& data, const import_options& options) {
     nasr_result res;

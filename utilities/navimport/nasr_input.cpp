@@ -23,6 +23,13 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// The file of a subscription folder: NAME.csv, or its name in lower case; "" if neither.
+std::string nasr_find_file(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    std::string path = file_resolve((fs::path(dir) / (name + ".csv")).string());
+    return fs::is_regular_file(path, ec) ? path : "";
+}
+
 // One file of the subscription being read: its columns by name, its refusals.
 class nasr_file {
   public:
@@ -398,12 +405,6 @@ int nasr_bound_degrees(const std::string& text) {
         if (t == name) return deg;
     }
     return -1;
-}
-
-std::string nasr_find_file(const std::string& dir, const std::string& name) {
-    std::error_code ec;
-    std::string path = file_resolve((fs::path(dir) / (name + ".csv")).string());
-    return fs::is_regular_file(path, ec) ? path : "";
 }
 
 nasr_data nasr_read_dir(const std::string& dir) {

@@ -92,9 +92,6 @@ struct nasr_data {
     import_counts read;                // rows read per file
 };
 
-// The file of a subscription folder: NAME.csv, or its name in lower case; "" if neither.
-std::string nasr_find_file(const std::string& dir, const std::string& name);
-
 nasr_data nasr_read_dir(const std::string& dir);
 
 // Whether a NAV_TYPE word names a navaid (the point types of airway rows that are not
