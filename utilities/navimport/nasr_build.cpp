@@ -110,6 +110,12 @@ std::pair<int, int> row_meas(const nasr_awy_point& p, double course) {
     return {opp, mea};
 }
 
+// Where a row is: its state, or its country outside the states.
+template <class Row>
+const std::string& where_of(const Row& row) {
+    return row.state.empty() ? row.country : row.state;
+}
+
 struct nasr_stage {
     const nasr_data& data;
     import_context& ctx;
@@ -202,7 +208,7 @@ void nasr_stage::navaids() {
             ++ctx.n["navaids skipped, DME or TACAN without a VOR"];
             continue;
         }
-        navaid_rows.emplace(a.ident, a.type, a.state.empty() ? a.country : a.state);
+        navaid_rows.emplace(a.ident, a.type, where_of(a));
         if (!ctx.options.box.contains(a.pos)) continue;
         std::string ident = upper(a.ident);
         if (ident.size() > IDENT_LEN) {
@@ -251,7 +257,7 @@ void nasr_stage::navaids() {
 void nasr_stage::fixes() {
     for (size_t i = 0; i < data.fixes.size(); ++i) {
         const nasr_fix& f = data.fixes[i];
-        fix_rows.emplace(f.ident, f.state.empty() ? f.country : f.state);
+        fix_rows.emplace(f.ident, where_of(f));
         if (!ctx.options.box.contains(f.pos)) continue;
         std::string ident = upper(f.ident);
         if (ident.size() > IDENT_LEN) {
@@ -280,8 +286,7 @@ std::optional<import_ref> one_in_state(const std::vector<size_t>& keys, bool nav
     for (size_t k : keys) {
         const auto* row = row_of(k);
         if (row == nullptr) continue;
-        std::string where = row->state.empty() ? row->country : row->state;
-        if (!state.empty() && where == state) return import_ref{navaid, k};
+        if (!state.empty() && where_of(*row) == state) return import_ref{navaid, k};
         only = import_ref{navaid, k};
         ++matches;
     }
@@ -338,7 +343,7 @@ void nasr_stage::airway_segments() {
                 }
                 continue;
             }
-            std::string where = p.state.empty() ? p.country : p.state;
+            const std::string& where = where_of(p);
             bool navaid = nasr_is_navaid_type(p.type);
             here = navaid ? find_navaid(p.point, p.type, where) : find_fix(p.point, where);
             if (!here) {
