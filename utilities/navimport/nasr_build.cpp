@@ -110,6 +110,18 @@ std::pair<int, int> row_meas(const nasr_awy_point& p, double course) {
     return {opp, mea};
 }
 
+// The names, place, NOTAM identifier and elevation an airport or navaid row gives its
+// record.
+template <class Row>
+void set_site_fields(nav_record& r, const Row& a) {
+    field_set(r.name, utf8_to_cp437(a.name));
+    field_set(r.city, utf8_to_cp437(a.city));
+    field_set(r.state, a.state);
+    field_set(r.country, a.country);
+    field_set(r.notam, a.notam);
+    r.elev = clamp16(a.elev);
+}
+
 // Where a row is: its state, or its country outside the states.
 template <class Row>
 const std::string& where_of(const Row& row) {
@@ -175,12 +187,7 @@ void nasr_stage::airports() {
         bool military = is_military(a.ownership), priv = a.use == "PR";
         char fac[3] = {'A', military ? 'M' : priv ? 'P' : ' ', military && priv ? 'P' : ' '};
         nav_record r = base_record(ident, fac, a.pos, SOURCE_NASR_APT, ctx.options.mtime);
-        field_set(r.name, utf8_to_cp437(a.name));
-        field_set(r.city, utf8_to_cp437(a.city));
-        field_set(r.state, a.state);
-        field_set(r.country, a.country);
-        field_set(r.notam, a.notam);
-        r.elev = clamp16(a.elev);
+        set_site_fields(r, a);
         r.runway = static_cast<uint16_t>(std::clamp<long>(a.runway, 0, 65535));
         if (a.has_var) {
             r.var = static_cast<int8_t>(a.var);
@@ -231,12 +238,7 @@ void nasr_stage::navaids() {
         }
         nav_record r = base_record(ident, fac, a.pos, SOURCE_NASR_NAV, ctx.options.mtime);
         r.freq = clamp16(a.freq);
-        field_set(r.name, utf8_to_cp437(a.name));
-        field_set(r.city, utf8_to_cp437(a.city));
-        field_set(r.state, a.state);
-        field_set(r.country, a.country);
-        field_set(r.notam, a.notam);
-        r.elev = clamp16(a.elev);
+        set_site_fields(r, a);
         r.var = static_cast<int8_t>(a.has_var ? a.var : 0);
         if (ndb && a.ndb_class.find("LOM") != std::string::npos) r.flags |= NAV_FLAG_LOM;
         if (a.status == "SHUTDOWN") {
