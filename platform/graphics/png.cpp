@@ -13,16 +13,8 @@
 #include <vector>
 
 std::string gr_write_png(const canvas& c, const std::string& path) {
-    std::vector<uint8_t> indices(size_t(CANVAS_WIDTH) * CANVAS_HEIGHT);
-    for (int y = 0; y < CANVAS_HEIGHT; ++y)
-        for (int x = 0; x < CANVAS_WIDTH; ++x)
-            indices[size_t(y) * CANVAS_WIDTH + size_t(x)] = gr_display_colour(c, x, y);
-    uint8_t colour_map[CANVAS_COLOURS * 3];
-    for (int i = 0; i < CANVAS_COLOURS; ++i) {
-        colour_map[3 * i] = gr_palette[i].r;
-        colour_map[3 * i + 1] = gr_palette[i].g;
-        colour_map[3 * i + 2] = gr_palette[i].b;
-    }
+    const std::vector<uint8_t> indices = gr_display_pixels(c);
+    const auto colour_map = gr_palette_bytes();
 
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
@@ -46,8 +38,8 @@ std::string gr_write_png(const canvas& c, const std::string& path) {
     image.height = CANVAS_HEIGHT;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = CANVAS_COLOURS;
-    bool written =
-        png_image_write_to_stdio(&image, out, 0, indices.data(), CANVAS_WIDTH, colour_map) != 0;
+    bool written = png_image_write_to_stdio(&image, out, 0, indices.data(), CANVAS_WIDTH,
+                                            colour_map.data()) != 0;
     std::string reason = written ? "" : image.message;
     png_image_free(&image);
     errno = 0;
