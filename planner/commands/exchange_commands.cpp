@@ -82,10 +82,8 @@ void show_result(const char* title, std::vector<std::string> lines) {
     }
     lines.push_back(ANY_KEY);
     int height = static_cast<int>(lines.size()) + 2;
-    window* w = win_open(1, RESULT_TOP, height, DIALOG_WIDTH, 1, 4);
+    window* w = win_open_titled(1, RESULT_TOP, height, DIALOG_WIDTH, 1, 4, title);
     if (!w) return;
-    win_set_title(w, title);
-    win_show(w);
     for (std::size_t i = 0; i < lines.size(); ++i)
         win_puts_at(w, 2, static_cast<int>(i) + 1, lines[i].substr(0, TEXT_WIDTH).c_str());
     get_key();

@@ -259,9 +259,7 @@ void field_ident() {
 
 // Field 2: asked until the code is valid; the table stands beside the form meanwhile.
 void field_fac() {
-    window* help = win_open(40, 3, 20, 35, 4, 4);
-    win_set_title(help, FAC_TITLE);
-    win_show(help);
+    window* help = win_open_titled(40, 3, 20, 35, 4, 4, FAC_TITLE);
     for (int i = 0; i < int(std::size(FAC_HELP)); ++i) win_puts_at(help, 1, i + 1, FAC_HELP[i]);
     char code[3];
     for (;;) {
@@ -762,9 +760,7 @@ void fix_maintenance_reset() {
 
 int16_t fix_maintenance_run(const fix_maint_services& with) {
     services = with;
-    maint_window = win_open(3, 6, 16, 75, 0, 6);
-    win_set_title(maint_window, TITLE);
-    win_show(maint_window);
+    maint_window = win_open_titled(3, 6, 16, 75, 0, 6, TITLE);
     work = nav_record{};
     for (;;) {
         draw_menu();

@@ -110,9 +110,7 @@ int ots_collect(uint8_t mask, int order, ots_entry* list) {
 }
 
 int16_t ots_scan(int16_t, int16_t) {
-    window* w = win_open(2, 4, 23, 77, 0, 6);
-    win_set_title(w, TITLE);
-    win_show(w);
+    window* w = win_open_titled(2, 4, 23, 77, 0, 6, TITLE);
     win_goto(w, 1, 1);
     command chosen = run_menu(4, 4, MASK_MENU, nullptr);
     if (chosen) chosen(0, 0);

@@ -51,9 +51,7 @@ int16_t waypoint_info(int16_t, int16_t) {
     const waypoint& w = route_wpt[i];
     const bool computed = w.fac[0] == '*';
 
-    window* win = win_open(5, 4, 19, 75, 0, 5);
-    win_set_title(win, TITLE);
-    win_show(win);
+    window* win = win_open_titled(5, 4, 19, 75, 0, 5, TITLE);
     win_goto(win, 1, 1);
 
     char freq[TEXT_FORM_SIZE], lat[TEXT_FORM_SIZE], lon[TEXT_FORM_SIZE], var[TEXT_FORM_SIZE];
