@@ -117,13 +117,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Copies text into a fixed field, blank-filled.
-template <std::size_t N>
-void set_field(char (&field)[N], const std::string& text) {
-    std::memset(field, ' ', N);
-    std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
 bool in_airfile() {
     return ap_class_in_airfile(work.fac[0]);
 }
@@ -290,7 +283,7 @@ void field_freq() {
 template <std::size_t N>
 void field_text(int row, int col, char (&field)[N], bool capitals) {
     typed t = read_text(row, col, int(N));
-    set_field(field, capitals ? upper(t.text) : t.text);
+    field_set(field, capitals ? upper(t.text) : t.text);
     put(row, col, std::string(field, N));
 }
 
@@ -546,8 +539,8 @@ void op_add(int) {
         field_text(8, 3, work.city, false);
     } else {
         work.freq = 0;
-        set_field(work.name, "");
-        set_field(work.city, "");
+        field_set(work.name, "");
+        field_set(work.city, "");
     }
     field_text(9, 20, work.state, true);
     field_text(10, 20, work.country, true);
@@ -564,7 +557,7 @@ void op_add(int) {
         field_runway();
     } else {
         work.elev = 0;
-        set_field(work.notam, "");
+        field_set(work.notam, "");
         work.runway = 0;
     }
     field_flags();
