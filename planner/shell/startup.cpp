@@ -189,7 +189,6 @@ void startup(const char* argv0) {
     }
     apply_flight_presets();
     mem_alloc(0);
-    // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
     route_capacity = ROUTE_CAPACITY;
     route_reset();
 }
