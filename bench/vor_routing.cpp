@@ -6,9 +6,7 @@
 // vertices of the table, the vertices expanded, the fixes of the chain and those
 // inserted, and the nm flown.
 //
-// The conterminous database is built once into a directory under the system's
-// temporary directory and kept there for later runs (a stamp file marks it whole). The
-// published data are taken from ZELM_NAVDATA_DIR (the environment's, else the build's).
+// The conterminous database is built once and kept (bench/bench_navdata.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_navdata.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/routing/airway.h"
@@ -26,33 +25,9 @@
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The conterminous database, built when missing; "" when it cannot be built.
-std::string conus_database() {
-    static std::string dir;
-    static bool tried = false;
-    if (tried) return dir;
-    tried = true;
-    const char* env = std::getenv("ZELM_NAVDATA_DIR");
-    const std::string nav = env != nullptr ? env : ZELM_NAVDATA_DIR;
-    const fs::path target = fs::temp_directory_path() / "zelm_bench_conus_db";
-    if (fs::exists(target / "complete")) return dir = target.string() + "/";
-    const fs::path building = fs::temp_directory_path() / "zelm_bench_conus_db.new";
-    std::error_code ec;
-    fs::remove_all(building, ec);
-    const std::string cmd =
-        std::string(ZELM_BIN_DIR) + "/navimport --xplane " + nav + "/xp-2013.10 --wxl " + nav +
-        "/nasr-2015/WXL.txt --box 24,-125,50,-66 --out " + building.string() + " > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return dir;
-    if (std::FILE* f = std::fopen((building / "complete").c_str(), "w")) std::fclose(f);
-    fs::remove_all(target, ec);
-    fs::rename(building, target, ec);
-    if (ec) return dir;
-    return dir = target.string() + "/";
-}
+using bench_common::conus_database;
 
 std::string sample_database() {
     return std::string(ZELM_SAMPLE_DB) + "/";
