@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/temp_dir.h"
+
 class TmuxSession : public testing::Test {
   protected:
     using Screen = std::vector<std::string>;
@@ -247,12 +249,7 @@ class TmuxSession : public testing::Test {
         });
     }
 
-    static std::string read_file(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read_file(const std::string& path) { return test_common::read_file(path); }
 
     std::string work;
     std::string socket;
