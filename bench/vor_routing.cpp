@@ -145,49 +145,53 @@ void rnav_bench(benchmark::State& state, const std::string& dir, const char* fro
     state.counters["inserted"] = double(inserted);
 }
 
-// The sample: a short leg, a medium one, and the longest across its box.
-void BM_VorSampleShort(benchmark::State& s) {
-    vor_bench(s, sample_database(), "SFO", "SNS", 9000);
-}
-void BM_VorSampleMedium(benchmark::State& s) {
-    vor_bench(s, sample_database(), "SFO", "LAS", 9000);
-}
-void BM_VorSampleLongest(benchmark::State& s) {
-    vor_bench(s, sample_database(), "ACV", "BLH", 11000);
-}
-void BM_VorConusSfoDen(benchmark::State& s) {
-    vor_bench(s, conus_database(), "KSFO", "KDEN", 17000);
-}
-void BM_VorConusSfoBos(benchmark::State& s) {
-    vor_bench(s, conus_database(), "KSFO", "KBOS", 17000);
-}
-void BM_RnavSampleShort(benchmark::State& s) {
-    rnav_bench(s, sample_database(), "KSFO", "KSBA", 9000);
-}
-void BM_RnavSampleMedium(benchmark::State& s) {
-    rnav_bench(s, sample_database(), "KSFO", "KLAS", 9000);
-}
-void BM_RnavSampleLongest(benchmark::State& s) {
-    rnav_bench(s, sample_database(), "KACV", "KBLH", 9000);
-}
-void BM_RnavConusSfoDen(benchmark::State& s) {
-    rnav_bench(s, conus_database(), "KSFO", "KDEN", 17000);
-}
-void BM_RnavConusSfoBos(benchmark::State& s) {
-    rnav_bench(s, conus_database(), "KSFO", "KBOS", 17000);
-}
+// One timed leg: the benchmark's name, the database (the sample's or the conterminous
+// one, built only when a leg on it runs), the two fixes and the altitude.
+struct leg_case {
+    const char* name;
+    bool conus;
+    const char* from;
+    const char* to;
+    uint16_t altitude;
+};
 
-BENCHMARK(BM_VorSampleShort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorSampleMedium)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorSampleLongest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorConusSfoDen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorConusSfoBos)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavSampleShort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavSampleMedium)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavSampleLongest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavConusSfoDen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavConusSfoBos)->Unit(benchmark::kMillisecond);
+// On the sample a short leg, a medium one and the longest across its box; on the
+// conterminous database coast to mountains and coast to coast.
+const leg_case vor_legs[] = {
+    {"BM_VorSampleShort", false, "SFO", "SNS", 9000},
+    {"BM_VorSampleMedium", false, "SFO", "LAS", 9000},
+    {"BM_VorSampleLongest", false, "ACV", "BLH", 11000},
+    {"BM_VorConusSfoDen", true, "KSFO", "KDEN", 17000},
+    {"BM_VorConusSfoBos", true, "KSFO", "KBOS", 17000},
+};
+const leg_case rnav_legs[] = {
+    {"BM_RnavSampleShort", false, "KSFO", "KSBA", 9000},
+    {"BM_RnavSampleMedium", false, "KSFO", "KLAS", 9000},
+    {"BM_RnavSampleLongest", false, "KACV", "KBLH", 9000},
+    {"BM_RnavConusSfoDen", true, "KSFO", "KDEN", 17000},
+    {"BM_RnavConusSfoBos", true, "KSFO", "KBOS", 17000},
+};
+
+std::string database_of(const leg_case& c) {
+    return c.conus ? conus_database() : sample_database();
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const leg_case& c : vor_legs) {
+        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+            vor_bench(s, database_of(c), c.from, c.to, c.altitude);
+        })->Unit(benchmark::kMillisecond);
+    }
+    for (const leg_case& c : rnav_legs) {
+        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+            rnav_bench(s, database_of(c), c.from, c.to, c.altitude);
+        })->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
