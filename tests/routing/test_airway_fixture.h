@@ -29,18 +29,17 @@
 #include "platform/terminal/video.h"
 #include "tests/common/airway_builder.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 #include "tests/common/temp_dir.h"
 
-inline const std::string SAMPLE_DIR = std::string(ZELM_SAMPLE_DB) + "/";
+inline const std::string& SAMPLE_DIR = test_common::sample_db_dir;
 
 class AirwayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         reset();
-        setenv("NAV_FILES", SAMPLE_DIR.c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        std::string error;
-        ASSERT_EQ(awy_open_dir(SAMPLE_DIR, &error), 0) << error;
+        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(SAMPLE_DIR));
+        ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(SAMPLE_DIR));
         operating_altitude = 8000;
     }
     void TearDown() override {
@@ -51,11 +50,7 @@ class AirwayTest : public ::testing::Test {
 
     // Appends the database fix `ident` to the route, flown on `via` ("" = direct).
     static void add(const char* ident, const char* via = "") {
-        char key[IDENT_LEN];
-        field_set(key, ident);
-        nav_record rec{};
-        ASSERT_EQ(ap_find(rec, key), AP_FOUND) << ident;
-        ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
+        ASSERT_NO_FATAL_FAILURE(test_common::append_fix(ident));
         if (*via) field_set(route_wpt[route_count - 1].via, via);
     }
 
