@@ -2,7 +2,7 @@
 // conterminous United States from the full published data, and the NASR fixture (in
 // the sample's box and whole). Each iteration runs the
 // program into a fresh directory; the counters are the counts it prints. The published
-// data are taken from ZELM_NAVDATA_DIR (the environment's, else the build's).
+// data are those of bench/bench_navdata.h.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include "bench/bench_navdata.h"
 
 namespace fs = std::filesystem;
 
@@ -75,13 +77,6 @@ void import_bench(benchmark::State& state, const std::string& args) {
     }
 }
 
-std::string navdata() {
-    // The environment can name the published data where the build's default is wrong
-    // (a build tree that is not beside the data).
-    const char* env = std::getenv("ZELM_NAVDATA_DIR");
-    return env != nullptr ? env : ZELM_NAVDATA_DIR;
-}
-
 void BM_ImportSample(benchmark::State& state) {
     const std::string data = std::string(ZELM_SOURCE_DIR) + "/data";
     import_bench(state,
@@ -89,19 +84,18 @@ void BM_ImportSample(benchmark::State& state) {
 }
 
 void BM_ImportConterminousUs(benchmark::State& state) {
-    const std::string nav = navdata();
-    import_bench(state, "--xplane " + nav + "/xp-2013.10 --wxl " + nav +
-                            "/nasr-2015/WXL.txt --box 24,-125,50,-66");
+    import_bench(state, bench_common::conus_import_args());
 }
 
 // The NASR fixture in the sample's box: the excerpts and the part of NAV_BASE inside.
 void BM_ImportNasrFixture(benchmark::State& state) {
-    import_bench(state, "--nasr " + navdata() + "/nasr-2026-02-19 --box 32,-125,42.1,-114");
+    import_bench(state, "--nasr " + bench_common::navdata_dir() +
+                            "/nasr-2026-02-19 --box 32,-125,42.1,-114");
 }
 
 // The NASR fixture without a box: every navaid of the whole NAV_BASE.
 void BM_ImportNasrWholeNavBase(benchmark::State& state) {
-    import_bench(state, "--nasr " + navdata() + "/nasr-2026-02-19");
+    import_bench(state, "--nasr " + bench_common::navdata_dir() + "/nasr-2026-02-19");
 }
 
 BENCHMARK(BM_ImportSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,60 +1,29 @@
 // The planner's whole-file scans over the conterminous United States: the name search
-// with a wildcard and the out-of-service scan. The database is built once by navimport
-// from the full published data (ZELM_NAVDATA_DIR, the environment's or the build's)
-// into a temporary directory; each iteration scans the open database. The counters are
-// the records examined and found.
+// with a wildcard and the out-of-service scan, on the database navimport builds once from
+// the full published data (bench/bench_navdata.h); each iteration scans the open
+// database. The counters are the records examined and found.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_navdata.h"
 #include "navdb/navdb.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/dbmaint/search.h"
 #include "planner/state/config.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The database, built on first use; empty when navimport failed (the message says why).
-struct us_database {
-    fs::path dir;
-    std::string error;
-    us_database() {
-        std::string pattern = (fs::temp_directory_path() / "search-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            error = "mkdtemp failed";
-            return;
-        }
-        dir = pattern;
-        const char* env = std::getenv("ZELM_NAVDATA_DIR");
-        const std::string nav = env != nullptr ? env : ZELM_NAVDATA_DIR;
-        const std::string cmd = std::string(ZELM_BIN_DIR) + "/navimport --xplane " + nav +
-                                "/xp-2013.10 --wxl " + nav +
-                                "/nasr-2015/WXL.txt --box 24,-125,50,-66 --out " +
-                                (dir / "db").string() + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        if (status != 0) error = "navimport failed: " + cmd;
-    }
-    ~us_database() {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-};
 
 // Opens the database for a benchmark; false (with the benchmark skipped) when it fails.
 bool open_us(benchmark::State& state) {
-    static us_database db;
-    if (!db.error.empty()) {
-        state.SkipWithError(db.error.c_str());
+    const std::string dir = bench_common::conus_database();
+    if (dir.empty()) {
+        state.SkipWithError("navimport could not build the conterminous database");
         return false;
     }
-    setenv("NAV_FILES", ((db.dir / "db").string() + "/").c_str(), 1);
+    setenv("NAV_FILES", dir.c_str(), 1);
     if (ap_open(AP_MODE_FULL) != AP_OPEN_OK) {
         state.SkipWithError(ap_last_error().c_str());
         return false;

@@ -6,9 +6,7 @@
 // vertices of the table, the vertices expanded, the fixes of the chain and those
 // inserted, and the nm flown.
 //
-// The conterminous database is built once into a directory under the system's
-// temporary directory and kept there for later runs (a stamp file marks it whole). The
-// published data are taken from ZELM_NAVDATA_DIR (the environment's, else the build's).
+// The conterminous database is built once and kept (bench/bench_navdata.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_navdata.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/routing/airway.h"
@@ -26,33 +25,9 @@
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The conterminous database, built when missing; "" when it cannot be built.
-std::string conus_database() {
-    static std::string dir;
-    static bool tried = false;
-    if (tried) return dir;
-    tried = true;
-    const char* env = std::getenv("ZELM_NAVDATA_DIR");
-    const std::string nav = env != nullptr ? env : ZELM_NAVDATA_DIR;
-    const fs::path target = fs::temp_directory_path() / "zelm_bench_conus_db";
-    if (fs::exists(target / "complete")) return dir = target.string() + "/";
-    const fs::path building = fs::temp_directory_path() / "zelm_bench_conus_db.new";
-    std::error_code ec;
-    fs::remove_all(building, ec);
-    const std::string cmd =
-        std::string(ZELM_BIN_DIR) + "/navimport --xplane " + nav + "/xp-2013.10 --wxl " + nav +
-        "/nasr-2015/WXL.txt --box 24,-125,50,-66 --out " + building.string() + " > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return dir;
-    if (std::FILE* f = std::fopen((building / "complete").c_str(), "w")) std::fclose(f);
-    fs::remove_all(target, ec);
-    fs::rename(building, target, ec);
-    if (ec) return dir;
-    return dir = target.string() + "/";
-}
+using bench_common::conus_database;
 
 std::string sample_database() {
     return std::string(ZELM_SAMPLE_DB) + "/";
@@ -170,49 +145,53 @@ void rnav_bench(benchmark::State& state, const std::string& dir, const char* fro
     state.counters["inserted"] = double(inserted);
 }
 
-// The sample: a short leg, a medium one, and the longest across its box.
-void BM_VorSampleShort(benchmark::State& s) {
-    vor_bench(s, sample_database(), "SFO", "SNS", 9000);
-}
-void BM_VorSampleMedium(benchmark::State& s) {
-    vor_bench(s, sample_database(), "SFO", "LAS", 9000);
-}
-void BM_VorSampleLongest(benchmark::State& s) {
-    vor_bench(s, sample_database(), "ACV", "BLH", 11000);
-}
-void BM_VorConusSfoDen(benchmark::State& s) {
-    vor_bench(s, conus_database(), "KSFO", "KDEN", 17000);
-}
-void BM_VorConusSfoBos(benchmark::State& s) {
-    vor_bench(s, conus_database(), "KSFO", "KBOS", 17000);
-}
-void BM_RnavSampleShort(benchmark::State& s) {
-    rnav_bench(s, sample_database(), "KSFO", "KSBA", 9000);
-}
-void BM_RnavSampleMedium(benchmark::State& s) {
-    rnav_bench(s, sample_database(), "KSFO", "KLAS", 9000);
-}
-void BM_RnavSampleLongest(benchmark::State& s) {
-    rnav_bench(s, sample_database(), "KACV", "KBLH", 9000);
-}
-void BM_RnavConusSfoDen(benchmark::State& s) {
-    rnav_bench(s, conus_database(), "KSFO", "KDEN", 17000);
-}
-void BM_RnavConusSfoBos(benchmark::State& s) {
-    rnav_bench(s, conus_database(), "KSFO", "KBOS", 17000);
-}
+// One timed leg: the benchmark's name, the database (the sample's or the conterminous
+// one, built only when a leg on it runs), the two fixes and the altitude.
+struct leg_case {
+    const char* name;
+    bool conus;
+    const char* from;
+    const char* to;
+    uint16_t altitude;
+};
 
-BENCHMARK(BM_VorSampleShort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorSampleMedium)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorSampleLongest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorConusSfoDen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VorConusSfoBos)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavSampleShort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavSampleMedium)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavSampleLongest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavConusSfoDen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RnavConusSfoBos)->Unit(benchmark::kMillisecond);
+// On the sample a short leg, a medium one and the longest across its box; on the
+// conterminous database coast to mountains and coast to coast.
+const leg_case vor_legs[] = {
+    {"BM_VorSampleShort", false, "SFO", "SNS", 9000},
+    {"BM_VorSampleMedium", false, "SFO", "LAS", 9000},
+    {"BM_VorSampleLongest", false, "ACV", "BLH", 11000},
+    {"BM_VorConusSfoDen", true, "KSFO", "KDEN", 17000},
+    {"BM_VorConusSfoBos", true, "KSFO", "KBOS", 17000},
+};
+const leg_case rnav_legs[] = {
+    {"BM_RnavSampleShort", false, "KSFO", "KSBA", 9000},
+    {"BM_RnavSampleMedium", false, "KSFO", "KLAS", 9000},
+    {"BM_RnavSampleLongest", false, "KACV", "KBLH", 9000},
+    {"BM_RnavConusSfoDen", true, "KSFO", "KDEN", 17000},
+    {"BM_RnavConusSfoBos", true, "KSFO", "KBOS", 17000},
+};
+
+std::string database_of(const leg_case& c) {
+    return c.conus ? conus_database() : sample_database();
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const leg_case& c : vor_legs) {
+        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+            vor_bench(s, database_of(c), c.from, c.to, c.altitude);
+        })->Unit(benchmark::kMillisecond);
+    }
+    for (const leg_case& c : rnav_legs) {
+        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+            rnav_bench(s, database_of(c), c.from, c.to, c.altitude);
+        })->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

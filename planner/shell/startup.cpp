@@ -170,9 +170,7 @@ void startup(const char* argv0) {
     status_route();
     break_install(on_break);
 
-    key_bar_window = win_open(1, 23, 3, 80, 1, 1);
-    win_set_title(key_bar_window, "Route functions");
-    win_show(key_bar_window);
+    key_bar_window = win_open_titled(1, 23, 3, 80, 1, 1, "Route functions");
     win_puts(key_bar_window, KEY_BAR_TEXT);
 
     read_environment();
@@ -191,7 +189,6 @@ void startup(const char* argv0) {
     }
     apply_flight_presets();
     mem_alloc(0);
-    // CALL SITE: service-volume and RNAV waypoint routing start-up parameters.
     route_capacity = ROUTE_CAPACITY;
     route_reset();
 }

@@ -14,6 +14,7 @@
 #include "navdb/record.h"
 #include "planner/exchange/exchange.h"
 #include "planner/state/waypoint.h"
+#include "tests/common/shell_command.h"
 #include "tests/common/temp_dir.h"
 
 namespace xc_test {
@@ -80,18 +81,7 @@ inline xc_lookup no_database() {
 // Runs a shell command line made by the test (paths of its own directory only) and
 // gives its standard output; the exit status goes into `status`.
 inline std::string run_command(const std::string& command, int& status) {
-    std::string out;
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    int rc = pclose(p);
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    return test_common::shell_output(command + " 2>&1", status);
 }
 
 inline bool have_program(const char* name) {

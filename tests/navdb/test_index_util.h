@@ -33,14 +33,12 @@ inline ix_entry entry(const std::string& key, int32_t recno) {
 }
 
 inline std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test_common::read_file(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 inline void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    test_common::write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 
 inline off_t file_size(const std::string& path) {

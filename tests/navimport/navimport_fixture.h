@@ -17,6 +17,7 @@
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
+#include "tests/common/shell_command.h"
 #include "tests/common/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -69,13 +70,7 @@ inline run_result run_program(const std::string& program, const std::vector<std:
     for (const std::string& a : args) cmd += " " + shell_quote(a);
     cmd += " 2>&1";
     run_result r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.output = test_common::shell_output(cmd, r.status);
     return r;
 }
 

@@ -18,10 +18,11 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/sample_session.h"
 
 namespace {
 
-class NasrPlanner : public ::testing::Test {
+class NasrPlanner : public SampleScreenTest {
   protected:
     void SetUp() override {
         planner_reset();
@@ -30,25 +31,13 @@ class NasrPlanner : public ::testing::Test {
         ASSERT_EQ(0, run.status) << run.output;
         fs::copy_file(std::string(ZELM_SAMPLE_DB) + "/C172.dat", dir.file("db/C172.dat"));
         db_dir = dir.file("db") + "/";
-        setenv("NAV_FILES", db_dir.c_str(), 1);
-        ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
-        std::string error;
-        ASSERT_EQ(awy_open_dir(db_dir, &error), 0) << error;
-        std::strcpy(aircraft_name, "C172");
-        ASSERT_EQ(aircraft_load(), 0);
-        route_window = win_open(1, 3, 20, 80, 1, 0);
-        ASSERT_NE(route_window, nullptr);
-        win_show(route_window);
+        ASSERT_NO_FATAL_FAILURE(open_session(db_dir));
         route_dir = db_dir.c_str();
         operating_altitude = 6500;
     }
     void TearDown() override {
         planner_reset();
         unsetenv("NAV_FILES");
-    }
-    static void line(const char* text) {
-        key_script_text(text);
-        key_script({KEY_ENTER});
     }
     temp_dir dir{"nasr_planner"};
     std::string db_dir;

@@ -191,8 +191,7 @@ TEST_F(RoutingCommands, RnavReferenceMessagesAndTheEnd) {
     EXPECT_EQ(box_after(rnav_calculation), "Not found");
     win_reset();
     key_script_reset();
-    route_window = win_open(1, 3, 20, 80, 1, 0);
-    win_show(route_window);
+    ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
     key_script_text("OSI");
     key_script({KEY_ENTER});
     key_script_text("QQQQQ");
@@ -201,8 +200,7 @@ TEST_F(RoutingCommands, RnavReferenceMessagesAndTheEnd) {
     // An empty reference ends the whole command: the window is gone.
     win_reset();
     key_script_reset();
-    route_window = win_open(1, 3, 20, 80, 1, 0);
-    win_show(route_window);
+    ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
     key_script_text("OSI");
     key_script({KEY_ENTER, KEY_ENTER});
     EXPECT_EQ(rnav_calculation(), 0);
@@ -223,8 +221,7 @@ TEST_F(RoutingCommands, OptionsShowTheSettingsAndConsumeTheKey) {
     EXPECT_TRUE(shows("SLANT RANGE CORRECTION: OFF"));
     EXPECT_TRUE(shows("STRIKE ANY KEY TO CONTINUE"));
     win_reset();
-    route_window = win_open(1, 3, 20, 80, 1, 0);
-    win_show(route_window);
+    ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
     key_script({'x'});
     EXPECT_EQ(show_options(), 0);
     EXPECT_EQ(key_script_left(), 0u);

@@ -35,12 +35,11 @@ class ConfigFileTest : public HeadlessScreen {
     }
     std::string file() const { return dir_ + "/PLOVANE.CFG"; }
     void write_file(const std::vector<uint8_t>& bytes) const {
-        std::ofstream(file(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        test_common::write_file(file(), std::string(bytes.begin(), bytes.end()));
     }
     std::vector<uint8_t> read_file() const {
-        std::ifstream in(file(), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        const std::string bytes = test_common::read_file(file());
+        return {bytes.begin(), bytes.end()};
     }
     test_common::temp_dir tmp_{"config"};
     const std::string dir_ = tmp_.path();

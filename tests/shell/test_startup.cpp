@@ -10,7 +10,6 @@
 
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"
@@ -20,24 +19,13 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/shell/startup_fixture.h"
 
 namespace {
 
-const char* const environment[] = {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW"};
-
-class Startup : public testing::Test {
+class Startup : public StartupFixture {
   protected:
-    void SetUp() override {
-        far_set_free(FAR_MEMORY_BUDGET);
-        planner_reset();
-        exit_throw_on(true);
-        for (const char* name : environment) ::unsetenv(name);
-    }
-    void TearDown() override {
-        for (const char* name : environment) ::unsetenv(name);
-        exit_throw_on(false);
-        planner_reset();
-    }
+    Startup() : StartupFixture({"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW"}) {}
     // Reads keys until Alt-X, then shuts down as the key loop would; the exit status.
     static int run_until_exit() {
         try {

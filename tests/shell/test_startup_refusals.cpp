@@ -12,35 +12,23 @@
 #include "planner/flight/aircraft.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
-#include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/shell/startup_database.h"
 #include "planner/state/route_table.h"
 #include "platform/fatal.h"
-#include "platform/memory.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
+#include "tests/shell/startup_fixture.h"
 
 namespace {
 
-const char* const variables[] = {"ALTITUDE", "TAS",          "AIRCRAFT", "ROUTE_FILES",
-                                 "BW",       "AIRWAY_FILES", "NAV_FILES"};
-
-class StartupEnvironment : public testing::Test {
+class StartupEnvironment : public StartupFixture {
   protected:
-    void SetUp() override {
-        far_set_free(FAR_MEMORY_BUDGET);
-        planner_reset();
-        exit_throw_on(true);
-        for (const char* name : variables) ::unsetenv(name);
-    }
-    void TearDown() override {
-        for (const char* name : variables) ::unsetenv(name);
-        exit_throw_on(false);
-        planner_reset();
-    }
+    StartupEnvironment()
+        : StartupFixture(
+              {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW", "AIRWAY_FILES", "NAV_FILES"}) {}
     static std::string sample() { return std::string(ZELM_SAMPLE_DB); }
 };
 

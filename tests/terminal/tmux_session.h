@@ -29,6 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/shell_command.h"
+#include "tests/common/temp_dir.h"
+
 class TmuxSession : public testing::Test {
   protected:
     using Screen = std::vector<std::string>;
@@ -82,14 +85,9 @@ class TmuxSession : public testing::Test {
     // Runs a shell command, its output into `out`; returns its exit status (-1 when it
     // could not run or did not exit normally).
     static int run_status(const std::string& command, std::string& out) {
-        out.clear();
-        std::FILE* p = ::popen(command.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        int status = ::pclose(p);
-        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int status = -1;
+        out = test_common::shell_output(command, status);
+        return status;
     }
 
     std::string tmux() const { return "tmux -L " + socket + " -f /dev/null"; }
@@ -247,12 +245,7 @@ class TmuxSession : public testing::Test {
         });
     }
 
-    static std::string read_file(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read_file(const std::string& path) { return test_common::read_file(path); }
 
     std::string work;
     std::string socket;

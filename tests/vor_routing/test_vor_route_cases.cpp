@@ -10,6 +10,7 @@
 #include "geo/geodesy.h"
 #include "platform/break.h"
 #include "platform/memory.h"
+#include "tests/common/airway_builder.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/vor_routing/vor_routing_fixture.h"
@@ -34,13 +35,6 @@ geo_point at(double lat_deg, double lon_deg) {
 geo_point from(geo_point p, double course, double nm) {
     return gc_project(p.lat, p.lon, course, nm);
 }
-
-struct seg {
-    const char* ident;
-    int length = 10;
-    int mea_fwd = 50;
-    int mea_rev = 50;
-};
 
 class VorCases : public VorRouting {
   protected:
@@ -74,49 +68,15 @@ class VorCases : public VorRouting {
             fix("F4", "W  ", from(from(s4, 90, 20), 0, 120)),
         };
         ASSERT_NO_FATAL_FAILURE(test_common::open_written_database(tmp_.path(), navs_, ints_));
-        files_.nodes.resize(1);
-        files_.pts.assign(AWY_PTS_ENTRIES, -1);
-        airway("V1", {{"S1"}, {"P1"}, {"D1"}});
-        airway("V2", {{"S1"}, {"P2"}, {"D1"}});
-        airway("V4", {{"A2", 30, 50, 120}, {"B2"}});
-        airway("V6", {{"S4", 130}, {"F4", 130}, {"D4"}});
-        std::sort(files_.names.begin(), files_.names.end(), [this](int16_t a, int16_t b) {
-            return std::memcmp(files_.nodes[a].name, files_.nodes[b].name, 6) < 0;
-        });
+        // Every segment 5000 ft (50) each way and 10 nm long unless given otherwise.
+        airway_builder b;
+        b.airway("V1", {{"S1", 50, 50}, {"P1", 50, 50}, {"D1", 50, 50}});
+        b.airway("V2", {{"S1", 50, 50}, {"P2", 50, 50}, {"D1", 50, 50}});
+        b.airway("V4", {{"A2", 50, 120, false, 30}, {"B2", 50, 50}});
+        b.airway("V6", {{"S4", 50, 50, false, 130}, {"F4", 50, 50, false, 130}, {"D4", 50, 50}});
+        ASSERT_NO_FATAL_FAILURE(b.write(tmp_.path()));
         std::string error;
-        ASSERT_TRUE(awy_write_files(tmp_.path(), files_, &error)) << error;
         ASSERT_EQ(awy_open_dir(tmp_.path() + "/", &error), 0) << error;
-    }
-
-    // An airway through database fixes; each segment's fields stand in its first fix.
-    void airway(const char* name, const std::vector<seg>& fixes) {
-        const int16_t header = static_cast<int16_t>(files_.nodes.size());
-        files_.nodes.push_back(awy_header_node(name));
-        for (std::size_t k = 0; k < fixes.size(); ++k) {
-            char key[IDENT_LEN];
-            field_set(key, fixes[k].ident);
-            nav_record rec{};
-            ASSERT_EQ(ap_find(rec, key), AP_FOUND) << fixes[k].ident;
-            awy_node n;
-            n.ptr = ap_current_ptr();
-            n.position = static_cast<uint16_t>(k + 1);
-            n.mea_fwd = static_cast<uint16_t>(fixes[k].mea_fwd);
-            n.mea_rev = static_cast<uint16_t>(fixes[k].mea_rev);
-            n.maa = 180;
-            n.length = static_cast<uint16_t>(fixes[k].length);
-            if (k + 1 == fixes.size()) n.flags |= AWY_FLAG_LAST;
-            const int16_t index = static_cast<int16_t>(files_.nodes.size());
-            int16_t& head = files_.pts[n.ptr];
-            if (head == -1) {
-                head = index;
-            } else {
-                int16_t last = head;
-                while (files_.nodes[last].next != -1) last = files_.nodes[last].next;
-                files_.nodes[last].next = index;
-            }
-            files_.nodes.push_back(n);
-        }
-        files_.names.push_back(header);
     }
 
     // Searches and, when found, constructs; the route afterwards.
@@ -130,7 +90,6 @@ class VorCases : public VorRouting {
 
     test_common::temp_dir tmp_{"vor_cases"};
     std::vector<nav_record> navs_, ints_;
-    awy_files files_;
 };
 
 using ids = std::vector<std::string>;
