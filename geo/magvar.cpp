@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geo/geodesy.h"
 #include "geo/magvar_wmm2025.h"
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr double DEG = PI / 180.0;
 // WGS 84 ellipsoid and the model's reference radius, km.
 constexpr double WGS84_A = 6378.137;
