@@ -11,19 +11,6 @@
 
 namespace {
 
-// The record whose wind stands for an end of a leg: a computed point lies on the leg
-// and has no wind of its own, so the real point beyond it is taken.
-// A leg may hold a top of climb and a top of descent, so every computed point is passed.
-int wind_start(int i) {
-    while (i > 0 && wpt_is_computed(route_wpt[i])) --i;
-    return i;
-}
-int wind_end(int i) {
-    int e = i + 1;
-    while (e + 1 < route_count && wpt_is_computed(route_wpt[e])) ++e;
-    return e;
-}
-
 struct end_wind {
     bool present;
     int16_t dir;
@@ -37,9 +24,11 @@ end_wind wind_at(int k) {
 }
 
 // Wind of leg i as direction and speed; a wind at one end only holds for the whole leg.
+// A computed point lies on the leg and has no wind of its own, so the real points at the
+// leg's ends are taken (a leg may hold a top of climb and a top of descent).
 end_wind leg_wind(int i) {
-    end_wind a = wind_at(wind_start(i));
-    end_wind b = wind_at(wind_end(i));
+    end_wind a = wind_at(route_real_start(i));
+    end_wind b = wind_at(route_real_end(i));
     if (!a.present) return b.present ? b : end_wind{false, -1, 0};
     if (!b.present) return a;
     int d1 = a.dir;
