@@ -26,12 +26,6 @@ namespace {
 
 constexpr uint8_t OUT_OF_SERVICE = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
 
-bool on_route(const char ident[IDENT_LEN]) {
-    for (int k = 0; k < route_count; ++k)
-        if (std::memcmp(route_wpt[k].ident, ident, IDENT_LEN) == 0) return true;
-    return false;
-}
-
 // The angle between two directions, 0 .. 180 degrees.
 double angle_between(double a, double b) {
     double x = std::fabs(a - b);
@@ -126,7 +120,7 @@ int16_t rnav_load(rnav_table& t) {
         nav_record rec{};
         if (ap_read_ptr(rec, ap_nav_ptr(i)) != 0) continue;
         if (rec.status == 'd' || (rec.flags & OUT_OF_SERVICE) != 0) continue;
-        if (on_route(rec.ident)) continue;
+        if (route_has_ident(rec.ident)) continue;
         if (t.count >= t.capacity) {
             t.count = 0;
             return RNAV_TABLE_FULL;

@@ -90,6 +90,9 @@ void route_remove_computed();
 int route_real_start(int i);
 int route_real_end(int i);
 
+// Some waypoint of the route has the identifier `ident`.
+bool route_has_ident(const char ident[5]);
+
 // The database record waypoint i came from: the record its side entry points at while
 // that record still has the waypoint's identifier, else the first record with the
 // identifier (several records may share one, and the first need not be the one the
