@@ -246,11 +246,12 @@ int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
         const waypoint& from = route_wpt[i];
         waypoint& to = route_wpt[i + 1];
         const double D = from.distance;
+        const double r_to = rnav_range(to.fac, altitude);
         double reach = 0;
         if (from.fac[0] == 'V') {
             const double r_from = rnav_range(from.fac, altitude);
             if (to.fac[0] == 'V') {
-                const double covered = rnav_range(to.fac, altitude) * VORfac + r_from;
+                const double covered = r_to * VORfac + r_from;
                 if (std::min<double>(force_wpt_distance, covered) > D) continue;
             }
             // A leg that leaves a VOR is covered by it at first, whatever it ends at.
@@ -259,7 +260,7 @@ int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
         switch (to.fac[0]) {
             case 'N':
             case 'V':
-                reach += rnav_range(to.fac, altitude);
+                reach += r_to;
                 break;
             case 'A':
             case 'I':
