@@ -134,9 +134,9 @@ double descent_gradient(float groundspeed) {
     return groundspeed >= NAVLOG_MIN_GROUNDSPEED ? NAVLOG_DESCENT_RATE * 60.0 / groundspeed : 0.0;
 }
 
-// The cruise groundspeed of leg i, for the descent that is flown at cruise speed.
-float cruise_groundspeed(int i) {
-    end_wind wind = leg_wind(i);
+// The cruise groundspeed of leg i in its wind, for the descent that is flown at cruise
+// speed.
+float cruise_groundspeed(int i, const end_wind& wind) {
     float wca;
     return wind_triangle(wca, wind.dir, wind.speed, float(route_wpt[i].true_course), true_airspeed);
 }
@@ -223,7 +223,7 @@ void climb_leg(int i) {
     uint16_t top = target;
     bool peak = false;
     if (gradient > 0.0 && ends_at_destination(i) && descent_floor(floor)) {
-        double down_gradient = descent_gradient(cruise_groundspeed(i));
+        double down_gradient = descent_gradient(cruise_groundspeed(i, wind));
         double down =
             down_gradient > 0.0 && target > floor ? (target - floor) / down_gradient : 0.0;
         if (down_gradient > 0.0 && top_at + down > length) {
