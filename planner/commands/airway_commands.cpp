@@ -17,9 +17,7 @@ constexpr int NAMES_PER_LINE = 10;
 
 // The listing window, over the route window.
 window* open_list_window(const char* title) {
-    window* w = win_open(1, 4, 18, 80, 1, 4);
-    win_set_title(w, title);
-    win_show(w);
+    window* w = win_open_titled(1, 4, 18, 80, 1, 4, title);
     return w;
 }
 

@@ -28,9 +28,7 @@ constexpr product products[] = {
 };
 
 window* open_wx_window() {
-    window* w = win_open(10, 10, 10, 60, 0, 4);
-    win_set_title(w, WX_TITLE);
-    win_show(w);
+    window* w = win_open_titled(10, 10, 10, 60, 0, 4, WX_TITLE);
     return w;
 }
 

@@ -10,6 +10,7 @@
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
 #include "planner/route/display.h"
+#include "planner/route/route_files.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
@@ -38,13 +39,6 @@ std::string field_text(const char* field, std::size_t width) {
     std::string s(field, width);
     std::size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? "" : s.substr(0, end + 1);
-}
-
-// Up to 4 characters of an identifier, up to its first blank.
-std::string ident_part(const char ident[IDENT_LEN]) {
-    std::string s;
-    for (int i = 0; i < 4 && ident[i] != ' ' && ident[i] != '\0'; ++i) s += ident[i];
-    return s;
 }
 
 // Reads a text field of up to `length` characters at (x, y) of the top window: the text,
@@ -88,10 +82,8 @@ void show_result(const char* title, std::vector<std::string> lines) {
     }
     lines.push_back(ANY_KEY);
     int height = static_cast<int>(lines.size()) + 2;
-    window* w = win_open(1, RESULT_TOP, height, DIALOG_WIDTH, 1, 4);
+    window* w = win_open_titled(1, RESULT_TOP, height, DIALOG_WIDTH, 1, 4, title);
     if (!w) return;
-    win_set_title(w, title);
-    win_show(w);
     for (std::size_t i = 0; i < lines.size(); ++i)
         win_puts_at(w, 2, static_cast<int>(i) + 1, lines[i].substr(0, TEXT_WIDTH).c_str());
     get_key();
@@ -125,8 +117,7 @@ std::string export_default_name(const char* extension) {
     std::string base = route_name;
     std::size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
-    if (base.empty() && route_count > 0)
-        base = ident_part(route_wpt[0].ident) + ident_part(route_wpt[route_count - 1].ident);
+    if (base.empty()) base = route_ends_name();
     return base + extension;
 }
 

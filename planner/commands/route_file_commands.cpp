@@ -16,7 +16,6 @@
 #include "planner/state/route_table.h"
 
 namespace {
-constexpr int NAME_LINE = 18;
 constexpr int NAME_LEN = 12;
 }  // namespace
 
@@ -25,22 +24,12 @@ int16_t route_save(int16_t, int16_t) {
         error_box(ROUTE_SAVE_EMPTY);
         return 0;
     }
-    if (!route_window) return 0;
     std::string name = route_default_name();
     char prompt[32];
     std::snprintf(prompt, sizeof prompt, "Name <%.12s>:", name.c_str());
-    win_goto(route_window, 1, NAME_LINE);
-    win_clear_eol(route_window);
-    win_puts(route_window, prompt);
-    char buffer[NAME_LEN + 1] = {};
     // A default of 11 or 12 characters would reach column 20: the field follows it.
-    int x = std::max(20, int(std::strlen(prompt)) + 2);
-    int typed = read_field(NAME_LINE, x, NAME_LEN, buffer);
-    win_goto(route_window, 1, NAME_LINE);
-    win_clear_eol(route_window);
-    if (typed < 0) return 0;
-    std::string answer(buffer, std::size_t(typed));
-    while (!answer.empty() && answer.back() == ' ') answer.pop_back();
+    std::string answer;
+    if (!route_ask_name(prompt, std::max(20, int(std::strlen(prompt)) + 2), answer)) return 0;
     if (!answer.empty()) name = answer;
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     name = name.substr(0, NAME_LEN);

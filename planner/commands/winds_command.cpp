@@ -108,9 +108,7 @@ void ask_wind_by_number() {
 
 int16_t enter_winds(int16_t, int16_t) {
     route_remove_computed();
-    window* w = win_open(5, 5, 16, 70, 0, 4);
-    win_set_title(w, "Enter winds");
-    win_show(w);
+    window* w = win_open_titled(5, 5, 16, 70, 0, 4, "Enter winds");
     win_goto(w, 1, 1);
     win_puts(w, "Enter A for all, U for unentered, D for all default, anything else");
     win_puts(w, "\nto enter for particular waypoint.");
@@ -164,9 +162,7 @@ int winds_apply_bulletin(const winds_bulletin& b) {
 
 int16_t winds_from_forecast(int16_t, int16_t) {
     constexpr int NAME_LEN = 40;
-    window* w = win_open(5, 5, 8, 70, 0, 4);
-    win_set_title(w, "Winds aloft forecast");
-    win_show(w);
+    window* w = win_open_titled(5, 5, 8, 70, 0, 4, "Winds aloft forecast");
     win_goto(w, 1, 1);
     win_puts(w, "Forecast file <WINDS.TXT>: ");
     char answer[NAME_LEN + 1] = {};

@@ -117,13 +117,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Copies text into a fixed field, blank-filled.
-template <std::size_t N>
-void set_field(char (&field)[N], const std::string& text) {
-    std::memset(field, ' ', N);
-    std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
 bool in_airfile() {
     return ap_class_in_airfile(work.fac[0]);
 }
@@ -259,9 +252,7 @@ void field_ident() {
 
 // Field 2: asked until the code is valid; the table stands beside the form meanwhile.
 void field_fac() {
-    window* help = win_open(40, 3, 20, 35, 4, 4);
-    win_set_title(help, FAC_TITLE);
-    win_show(help);
+    window* help = win_open_titled(40, 3, 20, 35, 4, 4, FAC_TITLE);
     for (int i = 0; i < int(std::size(FAC_HELP)); ++i) win_puts_at(help, 1, i + 1, FAC_HELP[i]);
     char code[3];
     for (;;) {
@@ -292,7 +283,7 @@ void field_freq() {
 template <std::size_t N>
 void field_text(int row, int col, char (&field)[N], bool capitals) {
     typed t = read_text(row, col, int(N));
-    set_field(field, capitals ? upper(t.text) : t.text);
+    field_set(field, capitals ? upper(t.text) : t.text);
     put(row, col, std::string(field, N));
 }
 
@@ -548,8 +539,8 @@ void op_add(int) {
         field_text(8, 3, work.city, false);
     } else {
         work.freq = 0;
-        set_field(work.name, "");
-        set_field(work.city, "");
+        field_set(work.name, "");
+        field_set(work.city, "");
     }
     field_text(9, 20, work.state, true);
     field_text(10, 20, work.country, true);
@@ -566,7 +557,7 @@ void op_add(int) {
         field_runway();
     } else {
         work.elev = 0;
-        set_field(work.notam, "");
+        field_set(work.notam, "");
         work.runway = 0;
     }
     field_flags();
@@ -762,9 +753,7 @@ void fix_maintenance_reset() {
 
 int16_t fix_maintenance_run(const fix_maint_services& with) {
     services = with;
-    maint_window = win_open(3, 6, 16, 75, 0, 6);
-    win_set_title(maint_window, TITLE);
-    win_show(maint_window);
+    maint_window = win_open_titled(3, 6, 16, 75, 0, 6, TITLE);
     work = nav_record{};
     for (;;) {
         draw_menu();

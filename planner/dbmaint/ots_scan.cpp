@@ -70,13 +70,6 @@ bool before(const nav_record& a, const nav_record& b, int order) {
     return c < 0;
 }
 
-template <typename... Args>
-void show(window* w, const char* fmt, Args... args) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    win_puts(w, buf);
-}
-
 // Clears the out-of-service bits of the record at airfile.dat position `pos`, read
 // again so that the rewrite carries what is on disk now; true when it was rewritten.
 bool clear_ots(int32_t pos) {
@@ -117,9 +110,7 @@ int ots_collect(uint8_t mask, int order, ots_entry* list) {
 }
 
 int16_t ots_scan(int16_t, int16_t) {
-    window* w = win_open(2, 4, 23, 77, 0, 6);
-    win_set_title(w, TITLE);
-    win_show(w);
+    window* w = win_open_titled(2, 4, 23, 77, 0, 6, TITLE);
     win_goto(w, 1, 1);
     command chosen = run_menu(4, 4, MASK_MENU, nullptr);
     if (chosen) chosen(0, 0);
@@ -134,8 +125,8 @@ int16_t ots_scan(int16_t, int16_t) {
         win_goto(w, 1, 1);
         for (int k = 0; k < n; ++k) {
             const nav_record& r = list[k].rec;
-            show(w, "\n%5.5s %3.3s %3.3s %42.42s %x\n    %26.26s %2.2s %2.2s", r.ident, r.notam,
-                 r.fac, r.name, unsigned(r.flags), r.city, r.state, r.country);
+            win_printf_long(w, "\n%5.5s %3.3s %3.3s %42.42s %x\n    %26.26s %2.2s %2.2s", r.ident,
+                            r.notam, r.fac, r.name, unsigned(r.flags), r.city, r.state, r.country);
             win_puts(w, "\nClear OTS? ");
             const int key = get_key();
             if ((key == 'Y' || key == 'y') && clear_ots(list[k].pos)) {

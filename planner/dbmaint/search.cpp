@@ -23,14 +23,6 @@ char capital(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Writes formatted text into the search window (longer than the toolkit's buffer).
-template <typename... Args>
-void show(window* w, const char* fmt, Args... args) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    win_puts(w, buf);
-}
-
 const menu_item SEARCH_MENU[] = {
     {"NDB search", nullptr, ndb_search},
     {"Airport search", nullptr, airport_search},
@@ -123,11 +115,11 @@ void name_search(const char* classes) {
         char pattern[PATTERN_LEN + 1];
         for (int i = 0; i < n; ++i) pattern[i] = capital(buf[i]);
         pattern[n] = '\0';
-        show(w, "\nSearching for %s\n", pattern);
+        win_printf_long(w, "\nSearching for %s\n", pattern);
         int shown = 0;
         examined = name_search_scan(classes, pattern, [&](const nav_record& r) {
-            show(w, "\n%5.5s %3.3s %42.42s\n  %26.26s %2.2s %2.2s", r.ident, r.fac, r.name, r.city,
-                 r.state, r.country);
+            win_printf_long(w, "\n%5.5s %3.3s %42.42s\n  %26.26s %2.2s %2.2s", r.ident, r.fac,
+                            r.name, r.city, r.state, r.country);
             if (++shown % PAGE_RECORDS != 0) return true;
             win_puts(w, "\nESC to exit, other to continue");
             escaped = get_key() == KEY_ESC;
@@ -135,7 +127,7 @@ void name_search(const char* classes) {
         });
     }
     if (!escaped) {
-        show(w, "\nChecked %d -- That's all -- any key to continue.", examined);
+        win_printf_long(w, "\nChecked %d -- That's all -- any key to continue.", examined);
         get_key();
     }
     win_close(w);

@@ -79,7 +79,8 @@ void box_add(chart_box& box, int32_t lat, int32_t lon, bool& first) {
     box.max_lon = std::max(box.max_lon, lon);
 }
 
-// The label text: at most 5 characters, the identifier's padding blanks dropped.
+// The label text: at most 5 characters (up to a NUL), the identifier's padding blanks
+// dropped, so a blank-padded field is taken as it is.
 void label_copy(char out[6], const char* text) {
     std::memset(out, 0, 6);
     for (int i = 0; i < 5 && text[i]; ++i) out[i] = text[i];
@@ -99,21 +100,19 @@ void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& u
         if (ap_read_recno(rec, int32_t(n)) != 0) continue;
         if (rec.status == 'd' || record_excluded(rec)) continue;
         gr_point p = chart_point(m, rec.lat, rec.lon);
-        char label[6];
-        label_copy(label, rec.ident);
         int colour = has_tweb(rec) ? CHART_LABEL_TWEB : CHART_LABEL;
         switch (rec.fac[0]) {
             case 'A':
                 chart_airport(c, p.x, p.y);
-                chart_label(c, p.x, p.y, label, true, CHART_LABEL);
+                chart_label(c, p.x, p.y, rec.ident, true, CHART_LABEL);
                 break;
             case 'V':
                 chart_navaid(c, p.x, p.y);
-                chart_label(c, p.x, p.y, label, false, colour);
+                chart_label(c, p.x, p.y, rec.ident, false, colour);
                 break;
             case 'N':
                 chart_ndb(c, p.x, p.y);
-                chart_label(c, p.x, p.y, label, false, colour);
+                chart_label(c, p.x, p.y, rec.ident, false, colour);
                 break;
             default:
                 // A damaged data file may hold anything; the chart goes on without it.
@@ -132,10 +131,8 @@ void draw_intersections(canvas& c, const chart_map& m, const chart_box& box) {
             rec.lon > box.max_lon)
             continue;
         gr_point p = chart_point(m, rec.lat, rec.lon);
-        char label[6];
-        label_copy(label, rec.ident);
         chart_navaid(c, p.x, p.y);
-        chart_label(c, p.x, p.y, label, true, CHART_LABEL);
+        chart_label(c, p.x, p.y, rec.ident, true, CHART_LABEL);
     }
 }
 
@@ -298,9 +295,7 @@ int chart_plot_items(plot_item* items) {
             std::snprintf(text, sizeof text, "<WP%d", i);
             label_copy(it.label, text);
         } else {
-            char ident[6] = {};
-            std::memcpy(ident, w.ident, 5);
-            label_copy(it.label, ident);
+            label_copy(it.label, w.ident);
         }
         const bool blank_ref =
             std::all_of(w.ref_ident, w.ref_ident + 5, [](char ch) { return ch == ' ' || ch == 0; });
@@ -313,9 +308,7 @@ int chart_plot_items(plot_item* items) {
         ref.kind = PLOT_NAVAID;
         ref.angle = int16_t(w.radial);
         ref.colour = int16_t(has_tweb(rec) ? CHART_LABEL_TWEB : CHART_LABEL);
-        char ident[6] = {};
-        std::memcpy(ident, w.ref_ident, 5);
-        label_copy(ref.label, ident);
+        label_copy(ref.label, w.ref_ident);
     }
     ap_restore_positions(saved);
     return n;
@@ -413,9 +406,7 @@ int chart_draw_leg(canvas& c, int& unknown) {
         gr_point p = at(i);
         chart_colour(c, CHART_ROUTE);
         chart_fix(c, p.x, p.y);
-        char label[6] = {};
-        std::memcpy(label, route_wpt[i].ident, 5);
-        chart_label(c, p.x, p.y, label, true, CHART_ROUTE);
+        chart_label(c, p.x, p.y, route_wpt[i].ident, true, CHART_ROUTE);
     }
     draw_facilities(c, m, box, unknown);
     if (include_intersections) draw_intersections(c, m, box);

@@ -91,7 +91,8 @@ void chart_airport(canvas& c, int x, int y);
 void chart_fix(canvas& c, int x, int y);
 void chart_navaid(canvas& c, int x, int y);
 void chart_ndb(canvas& c, int x, int y);
-// The label's first 5 characters (up to a NUL) in `colour`, above or below the point.
+// The label's first 5 characters (up to a NUL) in `colour`, above or below the point; a
+// blank-padded identifier field draws as its identifier.
 void chart_label(canvas& c, int x, int y, const char* label, bool above, int colour);
 
 // One radar line: true with the cell's centre (internal units) and level, false when

@@ -161,17 +161,9 @@ int16_t route_entry_step(int a, int16_t& state) {
         error_box(ROUTE_FULL_MESSAGE);
         return ENTRY_STOP;
     }
-    window* keys = win_open(1, 23, 3, 80, 1, 1);
-    if (keys) {
-        win_set_title(keys, "Waypoint entry");
-        win_show(keys);
-        win_puts_at(keys, 1, 1, KEY_SUMMARY);
-    }
-    window* entry = win_open(15, 16, 4, 40, 1, 4);
-    if (entry) {
-        win_set_title(entry, "Route entry");
-        win_show(entry);
-    }
+    window* keys = win_open_titled(1, 23, 3, 80, 1, 1, "Waypoint entry");
+    if (keys) win_puts_at(keys, 1, 1, KEY_SUMMARY);
+    window* entry = win_open_titled(15, 16, 4, 40, 1, 4, "Route entry");
     char text[ENTRY_TEXT_LEN + 1];
     char message[48];
     int16_t r = ENTRY_NONE;

@@ -56,8 +56,16 @@ void install_route(const std::vector<waypoint>& wpts) {
     for (int i = route_count; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);
 }
 
-// The typed name of a route file, trimmed; false when the pilot asked off.
-bool ask_name(const char* prompt, int x, std::string& name) {
+// The question with the path cut at its front so that the box fits the screen.
+std::string offer_question(const std::string& path) {
+    constexpr std::size_t room = 80 - 4 - (sizeof "Preferred route  exists.  Use it?" - 1);
+    std::string shown = path.size() <= room ? path : "..." + path.substr(path.size() - room + 3);
+    return "Preferred route " + shown + " exists.  Use it?";
+}
+
+}  // namespace
+
+bool route_ask_name(const char* prompt, int x, std::string& name) {
     if (!route_window) return false;
     win_goto(route_window, 1, NAME_LINE);
     win_clear_eol(route_window);
@@ -71,15 +79,6 @@ bool ask_name(const char* prompt, int x, std::string& name) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return true;
 }
-
-// The question with the path cut at its front so that the box fits the screen.
-std::string offer_question(const std::string& path) {
-    constexpr std::size_t room = 80 - 4 - (sizeof "Preferred route  exists.  Use it?" - 1);
-    std::string shown = path.size() <= room ? path : "..." + path.substr(path.size() - room + 3);
-    return "Preferred route " + shown + " exists.  Use it?";
-}
-
-}  // namespace
 
 std::string route_ends_name() {
     if (route_count <= 0) return {};
@@ -101,7 +100,7 @@ int16_t route_load(std::FILE* file) {
     int result;
     if (!file) {
         std::string name;
-        if (!ask_name("Name:", 7, name) || name.empty()) return 1;
+        if (!route_ask_name("Name:", 7, name) || name.empty()) return 1;
         char previous[sizeof route_name];
         std::memcpy(previous, route_name, sizeof route_name);
         name = upper(name).substr(0, NAME_LEN);

@@ -28,6 +28,12 @@ std::string route_default_name();
 // The 4 + 4 identifier characters of the first and last waypoints ("SFOLAX").
 std::string route_ends_name();
 
+// Asks for a route file name after `prompt` on line 18 of the route window, the field at
+// column x; the line is cleared again afterwards. The answer is trimmed of trailing
+// blanks ("" for Enter alone); false when the field was left with another key or there
+// is no route window.
+bool route_ask_name(const char* prompt, int x, std::string& name);
+
 // The path of a typed name (upper-cased) in the route directory.
 std::string route_file_path(const std::string& name);
 

@@ -95,10 +95,8 @@ int pick_record(nav_record &record, const char *text, int length) {
         if (count == 1 && first_page) return read_hit(record, hits[0]);
 
         if (first_page) {
-            pick = win_open(4, 4, 13, 70, 1, 4);
+            pick = win_open_titled(4, 4, 13, 70, 1, 4, PICK_TITLE);
             if (pick == nullptr) return AP_NOT_FOUND;
-            win_set_title(pick, PICK_TITLE);
-            win_show(pick);
             first_page = false;
         }
         win_clear(pick);

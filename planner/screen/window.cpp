@@ -334,6 +334,17 @@ int win_printf(window* h, const char* format, ...) {
     return win_puts(w, buffer);
 }
 
+int win_printf_long(window* h, const char* format, ...) {
+    window* w = win_find(h);
+    if (!w) return 0;
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return win_puts(w, buffer);
+}
+
 int win_puts_at(window* h, int x, int y, const char* text) {
     window* w = win_find(h);
     if (!w || !win_goto(w, x, y)) return 0;

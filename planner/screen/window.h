@@ -82,6 +82,8 @@ int win_putc(window* w, int c);
 int win_puts(window* w, const char* text);
 // Formats into a 100-byte buffer (longer output is cut) and writes it with win_puts.
 int win_printf(window* w, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same into a 256-byte buffer, for the longer lines of the database listings.
+int win_printf_long(window* w, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int win_puts_at(window* w, int x, int y, const char* text);
 int win_write_at(window* w, int x, int y, int count, const char* chars);
 int win_clear(window* w);

@@ -170,9 +170,7 @@ void startup(const char* argv0) {
     status_route();
     break_install(on_break);
 
-    key_bar_window = win_open(1, 23, 3, 80, 1, 1);
-    win_set_title(key_bar_window, "Route functions");
-    win_show(key_bar_window);
+    key_bar_window = win_open_titled(1, 23, 3, 80, 1, 1, "Route functions");
     win_puts(key_bar_window, KEY_BAR_TEXT);
 
     read_environment();

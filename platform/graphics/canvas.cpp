@@ -182,6 +182,23 @@ void gr_put_pixel(canvas& c, int x, int y, int colour) {
     plot(c, x, y, uint8_t(colour & 15));
 }
 
+std::vector<uint8_t> gr_display_pixels(const canvas& c) {
+    std::vector<uint8_t> out(c.pixels.size());
+    std::transform(c.pixels.begin(), c.pixels.end(), out.begin(),
+                   [bk = c.bk_colour](uint8_t p) { return p ? p : bk; });
+    return out;
+}
+
+std::array<uint8_t, CANVAS_COLOURS * 3> gr_palette_bytes() {
+    std::array<uint8_t, CANVAS_COLOURS * 3> out{};
+    for (size_t i = 0; i < CANVAS_COLOURS; ++i) {
+        out[3 * i] = gr_palette[i].r;
+        out[3 * i + 1] = gr_palette[i].g;
+        out[3 * i + 2] = gr_palette[i].b;
+    }
+    return out;
+}
+
 void gr_line(canvas& c, int x1, int y1, int x2, int y2) {
     thin_line(c, x1, y1, x2, y2);
     if (c.thickness != GR_THICK_WIDTH) return;

@@ -11,9 +11,10 @@
 //
 // Output: the PNG writer (png.h), the sixel and half-block encoders (sixel.h,
 // halfblock.h) and the terminal hand-over (show.h) read the canvas through
-// `gr_display_colour`.
+// `gr_display_colour`, or whole through `gr_display_pixels` and `gr_palette_bytes`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -92,6 +93,11 @@ uint8_t gr_get_pixel(const canvas& c, int x, int y);
 // The colour a pixel shows: its number, with 0 replaced by the background colour.
 uint8_t gr_display_colour(const canvas& c, int x, int y);
 void gr_put_pixel(canvas& c, int x, int y, int colour);
+// Every pixel's display colour, row by row: the indexed image the file and terminal
+// encoders take.
+std::vector<uint8_t> gr_display_pixels(const canvas& c);
+// The palette as red, green, blue bytes, colour 0 first: their colour map.
+std::array<uint8_t, CANVAS_COLOURS * 3> gr_palette_bytes();
 
 // A straight line from (x1, y1) to (x2, y2), both ends included, in the drawing colour
 // and line width; a thick line is widened across its shorter axis.

@@ -38,12 +38,10 @@ gr_half_block_picture gr_half_block_cells(const canvas& c, int cols, int rows) {
     gr_half_block_picture picture;
     if (cols < 1 || rows < 1) return picture;
     // Canvas pixels per cell pixel as the fraction num / den, the same both ways; never
-    // below one, since a picture is not blown up.
+    // below one, since a picture is not blown up. The width bounds it unless the area is
+    // relatively wider than the canvas.
     long long num = CANVAS_WIDTH, den = cols;
-    if (1LL * CANVAS_WIDTH * 2 * rows > 1LL * CANVAS_HEIGHT * cols) {
-        num = CANVAS_WIDTH;
-        den = cols;
-    } else {
+    if (1LL * CANVAS_WIDTH * 2 * rows <= 1LL * CANVAS_HEIGHT * cols) {
         num = CANVAS_HEIGHT;
         den = 2LL * rows;
     }

@@ -1,44 +1,33 @@
 // PNG output through libpng's simplified interface, which reports errors in the image
-// structure instead of jumping out of the caller.
+// structure instead of jumping out of the caller, into a file_replacement.
 #include "platform/graphics/png.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
+
+namespace {
+
+// The message for a failed write. file_replacement's errors start with the file's
+// name; the reason after it goes into the brackets.
+std::string failure(const std::string& path, const std::string& error) {
+    const std::string named = path + ": ";
+    const bool prefixed = error.compare(0, named.size(), named) == 0;
+    return path + ": cannot be written (" + (prefixed ? error.substr(named.size()) : error) + ")";
+}
+
+}  // namespace
+
 std::string gr_write_png(const canvas& c, const std::string& path) {
-    std::vector<uint8_t> indices(size_t(CANVAS_WIDTH) * CANVAS_HEIGHT);
-    for (int y = 0; y < CANVAS_HEIGHT; ++y)
-        for (int x = 0; x < CANVAS_WIDTH; ++x)
-            indices[size_t(y) * CANVAS_WIDTH + size_t(x)] = gr_display_colour(c, x, y);
-    uint8_t colour_map[CANVAS_COLOURS * 3];
-    for (int i = 0; i < CANVAS_COLOURS; ++i) {
-        colour_map[3 * i] = gr_palette[i].r;
-        colour_map[3 * i + 1] = gr_palette[i].g;
-        colour_map[3 * i + 2] = gr_palette[i].b;
-    }
+    const std::vector<uint8_t> indices = gr_display_pixels(c);
+    const auto colour_map = gr_palette_bytes();
 
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return path + ": cannot be written (" + std::strerror(errno) + ")";
-    // mkstemp makes the file private; a picture is as readable as any file the user makes.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return path + ": cannot be written (" + std::strerror(e) + ")";
-    }
-
+    file_replacement out;
+    std::string error;
+    if (!out.open(path, &error)) return failure(path, error);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -46,26 +35,12 @@ std::string gr_write_png(const canvas& c, const std::string& path) {
     image.height = CANVAS_HEIGHT;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = CANVAS_COLOURS;
-    bool written =
-        png_image_write_to_stdio(&image, out, 0, indices.data(), CANVAS_WIDTH, colour_map) != 0;
-    std::string reason = written ? "" : image.message;
+    const bool encoded = png_image_write_to_stdio(&image, out.stream(), 0, indices.data(),
+                                                  CANVAS_WIDTH, colour_map.data()) != 0;
+    if (!encoded) error = image.message;
     png_image_free(&image);
-    errno = 0;
-    if (written && (std::fflush(out) != 0 || std::ferror(out) || ::fsync(fileno(out)) != 0)) {
-        written = false;
-        reason = std::strerror(errno ? errno : EIO);
-    }
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        reason = std::strerror(errno);
-    }
-    if (written && std::rename(temp.c_str(), path.c_str()) != 0) {
-        written = false;
-        reason = std::strerror(errno);
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        return path + ": cannot be written (" + reason + ")";
-    }
+    // An abandoned replacement removes its temporary file and leaves the old one.
+    if (!encoded) return failure(path, error);
+    if (!out.commit(&error)) return failure(path, error);
     return "";
 }

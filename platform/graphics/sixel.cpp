@@ -16,16 +16,9 @@ int append_output(char* data, int size, void* priv) {
 }  // namespace
 
 std::string gr_sixel(const canvas& c) {
-    std::vector<unsigned char> indices(size_t(CANVAS_WIDTH) * CANVAS_HEIGHT);
-    for (int y = 0; y < CANVAS_HEIGHT; ++y)
-        for (int x = 0; x < CANVAS_WIDTH; ++x)
-            indices[size_t(y) * CANVAS_WIDTH + size_t(x)] = gr_display_colour(c, x, y);
-    unsigned char palette[CANVAS_COLOURS * 3];
-    for (int i = 0; i < CANVAS_COLOURS; ++i) {
-        palette[3 * i] = gr_palette[i].r;
-        palette[3 * i + 1] = gr_palette[i].g;
-        palette[3 * i + 2] = gr_palette[i].b;
-    }
+    // libsixel takes them as non-const buffers; it reads them only.
+    std::vector<uint8_t> indices = gr_display_pixels(c);
+    auto palette = gr_palette_bytes();
 
     std::string out;
     sixel_dither_t* dither = nullptr;
@@ -33,7 +26,7 @@ std::string gr_sixel(const canvas& c) {
     bool ok = SIXEL_SUCCEEDED(sixel_dither_new(&dither, CANVAS_COLOURS, nullptr)) &&
               SIXEL_SUCCEEDED(sixel_output_new(&output, append_output, &out, nullptr));
     if (ok) {
-        sixel_dither_set_palette(dither, palette);
+        sixel_dither_set_palette(dither, palette.data());
         sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
         sixel_dither_set_diffusion_type(dither, SIXEL_DIFFUSE_NONE);
         sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);

@@ -53,6 +53,14 @@ void put_entry(int i, double lat, double lon, const char* ident, const char* fac
     if (i + 1 > route_count) route_count = int16_t(i + 1);
 }
 
+// The index of the last route entry with this 5-character identifier, or -1.
+int entry_index(const char (&ident)[6]) {
+    int found = -1;
+    for (int i = 0; i < route_count; ++i)
+        if (std::memcmp(route_wpt[i].ident, ident, 5) == 0) found = i;
+    return found;
+}
+
 std::string fixture(const std::string& name) {
     return std::string(ZELM_TEST_DIR) + "/fixtures/" + name;
 }
@@ -350,9 +358,7 @@ TEST_F(ChartTest, SampleRouteMatchesTheExpectedPicture) {
 TEST_F(ChartTest, LegCloseUpWithRadarAndIntersectionsMatchesTheExpectedPicture) {
     build_route();
     // The leg from SNS to KMRY, with GILRO - SNS before it and KMRY - BSR after it.
-    int sns = -1;
-    for (int i = 0; i < route_count; ++i)
-        if (std::memcmp(route_wpt[i].ident, "SNS  ", 5) == 0) sns = i;
+    const int sns = entry_index("SNS  ");
     ASSERT_GE(sns, 0);
     route_cursor = int16_t(sns);
     radar_file = 1;
@@ -377,9 +383,7 @@ TEST_F(ChartTest, LegCloseUpWithRadarAndIntersectionsMatchesTheExpectedPicture) 
 
 TEST_F(ChartTest, LegCloseUpFromAComputedPointIsTheLegItLiesOn) {
     build_route();
-    int toc = -1;
-    for (int i = 0; i < route_count; ++i)
-        if (std::memcmp(route_wpt[i].ident, "**TOC", 5) == 0) toc = i;
+    const int toc = entry_index("**TOC");
     ASSERT_GT(toc, 0);
     route_cursor = int16_t(toc);
     canvas from_toc;

@@ -225,6 +225,18 @@ TEST_F(Window, PutcControlsAndTheRightEdge) {
     EXPECT_EQ(win_goto(w, 1, 4), 0);
 }
 
+TEST_F(Window, PrintfCutsAtItsBufferAndTheLongFormDoesNot) {
+    window* w = win_open(1, 1, 6, 70, 0, 0);
+    win_show(w);
+    const std::string line(60, 'x');
+    // 61 characters for the first line and the newline leave 38 of the second.
+    win_printf(w, "%s\n%s", line.c_str(), line.c_str());
+    EXPECT_EQ(screen_text(1, 2, 60), std::string(38, 'x') + std::string(22, ' '));
+    win_goto(w, 1, 3);
+    win_printf_long(w, "%s\n%s", line.c_str(), line.c_str());
+    EXPECT_EQ(screen_text(1, 4, 60), line);
+}
+
 TEST_F(Window, RecolouringKeepsHighlightedCells) {
     window* w = win_open(1, 1, 5, 20, 0, 2);
     win_show(w);

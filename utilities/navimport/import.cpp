@@ -18,6 +18,7 @@
 
 #include "geo/geodesy.h"
 #include "navdb/path.h"
+#include "platform/cp437.h"
 #include "utilities/navimport/text.h"
 
 namespace {
@@ -154,7 +155,7 @@ void xp_navaids(xp_stage& st) {
             ++ctx.n["navaids skipped, identifier too long"];
             continue;
         }
-        std::string name = to_cp437(a.name);
+        std::string name = utf8_to_cp437(a.name);
         char fac[3] = {'V', ' ', ' '};
         if (a.code == XP_VOR) {
             if (ends_with(name, "VORTAC") || ends_with(name, "TACAN")) {
@@ -215,7 +216,7 @@ void xp_airports(xp_stage& st) {
             continue;
         }
         nav_record r = base_record(ident, "A  ", pos, SOURCE_APT, ctx.options.mtime);
-        field_set(r.name, to_cp437(a.name));
+        field_set(r.name, utf8_to_cp437(a.name));
         r.elev = clamp16(a.elev);
         r.runway = static_cast<uint16_t>(std::min(longest_nm * FEET_PER_NM, 65535.0));
         if (st.ils_airports.count(ident)) r.flags |= NAV_FLAG_ILS;

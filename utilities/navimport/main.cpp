@@ -148,11 +148,7 @@ int main(int argc, char** argv) {
         output_write(result, out);
         std::printf("navimport: wrote %s (data cycle %s)\n", out.c_str(),
                     data.cycle.empty() ? "unknown" : data.cycle.c_str());
-    } catch (const import_failure& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "navimport: %s\n", e.what());
-        return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // import_failure and the library's failures alike
         std::fflush(stdout);
         std::fprintf(stderr, "navimport: %s\n", e.what());
         return 1;

@@ -19,6 +19,7 @@
 #include "navdb/path.h"
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
+#include "platform/cp437.h"
 #include "utilities/navimport/text.h"
 
 namespace {
@@ -87,16 +88,6 @@ bool is_waypoint_use(const std::string& use) {
     return use == "WP" || use == "MW" || use == "CN" || use == "VFR";
 }
 
-// Which navaid type words name a navaid (the rest name fixes).
-bool is_navaid_type(const std::string& type) {
-    static const char* const types[] = {"VOR", "VORTAC",  "VOR/DME", "TACAN",      "DME",
-                                        "NDB", "NDB/DME", "VOT",     "FAN MARKER", "MARINE NDB"};
-    for (const char* t : types) {
-        if (type == t) return true;
-    }
-    return false;
-}
-
 // Hundreds of feet: an MEA rounded up, an MAA rounded down; 0 for none.
 int mea_hundreds(int feet) {
     return feet <= 0 ? 0 : (feet + 99) / 100;
@@ -117,6 +108,24 @@ std::pair<int, int> row_meas(const nasr_awy_point& p, double course) {
     if (p.mea_opp < 0) opp = mea;
     if (angle_between(course, p.mea_dir) <= 90.0) return {mea, opp};
     return {opp, mea};
+}
+
+// The names, place, NOTAM identifier and elevation an airport or navaid row gives its
+// record.
+template <class Row>
+void set_site_fields(nav_record& r, const Row& a) {
+    field_set(r.name, utf8_to_cp437(a.name));
+    field_set(r.city, utf8_to_cp437(a.city));
+    field_set(r.state, a.state);
+    field_set(r.country, a.country);
+    field_set(r.notam, a.notam);
+    r.elev = clamp16(a.elev);
+}
+
+// Where a row is: its state, or its country outside the states.
+template <class Row>
+const std::string& where_of(const Row& row) {
+    return row.state.empty() ? row.country : row.state;
 }
 
 struct nasr_stage {
@@ -178,12 +187,7 @@ void nasr_stage::airports() {
         bool military = is_military(a.ownership), priv = a.use == "PR";
         char fac[3] = {'A', military ? 'M' : priv ? 'P' : ' ', military && priv ? 'P' : ' '};
         nav_record r = base_record(ident, fac, a.pos, SOURCE_NASR_APT, ctx.options.mtime);
-        field_set(r.name, to_cp437(a.name));
-        field_set(r.city, to_cp437(a.city));
-        field_set(r.state, a.state);
-        field_set(r.country, a.country);
-        field_set(r.notam, a.notam);
-        r.elev = clamp16(a.elev);
+        set_site_fields(r, a);
         r.runway = static_cast<uint16_t>(std::clamp<long>(a.runway, 0, 65535));
         if (a.has_var) {
             r.var = static_cast<int8_t>(a.var);
@@ -211,7 +215,7 @@ void nasr_stage::navaids() {
             ++ctx.n["navaids skipped, DME or TACAN without a VOR"];
             continue;
         }
-        navaid_rows.emplace(a.ident, a.type, a.state.empty() ? a.country : a.state);
+        navaid_rows.emplace(a.ident, a.type, where_of(a));
         if (!ctx.options.box.contains(a.pos)) continue;
         std::string ident = upper(a.ident);
         if (ident.size() > IDENT_LEN) {
@@ -234,12 +238,7 @@ void nasr_stage::navaids() {
         }
         nav_record r = base_record(ident, fac, a.pos, SOURCE_NASR_NAV, ctx.options.mtime);
         r.freq = clamp16(a.freq);
-        field_set(r.name, to_cp437(a.name));
-        field_set(r.city, to_cp437(a.city));
-        field_set(r.state, a.state);
-        field_set(r.country, a.country);
-        field_set(r.notam, a.notam);
-        r.elev = clamp16(a.elev);
+        set_site_fields(r, a);
         r.var = static_cast<int8_t>(a.has_var ? a.var : 0);
         if (ndb && a.ndb_class.find("LOM") != std::string::npos) r.flags |= NAV_FLAG_LOM;
         if (a.status == "SHUTDOWN") {
@@ -260,7 +259,7 @@ void nasr_stage::navaids() {
 void nasr_stage::fixes() {
     for (size_t i = 0; i < data.fixes.size(); ++i) {
         const nasr_fix& f = data.fixes[i];
-        fix_rows.emplace(f.ident, f.state.empty() ? f.country : f.state);
+        fix_rows.emplace(f.ident, where_of(f));
         if (!ctx.options.box.contains(f.pos)) continue;
         std::string ident = upper(f.ident);
         if (ident.size() > IDENT_LEN) {
@@ -278,40 +277,42 @@ void nasr_stage::fixes() {
     }
 }
 
-std::optional<import_ref> nasr_stage::find_navaid(const std::string& ident, const std::string& type,
-                                                  const std::string& state) const {
-    auto it = ctx.navaid_by_ident.find(upper(ident));
-    if (it == ctx.navaid_by_ident.end()) return std::nullopt;
+// Of the candidate records `keys`, the one in `state`, else the only one; none when
+// there are several and none is in `state`. `row_of` gives a candidate's row, nullptr
+// for one that does not qualify.
+template <class RowOf>
+std::optional<import_ref> one_in_state(const std::vector<size_t>& keys, bool navaid,
+                                       const std::string& state, RowOf row_of) {
     std::optional<import_ref> only;
     int matches = 0;
-    for (size_t k : it->second) {
-        const nasr_navaid& row =
-            data.navaids[k < vor_row.size() ? vor_row[k] : ndb_row[k - vor_row.size()]];
-        if (!type.empty() && row.type != type) continue;
-        std::string where = row.state.empty() ? row.country : row.state;
-        if (!state.empty() && where == state) return import_ref{true, k};
-        only = import_ref{true, k};
+    for (size_t k : keys) {
+        const auto* row = row_of(k);
+        if (row == nullptr) continue;
+        if (!state.empty() && where_of(*row) == state) return import_ref{navaid, k};
+        only = import_ref{navaid, k};
         ++matches;
     }
     if (matches == 1) return only;
     return std::nullopt;
 }
 
+std::optional<import_ref> nasr_stage::find_navaid(const std::string& ident, const std::string& type,
+                                                  const std::string& state) const {
+    auto it = ctx.navaid_by_ident.find(upper(ident));
+    if (it == ctx.navaid_by_ident.end()) return std::nullopt;
+    return one_in_state(it->second, true, state, [&](size_t k) -> const nasr_navaid* {
+        const nasr_navaid& row =
+            data.navaids[k < vor_row.size() ? vor_row[k] : ndb_row[k - vor_row.size()]];
+        return type.empty() || row.type == type ? &row : nullptr;
+    });
+}
+
 std::optional<import_ref> nasr_stage::find_fix(const std::string& ident,
                                                const std::string& state) const {
-    std::optional<import_ref> only;
-    int matches = 0;
     auto it = fix_by_ident.find(upper(ident));
     if (it == fix_by_ident.end()) return std::nullopt;
-    for (size_t k : it->second) {
-        const nasr_fix& row = data.fixes[fix_row[k]];
-        std::string where = row.state.empty() ? row.country : row.state;
-        if (!state.empty() && where == state) return import_ref{false, k};
-        only = import_ref{false, k};
-        ++matches;
-    }
-    if (matches == 1) return only;
-    return std::nullopt;
+    return one_in_state(it->second, false, state,
+                        [&](size_t k) { return &data.fixes[fix_row[k]]; });
 }
 
 // Airways in point order. Each row is a point and the segment to the next point of the
@@ -344,8 +345,8 @@ void nasr_stage::airway_segments() {
                 }
                 continue;
             }
-            std::string where = p.state.empty() ? p.country : p.state;
-            bool navaid = is_navaid_type(p.type);
+            const std::string& where = where_of(p);
+            bool navaid = nasr_is_navaid_type(p.type);
             here = navaid ? find_navaid(p.point, p.type, where) : find_fix(p.point, where);
             if (!here) {
                 bool held = navaid ? navaid_rows.count({p.point, p.type, where}) > 0
@@ -723,11 +724,12 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
     if (too_long) n["preferred routes of more than 100 points"] = too_long;
 }
 
-}  // namespace
-
+// The text after the version in the version record: "NASR " and the effective date.
 std::string nasr_cycle_text(const std::string& effective) {
     return "NASR " + (effective.empty() ? std::string("date unknown") : effective);
 }
+
+}  // namespace
 
 nasr_result nasr_build(const nasr_data& data, const import_options& options) {
     nasr_result res;

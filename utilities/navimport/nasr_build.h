@@ -49,6 +49,3 @@ struct nasr_result {
 };
 
 nasr_result nasr_build(const nasr_data& data, const import_options& options);
-
-// The text after the version in the version record: "NASR " and the effective date.
-std::string nasr_cycle_text(const std::string& effective);

@@ -23,6 +23,13 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// The file of a subscription folder: NAME.csv, or its name in lower case; "" if neither.
+std::string nasr_find_file(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    std::string path = file_resolve((fs::path(dir) / (name + ".csv")).string());
+    return fs::is_regular_file(path, ec) ? path : "";
+}
+
 // One file of the subscription being read: its columns by name, its refusals.
 class nasr_file {
   public:
@@ -192,8 +199,7 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                  nasr_navaid n;
                  if (f[0].empty()) return "no NAV_ID";
                  n.ident = f[0];
-                 if (std::find(NAV_TYPES.begin(), NAV_TYPES.end(), f[1]) == NAV_TYPES.end())
-                     return "navaid type \"" + f[1] + "\" is unknown";
+                 if (!nasr_is_navaid_type(f[1])) return "navaid type \"" + f[1] + "\" is unknown";
                  n.type = f[1];
                  n.line = line;
                  if (n.type == "VOT" || n.type == "FAN MARKER" || n.type == "MARINE NDB") {
@@ -215,7 +221,6 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                  if (why.empty()) why = feet(f[14], "elevation", 0, &n.elev);
                  if (why.empty()) why = variation(f[15], f[16], &n.has_var, &n.var);
                  if (!why.empty()) return why;
-                 n.freq = 0;
                  if (!f[17].empty()) {
                      double v = 0;
                      if (!parse_double(f[17], &v) || v <= 0)
@@ -227,7 +232,6 @@ void read_navaids(const std::string& dir, nasr_data* data) {
                          return "frequency \"" + f[17] + "\" is out of range";
                      n.freq = static_cast<int>(freq);
                  }
-                 n.line = line;
                  data->navaids.push_back(std::move(n));
                  return "";
              });
@@ -384,6 +388,10 @@ void read_preferred(const std::string& dir, nasr_data* data) {
 
 }  // namespace
 
+bool nasr_is_navaid_type(const std::string& type) {
+    return std::find(NAV_TYPES.begin(), NAV_TYPES.end(), type) != NAV_TYPES.end();
+}
+
 int nasr_bound_degrees(const std::string& text) {
     static const std::pair<const char*, int> bounds[] = {{"N", 0},    {"NE", 45}, {"E", 90},
                                                          {"SE", 135}, {"S", 180}, {"SW", 225},
@@ -397,12 +405,6 @@ int nasr_bound_degrees(const std::string& text) {
         if (t == name) return deg;
     }
     return -1;
-}
-
-std::string nasr_find_file(const std::string& dir, const std::string& name) {
-    std::error_code ec;
-    std::string path = file_resolve((fs::path(dir) / (name + ".csv")).string());
-    return fs::is_regular_file(path, ec) ? path : "";
 }
 
 nasr_data nasr_read_dir(const std::string& dir) {

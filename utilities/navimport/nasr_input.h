@@ -92,10 +92,11 @@ struct nasr_data {
     import_counts read;                // rows read per file
 };
 
-// The file of a subscription folder: NAME.csv, or its name in lower case; "" if neither.
-std::string nasr_find_file(const std::string& dir, const std::string& name);
-
 nasr_data nasr_read_dir(const std::string& dir);
+
+// Whether a NAV_TYPE word names a navaid (the point types of airway rows that are not
+// one name fixes).
+bool nasr_is_navaid_type(const std::string& type);
 
 // The degrees of an "N BND" / "SE BND" direction; -1 for anything else.
 int nasr_bound_degrees(const std::string& text);

@@ -1,10 +1,8 @@
 // nasr_routes.cpp - preferred-route files staged beside their directory, then moved in.
 #include "utilities/navimport/nasr_routes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,21 +18,12 @@ namespace {
     throw import_failure(what);
 }
 
+// A whole file written and synced; commit renames it into place.
 void write_whole(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) fail(path.string() + ": cannot create (" + std::strerror(errno) + ")");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            fail(path.string() + ": cannot write (" + std::strerror(e) + ")");
-        }
-        done += size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    file_ptr f(std::fopen(path.c_str(), "wb"));
+    if (!f) fail(path.string() + ": cannot create (" + std::strerror(errno) + ")");
+    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) ||
+        !file_sync(f.get()) || !file_close(f))
         fail(path.string() + ": cannot write (" + std::strerror(errno) + ")");
 }
 

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/cp437.h"
-
 namespace {
 
 bool is_blank(char c) {
@@ -97,10 +95,6 @@ bool parse_degrees(std::string_view token, bool west_positive, int32_t* coord) {
     if (negative != west_positive) mas = -mas;
     *coord = static_cast<int32_t>(mas);
     return true;
-}
-
-std::string to_cp437(std::string_view text) {
-    return utf8_to_cp437(text);
 }
 
 std::string upper(std::string_view text) {

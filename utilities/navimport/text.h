@@ -1,5 +1,5 @@
 // Text helpers of navimport: numbers and coordinates parsed exactly from their decimal
-// text, and outside text converted to code page 437.
+// text.
 //
 // Every parser gives false (and leaves its output alone) when the whole token is not a
 // number of the kind asked; none of them throws.
@@ -24,10 +24,6 @@ bool parse_double(std::string_view token, double* value);
 // turns the sign of a longitude given east positive. False for text that is no
 // decimal number or lies beyond 180 degrees.
 bool parse_degrees(std::string_view token, bool west_positive, int32_t* coord);
-
-// Outside text (UTF-8 where it is valid UTF-8, else Latin-1) as code page 437; a
-// character the code page lacks, and any control character, becomes '?'.
-std::string to_cp437(std::string_view text);
 
 // Upper-case copy (ASCII letters only).
 std::string upper(std::string_view text);

@@ -28,7 +28,7 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
-#include "utilities/console_text.h"
+#include "platform/cp437.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 
@@ -101,7 +101,7 @@ std::string points(std::size_t n) {
 
 void print_mended(const std::vector<std::string>& mended) {
     for (const std::string& m : mended)
-        std::printf("routex: name mended: %s\n", console_text(m).c_str());
+        std::printf("routex: name mended: %s\n", cp437_to_utf8(m).c_str());
 }
 
 int export_route(const std::string& format_name, const std::string& route_path,
@@ -150,7 +150,7 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     xc_import_result in;
     if (!xc_import(bytes, xc_database_lookup, in)) {
         ap_close();
-        stop_program("routex: " + in_path + ": " + console_text(in.error));
+        stop_program("routex: " + in_path + ": " + cp437_to_utf8(in.error));
     }
     int built = xc_route_from_import(in);
     ap_close();
@@ -161,7 +161,7 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     for (const xc_import_point& p : in.points) {
         if (p.found) continue;
         ++user;
-        std::printf("routex: %s taken as a lat/lon point\n", console_text(p.name).c_str());
+        std::printf("routex: %s taken as a lat/lon point\n", cp437_to_utf8(p.name).c_str());
     }
     std::printf("routex: wrote %s (%s, %d as lat/lon points)\n", route_path.c_str(),
                 points(in.points.size()).c_str(), user);

@@ -18,9 +18,9 @@
 #include "navdb/record.h"
 #include "navdb/textform.h"
 #include "planner/state/version.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/usage.h"
-#include "utilities/console_text.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         if (found == AP_NOT_FOUND) {
             std::string line;
             append(line, "\nAdding %5.5s", rec.ident);
-            std::fputs(console_text(line).c_str(), stdout);
+            std::fputs(cp437_to_utf8(line).c_str(), stdout);
             if (ap_add(rec, false) != AP_ADD_OK) {
                 std::printf("\n%s", ap_last_error().c_str());
                 full = true;
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         if (found == AP_DELETED)
             std::printf("\n  Database record was marked for deletion--purge deletes and retry");
         std::printf("\n ** NFDC record listed, then user **");
-        std::fputs(console_text(record_dump(existing)).c_str(), stdout);
-        std::fputs(console_text(record_dump(rec)).c_str(), stdout);
+        std::fputs(cp437_to_utf8(record_dump(existing)).c_str(), stdout);
+        std::fputs(cp437_to_utf8(record_dump(rec)).c_str(), stdout);
     }
 
     const bool read_error = std::ferror(in) != 0;
