@@ -78,6 +78,11 @@ std::string xc_field(const char* field, std::size_t width) {
     return std::string(field, n);
 }
 
+std::string xc_airway(const waypoint& w) {
+    if (std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
+    return xc_field(w.via, sizeof w.via);
+}
+
 const char* xc_format_name(xc_format format) {
     static const char* const names[XC_FORMATS] = {"gpx", "fpl", "fms", "icao"};
     return names[format];
