@@ -27,10 +27,6 @@ namespace {
 constexpr uint8_t OUT_OF_SERVICE = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
 
 // The angle between two directions, 0 .. 180 degrees.
-double angle_between(double a, double b) {
-    double x = std::fabs(a - b);
-    return x > 180.0 ? 360.0 - x : x;
-}
 
 // The distance the point of entry i, defined from its reference VOR, stays in that
 // VOR's reach flying back along the leg that ends there. The radial is true, as the
