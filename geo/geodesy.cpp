@@ -194,6 +194,15 @@ double norm360(double angle) {
     return angle - 360.0;
 }
 
+double reciprocal(double course) {
+    return course < 180.0 ? course + 180.0 : course - 180.0;
+}
+
+double angle_between(double a, double b) {
+    double d = std::fmod(std::fabs(a - b), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
 int16_t norm360_int(int16_t angle) {
     if (angle < 0) return static_cast<int16_t>(angle + 360);
     if (angle < 360) return angle;

@@ -81,6 +81,13 @@ double dist_to_service_edge(double radial, double course, double distance, doubl
 // 360 is 0. Arguments are expected within -360 .. 720.
 double norm360(double angle);
 
+// The course the other way, for a course of 0 to 360 degrees: course + 180 below 180,
+// course - 180 from there on.
+double reciprocal(double course);
+
+// The angle between two directions (degrees), 0 to 180 whatever turns they hold.
+double angle_between(double a, double b);
+
 // `norm360` for 16-bit whole degrees.
 int16_t norm360_int(int16_t angle);
 

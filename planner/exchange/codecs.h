@@ -44,10 +44,12 @@ bool xc_parse_position(const std::string& lat_text, const std::string& lon_text,
 
 // A character field's text: up to its first NUL, trailing blanks dropped.
 std::string xc_field(const char* field, std::size_t width);
+// The airway the leg to the point is flown on; "" for a direct leg.
+std::string xc_airway(const waypoint& w);
 
-// Code page 437 and UTF-8 both ways; a character code page 437 lacks becomes '?'.
+// Code-page-437 text as UTF-8 for a file (the other way is platform/cp437.h's
+// utf8_to_cp437).
 std::string xc_to_utf8(std::string_view cp437);
-std::string xc_to_cp437(std::string_view utf8);
 
 // The exchange names of the plan's points, UTF-8.
 std::vector<std::string> xc_names_utf8(const xc_plan& plan);

@@ -78,6 +78,11 @@ std::string xc_field(const char* field, std::size_t width) {
     return std::string(field, n);
 }
 
+std::string xc_airway(const waypoint& w) {
+    if (std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
+    return xc_field(w.via, sizeof w.via);
+}
+
 const char* xc_format_name(xc_format format) {
     static const char* const names[XC_FORMATS] = {"gpx", "fpl", "fms", "icao"};
     return names[format];
@@ -251,10 +256,6 @@ std::string xc_to_utf8(std::string_view cp437) {
     return cp437_to_utf8(cp437, true);
 }
 
-std::string xc_to_cp437(std::string_view utf8) {
-    return utf8_to_cp437(utf8);
-}
-
 std::vector<std::string> xc_names_utf8(const xc_plan& plan) {
     std::vector<std::string> names;
     for (const xc_point& p : plan.points) names.push_back(xc_to_utf8(xc_point_name(p.wpt)));
@@ -340,12 +341,12 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
         out.error = error;
         return false;
     }
-    out.route_name = xc_to_cp437(route.name);
+    out.route_name = utf8_to_cp437(route.name);
     for (const xc_file_point& fp : route.points) {
         xc_import_point p;
         p.lat = to_coordinate(fp.lat);
         p.lon = -to_coordinate(fp.lon);
-        p.name = xc_to_cp437(fp.name);
+        p.name = utf8_to_cp437(fp.name);
         if (p.name.empty()) p.name = xc_lat_lon_name(p.lat, p.lon);
         p.found = find_fix(p.name, p.lat, p.lon, lookup, p.fix);
         out.points.push_back(p);

@@ -1,8 +1,5 @@
 #include "planner/exchange/exchange_route.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -158,31 +155,8 @@ bool xc_read_file(const std::string& path, std::string& bytes, std::string& erro
 }
 
 bool xc_write_file(const std::string& path, const std::string& bytes, std::string& error) {
-    std::string temp = path + ".new";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        error = system_error("Unable to write", path);
-        return false;
-    }
-    auto fail = [&](int fd_open) {
-        error = system_error("Unable to write", path);
-        if (fd_open >= 0) ::close(fd_open);
-        std::remove(temp.c_str());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return fail(fd);
-        if (w == 0) {
-            errno = ENOSPC;
-            return fail(fd);
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0) return fail(fd);
-    if (::close(fd) != 0) return fail(-1);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail(-1);
-    return true;
+    std::string reason;
+    if (file_replace(path, bytes, &reason)) return true;
+    error = "Unable to write " + reason;
+    return false;
 }

@@ -14,7 +14,6 @@
 // the exchange name; a point of the planner's own gets the mended name (letters and
 // digits, at most 12), so that it never holds a blank.
 #include <charconv>
-#include <cstring>
 
 #include "planner/exchange/codecs.h"
 
@@ -34,11 +33,6 @@ int type_code(xc_kind kind) {
             break;
     }
     return 28;
-}
-
-std::string airway_of(const waypoint& w) {
-    if (std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
-    return xc_field(w.via, sizeof w.via);
 }
 
 std::string feet(uint16_t altitude) {
@@ -89,7 +83,7 @@ bool fms_write(const xc_plan& plan, xc_output& out) {
         } else if (i == n - 1 && des_airport) {
             via = "ADES";
         } else if (kind != XC_USER && xc_point_kind(plan.points[i - 1].wpt) != XC_USER) {
-            std::string airway = airway_of(w);
+            std::string airway = xc_airway(w);
             if (!airway.empty()) via = xc_mend_name(airway, 12);
         }
         s += std::to_string(type_code(kind)) + " " + ids[i] + " " + via + " " + feet(w.altitude) +

@@ -14,16 +14,10 @@
 // out. A route of airports only is "DCT".
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "planner/exchange/codecs.h"
 
 namespace {
-
-std::string via_airway(const waypoint& w) {
-    if (std::memcmp(w.via, VIA_DIRECT, sizeof w.via) == 0) return "";
-    return xc_field(w.via, sizeof w.via);
-}
 
 std::string speed_level(const xc_plan& plan) {
     long knots = std::lround(plan.tas);
@@ -70,7 +64,7 @@ bool icao_write(const xc_plan& plan, xc_output& out) {
     for (std::size_t i = first; i < last; ++i) {
         const waypoint& w = *points[i];
         std::string name = xc_to_utf8(filed_name(w));
-        std::string via = via_airway(w);
+        std::string via = xc_airway(w);
         bool along = i > first && !via.empty() && xc_point_kind(w) != XC_USER &&
                      xc_point_kind(*points[i - 1]) != XC_USER;
         if (i == first) {

@@ -11,19 +11,6 @@
 
 namespace {
 
-// The record whose wind stands for an end of a leg: a computed point lies on the leg
-// and has no wind of its own, so the real point beyond it is taken.
-// A leg may hold a top of climb and a top of descent, so every computed point is passed.
-int wind_start(int i) {
-    while (i > 0 && wpt_is_computed(route_wpt[i])) --i;
-    return i;
-}
-int wind_end(int i) {
-    int e = i + 1;
-    while (e + 1 < route_count && wpt_is_computed(route_wpt[e])) ++e;
-    return e;
-}
-
 struct end_wind {
     bool present;
     int16_t dir;
@@ -37,9 +24,11 @@ end_wind wind_at(int k) {
 }
 
 // Wind of leg i as direction and speed; a wind at one end only holds for the whole leg.
+// A computed point lies on the leg and has no wind of its own, so the real points at the
+// leg's ends are taken (a leg may hold a top of climb and a top of descent).
 end_wind leg_wind(int i) {
-    end_wind a = wind_at(wind_start(i));
-    end_wind b = wind_at(wind_end(i));
+    end_wind a = wind_at(route_real_start(i));
+    end_wind b = wind_at(route_real_end(i));
     if (!a.present) return b.present ? b : end_wind{false, -1, 0};
     if (!b.present) return a;
     int d1 = a.dir;
@@ -145,9 +134,9 @@ double descent_gradient(float groundspeed) {
     return groundspeed >= NAVLOG_MIN_GROUNDSPEED ? NAVLOG_DESCENT_RATE * 60.0 / groundspeed : 0.0;
 }
 
-// The cruise groundspeed of leg i, for the descent that is flown at cruise speed.
-float cruise_groundspeed(int i) {
-    end_wind wind = leg_wind(i);
+// The cruise groundspeed of leg i in its wind, for the descent that is flown at cruise
+// speed.
+float cruise_groundspeed(int i, const end_wind& wind) {
     float wca;
     return wind_triangle(wca, wind.dir, wind.speed, float(route_wpt[i].true_course), true_airspeed);
 }
@@ -234,7 +223,7 @@ void climb_leg(int i) {
     uint16_t top = target;
     bool peak = false;
     if (gradient > 0.0 && ends_at_destination(i) && descent_floor(floor)) {
-        double down_gradient = descent_gradient(cruise_groundspeed(i));
+        double down_gradient = descent_gradient(cruise_groundspeed(i, wind));
         double down =
             down_gradient > 0.0 && target > floor ? (target - floor) / down_gradient : 0.0;
         if (down_gradient > 0.0 && top_at + down > length) {

@@ -18,22 +18,9 @@ constexpr unsigned FOUR_THOUSAND_ABOVE = 41000;
 constexpr double VFR_RESERVE_HOURS = 0.5;
 constexpr double IFR_RESERVE_HOURS = 0.75;
 
-// The last real point at or before i: the start of the leg record i belongs to.
-int real_start(int i) {
-    while (i > 0 && wpt_is_computed(route_wpt[i])) --i;
-    return i;
-}
-
-// The next real point after i (the destination at the latest).
-int real_end(int i) {
-    int e = i + 1;
-    while (e < route_count - 1 && wpt_is_computed(route_wpt[e])) ++e;
-    return e;
-}
-
 // Magnetic course of the leg stored in record i, with the variation of its real start.
 double magnetic_course(int i) {
-    return add_variation(route_wpt[i].true_course, route_wpt[real_start(i)].ref_var);
+    return add_variation(route_wpt[i].true_course, route_wpt[route_real_start(i)].ref_var);
 }
 
 std::string ident(int i) {
@@ -102,7 +89,7 @@ std::vector<route_warning> route_check() {
     std::vector<route_warning> warnings;
     char line[160];
     for (int p = 0; p < route_count - 1;) {
-        const int q = real_end(p);
+        const int q = route_real_end(p);
         int16_t mea = 0;
         for (int k = p + 1; k <= q; ++k) mea = std::max(mea, route_wpt[k].mea);
         const std::string leg = ident(p) + "-" + ident(q);

@@ -78,8 +78,7 @@ std::string checkpoint_blocks() {
         std::string leg_time = "    ";
         if (c > 0) {
             const waypoint& prev = route_wpt[c - 1];
-            double back = gc_course_distance(w.lat, w.lon, prev.lat, prev.lon).course;
-            back = back < 180.0 ? back + 180.0 : back - 180.0;
+            double back = reciprocal(gc_course_distance(w.lat, w.lon, prev.lat, prev.lon).course);
             std::snprintf(to, sizeof to, "%3.0f", add_variation(back, w.ref_var));
             std::snprintf(dist, sizeof dist, "%6.1f", prev.distance);
             leg_time = time_or_none(prev.ete);

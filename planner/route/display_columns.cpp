@@ -55,10 +55,6 @@ void number(char* out, int width, const char* format, double value) {
     fit(out, width, text);
 }
 
-double reciprocal(double course) {
-    return course < 180.0 ? course + 180.0 : course - 180.0;
-}
-
 bool is_last(int a) {
     return a == route_count - 1;
 }

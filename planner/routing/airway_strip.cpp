@@ -42,11 +42,8 @@ void awy_strip_inserted_points() {
 static bool straight_through(int i) {
     const waypoint& here = route_wpt[i];
     const waypoint& prev = route_wpt[i - 1];
-    double inbound = gc_course_distance(here.lat, here.lon, prev.lat, prev.lon).course;
-    inbound += inbound < 180.0 ? 180.0 : -180.0;
-    double turn = std::fabs(inbound - here.true_course);
-    if (turn > 180.0) turn = 360.0 - turn;
-    return turn <= STRIP_MAX_TURN;
+    double inbound = reciprocal(gc_course_distance(here.lat, here.lon, prev.lat, prev.lon).course);
+    return angle_between(inbound, here.true_course) <= STRIP_MAX_TURN;
 }
 
 // Whether inserted airway fix i may go.

@@ -106,17 +106,6 @@ int16_t crossings_parse_increment(const char* text, int32_t* step) {
     return XING_OK;
 }
 
-int32_t crossings_meridians(int a, int32_t step, int32_t* out, int32_t max_out) {
-    if (a < 0 || a + 1 >= route_count) return 0;
-    const std::vector<int64_t> ms = meridians(route_wpt[a].lon, route_wpt[a + 1].lon, step);
-    int32_t n = 0;
-    for (int64_t m : ms) {
-        if (n >= max_out) break;
-        out[n++] = wrap(m);
-    }
-    return n;
-}
-
 int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* inserted) {
     if (inserted) *inserted = 0;
     if (a < 0 || a + 1 >= route_count) return XING_NO_LEG;

@@ -31,10 +31,6 @@ const char* crossings_message(int16_t code);
 // less than one internal unit.
 int16_t crossings_parse_increment(const char* text, int32_t* step);
 
-// The meridians (internal longitudes, west positive, -180 exclusive to 180 inclusive)
-// that the leg from entry a to a + 1 crosses with this step, in flying order.
-int32_t crossings_meridians(int a, int32_t step, int32_t* out, int32_t max_out);
-
 // Inserts the crossing points of the leg from entry a: a result code; `inserted` gets
 // the number of points.
 int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* inserted);

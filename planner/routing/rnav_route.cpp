@@ -26,17 +26,7 @@ namespace {
 
 constexpr uint8_t OUT_OF_SERVICE = NAV_FLAG_OTS_I | NAV_FLAG_OTS_II;
 
-bool on_route(const char ident[IDENT_LEN]) {
-    for (int k = 0; k < route_count; ++k)
-        if (std::memcmp(route_wpt[k].ident, ident, IDENT_LEN) == 0) return true;
-    return false;
-}
-
 // The angle between two directions, 0 .. 180 degrees.
-double angle_between(double a, double b) {
-    double x = std::fabs(a - b);
-    return x > 180.0 ? 360.0 - x : x;
-}
 
 // The distance the point of entry i, defined from its reference VOR, stays in that
 // VOR's reach flying back along the leg that ends there. The radial is true, as the
@@ -126,7 +116,7 @@ int16_t rnav_load(rnav_table& t) {
         nav_record rec{};
         if (ap_read_ptr(rec, ap_nav_ptr(i)) != 0) continue;
         if (rec.status == 'd' || (rec.flags & OUT_OF_SERVICE) != 0) continue;
-        if (on_route(rec.ident)) continue;
+        if (route_has_ident(rec.ident)) continue;
         if (t.count >= t.capacity) {
             t.count = 0;
             return RNAV_TABLE_FULL;
@@ -252,11 +242,12 @@ int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
         const waypoint& from = route_wpt[i];
         waypoint& to = route_wpt[i + 1];
         const double D = from.distance;
+        const double r_to = rnav_range(to.fac, altitude);
         double reach = 0;
         if (from.fac[0] == 'V') {
             const double r_from = rnav_range(from.fac, altitude);
             if (to.fac[0] == 'V') {
-                const double covered = rnav_range(to.fac, altitude) * VORfac + r_from;
+                const double covered = r_to * VORfac + r_from;
                 if (std::min<double>(force_wpt_distance, covered) > D) continue;
             }
             // A leg that leaves a VOR is covered by it at first, whatever it ends at.
@@ -265,7 +256,7 @@ int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
         switch (to.fac[0]) {
             case 'N':
             case 'V':
-                reach += rnav_range(to.fac, altitude);
+                reach += r_to;
                 break;
             case 'A':
             case 'I':

@@ -51,13 +51,6 @@ bool ptr_in_map(int16_t ptr) {
     return ptr >= 0 && ptr < AWY_PTS_ENTRIES;
 }
 
-// The identifier of a route entry equals `ident`.
-bool on_route(const char ident[IDENT_LEN]) {
-    for (int k = 0; k < route_count; ++k)
-        if (std::memcmp(route_wpt[k].ident, ident, IDENT_LEN) == 0) return true;
-    return false;
-}
-
 // Appends the fix with record pointer `ptr` reached along an airway: its vertex, or -1
 // when it is refused (full table, unreadable, unusable, outside the box).
 int16_t add_fix(vor_route_state& s, int16_t ptr) {
@@ -236,7 +229,7 @@ int16_t vor_route_load(vor_route_state& s, int start, uint16_t altitude) {
         if (e.lat < lat_lo || e.lat > lat_hi || e.lon < lon_lo || e.lon > lon_hi) continue;
         nav_record rec{};
         if (ap_read_ptr(rec, ptr) != 0 || unusable(rec)) continue;
-        if (on_route(rec.ident)) continue;
+        if (route_has_ident(rec.ident)) continue;
         if (s.count >= s.tables.capacity) return VOR_TABLE_FULL;
         set_vertex(s.tables.vertices[s.count], rec.fac, rec.lat, rec.lon, ptr);
         s.tables.map[ptr] = static_cast<int16_t>(s.count);

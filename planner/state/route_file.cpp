@@ -1,8 +1,6 @@
 // Route file bytes, and their load and save through a temporary file and a backup.
 #include "planner/state/route_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -15,8 +13,7 @@ namespace {
 // Writes the bytes, flushes them to the disk and closes the file; false on any failure.
 bool write_whole(std::FILE* f, const std::vector<uint8_t>& bytes) {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
+    ok = file_sync(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }

@@ -157,6 +157,23 @@ void route_remove_computed() {
     }
 }
 
+int route_real_start(int i) {
+    while (i > 0 && wpt_is_computed(route_wpt[i])) --i;
+    return i;
+}
+
+int route_real_end(int i) {
+    int e = i + 1;
+    while (e + 1 < route_count && wpt_is_computed(route_wpt[e])) ++e;
+    return e;
+}
+
+bool route_has_ident(const char ident[5]) {
+    for (int k = 0; k < route_count; ++k)
+        if (std::memcmp(route_wpt[k].ident, ident, 5) == 0) return true;
+    return false;
+}
+
 int route_db_record(nav_record& rec, int i) {
     const waypoint& w = route_wpt[i];
     const int16_t ptr = route_side[i].rec_ptr;

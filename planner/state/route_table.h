@@ -84,6 +84,15 @@ void route_recompute_legs();
 // Removes every "**TOC"/"**TOD" point, giving its leg's distance back to the leg before.
 void route_remove_computed();
 
+// The ends of the real leg record i belongs to, passing over computed points: the last
+// real point at or before i, and the next real point after i (the destination at the
+// latest).
+int route_real_start(int i);
+int route_real_end(int i);
+
+// Some waypoint of the route has the identifier `ident`.
+bool route_has_ident(const char ident[5]);
+
 // The database record waypoint i came from: the record its side entry points at while
 // that record still has the waypoint's identifier, else the first record with the
 // identifier (several records may share one, and the first need not be the one the

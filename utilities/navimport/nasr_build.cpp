@@ -96,11 +96,6 @@ int maa_hundreds(int feet) {
     return feet <= 0 ? 0 : feet / 100;
 }
 
-double angle_between(double a, double b) {
-    double d = std::fmod(std::fabs(a - b), 360.0);
-    return d > 180.0 ? 360.0 - d : d;
-}
-
 // The MEA of each direction of a row's segment, flown on the true course `course`.
 std::pair<int, int> row_meas(const nasr_awy_point& p, double course) {
     int mea = mea_hundreds(p.mea), opp = mea_hundreds(p.mea_opp);
