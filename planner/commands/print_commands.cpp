@@ -1,14 +1,13 @@
 // Printing the navigation log.
 #include "planner/commands/print_commands.h"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 
 #include "planner/output/print_plan.h"
 #include "planner/screen/input.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 
 namespace {
@@ -48,19 +47,9 @@ int16_t print_flight_plan(int16_t, int16_t) {
 }
 
 int16_t plan_to_file(int16_t, int16_t) {
-    std::string text = print_plan_text(std::time(nullptr));
-    std::string temp = std::string(PRINT_LOG_FILE) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
-    bool ok = f != nullptr;
-    if (f) {
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = std::fflush(f) == 0 && ok;
-        ok = ::fsync(::fileno(f)) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
-        ok = ok && std::rename(temp.c_str(), PRINT_LOG_FILE) == 0;
-        if (!ok) std::remove(temp.c_str());
-    }
-    if (!ok) error_box("Unable to write printlog.lst--old file kept");
+    std::string error;
+    if (!file_replace(PRINT_LOG_FILE, print_plan_text(std::time(nullptr)), &error))
+        error_box("Unable to write printlog.lst--old file kept");
     return 0;
 }
 

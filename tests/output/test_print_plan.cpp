@@ -14,6 +14,7 @@
 #include "planner/commands/print_commands.h"
 #include "planner/output/print_plan.h"
 #include "planner/shell/planner_reset.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -121,8 +122,10 @@ TEST_F(PrintPlanTest, PlanToFileReplacesPrintlogAndReportsAFileItCannotWrite) {
     std::string expected = print_plan_text(0);
     EXPECT_EQ(written.substr(written.find("\n\nKSFO")), expected.substr(expected.find("\n\nKSFO")));
 
-    std::filesystem::create_directory("printlog.lst.tmp");
-    EXPECT_EQ(box_after(plan_to_file), "Unable to write printlog.lst--old file kept");
+    {
+        test_common::file_size_limit full_disk(1000);
+        EXPECT_EQ(box_after(plan_to_file), "Unable to write printlog.lst--old file kept");
+    }
     EXPECT_EQ(read_file("printlog.lst"), written);
     ASSERT_EQ(0, chdir(here.c_str()));
 }
