@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -210,13 +211,17 @@ TEST_F(RoutingCommands, RnavReferenceMessagesAndTheEnd) {
 TEST_F(RoutingCommands, OptionsShowTheSettingsAndConsumeTheKey) {
     route_of({"KSFO", "KLAS"});
     route_dir = "/routes/";
+    // A short data directory keeps the line inside the window wherever the build lives.
+    const std::string nav_files = std::getenv("NAV_FILES") ? std::getenv("NAV_FILES") : "";
+    setenv("NAV_FILES", "/nav/", 1);
     // Read the window before it closes: no key, so the command stops at its wait.
     EXPECT_THROW(show_options(), key_script_exhausted);
+    setenv("NAV_FILES", nav_files.c_str(), 1);
     EXPECT_TRUE(shows("Various parameters"));
     EXPECT_TRUE(shows("T-VOR 25 L-VOR 72 H-VOR 72 Factor 0.0040/1k ft Mode 0")) << screen();
     EXPECT_TRUE(shows("TARGETWP 300 TARGETWP_M 360 TARGETWP_H 390 Frc_wpt 100 VORfac 1"));
     EXPECT_TRUE(shows("Wpts 2 VORs"));
-    EXPECT_TRUE(shows(std::string("Route fnm: /routes/ Data fnm: ") + ZELM_SAMPLE_DB + "/"));
+    EXPECT_TRUE(shows("Route fnm: /routes/ Data fnm: /nav/"));
     EXPECT_TRUE(shows("A/C:  Cessna C340A (default)"));
     EXPECT_TRUE(shows("SLANT RANGE CORRECTION: OFF"));
     EXPECT_TRUE(shows("STRIKE ANY KEY TO CONTINUE"));
