@@ -1,8 +1,6 @@
 // The DUAT access command.
 #include "planner/commands/duat_command.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,22 +30,6 @@ constexpr size_t OUTPUT_NAME_MAX = 79;
 
 void report(const std::string& what, int error) {
     error_box((what + ": " + std::strerror(error)).c_str());
-}
-
-// Writes the text as `path` through a temporary file; 0 or the errno of the failure.
-int write_replacing(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) return errno ? errno : EIO;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    int error = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return 0;
-    error = errno ? errno : error;
-    std::remove(temp.c_str());
-    return error ? error : EIO;
 }
 
 // Asks the departure time; false when the pilot left with Esc or another leaving key.
@@ -98,8 +80,11 @@ int16_t duat_access(int16_t, int16_t) {
     if (fields.bad_departure) error_box("Illegal departure fix");
     if (fields.bad_destination) error_box("Illegal destination fix");
     std::string output_path = dir + output_name;
-    if (int error = write_replacing(output_path, duat_fill(body.str(), fields))) {
-        report(output_name, error);
+    std::string error;
+    if (!file_replace(output_path, duat_fill(body.str(), fields), &error)) {
+        // The box names the file as the form does, without the database directory.
+        if (error.compare(0, dir.size(), dir) == 0) error.erase(0, dir.size());
+        error_box(error.c_str());
         return 0;
     }
     suspend_to_dos();

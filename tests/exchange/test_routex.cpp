@@ -1,7 +1,9 @@
 // routex, the program: route files to flight plans and back on the sample database,
 // its refusals and its command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,14 @@ TEST(Routex, ImportThenExportEveryFormat) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("<identifier>HOMEFARM</identifier>"), std::string::npos);
     EXPECT_NE(r.out.find("routex: name mended: Home farm -> HOMEFARM"), std::string::npos);
+    // A plan sent to a full disk is a failure, said on the error stream.
+    const std::string to_full_disk =
+        "cd " + dir.path() + " && NAV_FILES=" + SAMPLE + " " + ZELM_BIN_DIR +
+        "/routex export --format fpl TRIP.ROU - > /dev/full 2> err.txt";
+    const int full = std::system(to_full_disk.c_str());
+    EXPECT_TRUE(WIFEXITED(full) && WEXITSTATUS(full) == 1) << full;
+    EXPECT_NE(read_file(dir.file("err.txt")).find("cannot write the standard output"),
+              std::string::npos);
 
     // The .fpl read back gives the same route; the old file is kept as the backup.
     r = run("routex", dir.path(), {"import", "trip.fpl", "TRIP.ROU"}, "", SAMPLE);

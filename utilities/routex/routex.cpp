@@ -129,7 +129,6 @@ int export_route(const std::string& format_name, const std::string& route_path,
     std::string bytes = format == XC_ICAO ? out.bytes + "\n" : out.bytes;
     if (out_path == "-") {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        if (std::fflush(stdout) != 0) stop_program(system_error_text("Unable to write", "-"));
     } else {
         std::string error;
         if (!xc_write_file(out_path, bytes, error)) stop_program(error);
@@ -179,11 +178,11 @@ int main(int argc, char** argv) {
     if (args.empty()) usage_error("no command");
     if (args[0] == "export") {
         if (args.size() == 5 && args[1] == "--format")
-            return export_route(args[2], args[3], args[4]);
+            return output_checked(export_route(args[2], args[3], args[4]));
         usage_error("export takes --format FORMAT, a route file and an output file");
     }
     if (args[0] == "import") {
-        if (args.size() == 3) return import_route(args[1], args[2]);
+        if (args.size() == 3) return output_checked(import_route(args[1], args[2]));
         usage_error("import takes a flight plan file and a route file");
     }
     usage_error("unknown command \"" + args[0] + "\"");
