@@ -339,6 +339,8 @@ int field_lon() {
     }
 }
 
+constexpr int VAR_MAX = 127;
+
 void field_var() {
     for (;;) {
         const int n = std::atoi(read_text(6, 60, 5).text.c_str());
@@ -346,6 +348,12 @@ void field_var() {
         const char letter = t.count > 0 ? t.text[0] : ' ';
         if (n < 0) {
             error_box("Variance cannot be negative");
+            continue;
+        }
+        // The record keeps the variation in one signed byte; a larger value would wrap
+        // into another variation (200 W into 56 E).
+        if (n > VAR_MAX) {
+            error_box("Variance cannot exceed 127");
             continue;
         }
         if (n == 0) {

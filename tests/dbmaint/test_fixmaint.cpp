@@ -186,6 +186,8 @@ TEST_F(FixMaint, FieldRoutinesRefuseAndAskAgain) {
         {{"9", "W200"}, "Illegal longitude specification"},
         {{"10", "-3", "w"}, "Variance cannot be negative"},
         {{"10", "5", "x"}, "Variance must be E or W"},
+        {{"10", "200", "w"}, "Variance cannot exceed 127"},
+        {{"10", "128", "e"}, "Variance cannot exceed 127"},
         {{"1"}, "Can't change key!"},
         {{"17"}, "Illegal field selected!"},
     };
@@ -206,9 +208,10 @@ TEST_F(FixMaint, ChangeStoresWhatTheFieldsRead) {
         int8_t var;
         int16_t freq;
     } cases[] = {
-        {{"10", "12", "e"}, -12, 0}, {{"10", "12", "W"}, 12, 0},
-        {{"10", "0", "x"}, 0, 0},    {{"10", "-3", "w"}, 0, 0},  // refused, then 0 below
-        {{"3", "350"}, -17, 350},    {{"3", "112.9"}, -17, 11290},
+        {{"10", "12", "e"}, -12, 0},  {{"10", "12", "W"}, 12, 0},
+        {{"10", "0", "x"}, 0, 0},     {{"10", "-3", "w"}, 0, 0},  // refused, then 0 below
+        {{"10", "127", "W"}, 127, 0}, {{"10", "127", "E"}, -127, 0},
+        {{"3", "350"}, -17, 350},     {{"3", "112.9"}, -17, 11290},
     };
     for (const auto& c : cases) {
         key_script_reset();
