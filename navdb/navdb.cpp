@@ -50,6 +50,11 @@ struct nav_db_state {
     // index. A failed write cuts the data files back to them.
     int32_t nav_saved = 0;
     int32_t int_saved = 0;
+    // One past the highest record number of each file that the index names, as found at
+    // opening. Above the counts, the data file was cut short behind its index: records
+    // appended there would answer for the identifiers those entries name.
+    int32_t nav_named = 0;
+    int32_t int_named = 0;
     ix_desc index;
     bool index_open = false;
     std::vector<id1_entry> id1;  // one entry per airfile.dat record
@@ -375,6 +380,33 @@ int32_t total_records() {
     return nav_db.nav_count + nav_db.int_count;
 }
 
+// The record numbers the index names, for the check before an addition.
+void find_named_records() {
+    nav_db.nav_named = 0;
+    nav_db.int_named = 0;
+    ix_entry e{};
+    ix_first(&nav_db.index);
+    while (ix_next(&e, &nav_db.index) == 1) {
+        if (e.recno < 0) continue;
+        if (ap_recno_is_int(e.recno))
+            nav_db.int_named = std::max(nav_db.int_named, e.recno - INT_RECNO_BASE + 1);
+        else
+            nav_db.nav_named = std::max(nav_db.nav_named, e.recno + 1);
+    }
+}
+
+// An addition to this file would take a record number the index already names; false
+// with the report set.
+bool append_refused(bool to_air) {
+    const bool cut =
+        to_air ? nav_db.nav_count < nav_db.nav_named : nav_db.int_count < nav_db.int_named;
+    if (!cut) return false;
+    nav_db.last_error = (to_air ? nav_db.airfile_path : nav_db.intfile_path) +
+                        " is shorter than its index " + nav_db.index_path +
+                        " says; run navindex before adding records";
+    return true;
+}
+
 std::string full_message() {
     return "Database full: " + std::to_string(AP_MAX_RECORDS) +
            " records in all; the record was not added";
@@ -509,6 +541,7 @@ int open_dir(const std::string& dir, int mode) {
         if (!ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
             return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.index_path));
         nav_db.index_open = true;
+        find_named_records();
         file_ptr id1(file_open(nav_db.id1_path.c_str(), "rb"));
         if (!id1) return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.id1_path));
         nav_db.additions = 0;
@@ -670,6 +703,7 @@ int add_record(const nav_record& rec, bool flush) {
         return AP_ADD_FULL;
     }
     const bool to_air = ap_class_in_airfile(rec.fac[0]);
+    if (append_refused(to_air)) return AP_ADD_DAMAGED;
     const int32_t recno = to_air ? nav_db.nav_count : ap_int_recno(nav_db.int_count);
     // The key goes into the index image first: a damaged index ends the program here,
     // before anything of this record is on disk.
@@ -755,6 +789,7 @@ int update_record(const nav_record& rec, bool flush) {
         nav_db.last_error = full_message();
         return AP_ADD_FULL;
     }
+    if (append_refused(to_air)) return AP_ADD_DAMAGED;
     uint8_t old[NAV_RECORD_SIZE];
     if (!record_read(old_file, old_pos, old_size, old)) return 1;
     old[0] = 'd';  // status is byte 0 of both layouts

@@ -80,6 +80,9 @@ inline constexpr int AP_NO_INDEX = 3;  // not open in mode 1
 inline constexpr int AP_ADD_OK = 0;
 inline constexpr int AP_ADD_READ_ONLY = 2;  // not open in mode 1
 inline constexpr int AP_ADD_FULL = 3;       // would exceed AP_MAX_RECORDS
+// The data file is shorter than its index says (cut short behind it): the record would
+// take a number an index entry already names. Nothing is changed; navindex mends it.
+inline constexpr int AP_ADD_DAMAGED = 5;
 // ap_add and ap_update, while write failures are returned: the disk refused a
 // write; the unsaved changes are undone and the database is closed.
 inline constexpr int AP_WRITE_FAILED = 4;
@@ -163,15 +166,16 @@ int ap_next_int(nav_record& rec);
 // AP_ADD_LIMIT additions the database is closed and reopened (should the
 // reopen fail, the addition is on disk and the database is left closed, with
 // ap_last_error() set).
-// AP_ADD_OK, AP_ADD_READ_ONLY, AP_ADD_FULL (with ap_last_error() set) or
-// AP_WRITE_FAILED.
+// AP_ADD_OK, AP_ADD_READ_ONLY, AP_ADD_FULL or AP_ADD_DAMAGED (with
+// ap_last_error() set), or AP_WRITE_FAILED.
 int ap_add(const nav_record& rec, bool flush);
 
 // Rewrites the current record with rec (same identifier). A change of class
 // between the two files marks the old record "d", removes its index entry
 // and adds rec to the other file. 0, or 1 when there is no current record of
-// the kind needed, AP_ADD_READ_ONLY when not open in mode 1, or AP_ADD_FULL
-// when a move would exceed AP_MAX_RECORDS (nothing changed in these cases), or
+// the kind needed, AP_ADD_READ_ONLY when not open in mode 1, AP_ADD_FULL
+// when a move would exceed AP_MAX_RECORDS, or AP_ADD_DAMAGED when the file it
+// moves to is shorter than the index says (nothing changed in these cases), or
 // AP_WRITE_FAILED (the change undone).
 int ap_update(const nav_record& rec, bool flush);
 

@@ -312,3 +312,50 @@ TEST(DataLoss, ReportThatCannotBeWrittenIsAFailure) {
                   std::string::npos);
     }
 }
+
+// A data file cut short behind its index (a copy that stopped early): the index still
+// names the records that were cut off, so a record appended in their place would answer
+// for another identifier. Additions are refused with the fix until navindex has run.
+TEST(DataLoss, DataFileCutShortBehindItsIndexRefusesAdditions) {
+    const struct {
+        const char* file;
+        std::size_t record_size;
+        const char* fac;
+    } cases[] = {{"airfile.dat", NAV_RECORD_SIZE, "A  "}, {"intfile.dat", INT_RECORD_SIZE, "I  "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        temp_dir dir("reliability");
+        copy_sample(dir.path());
+        auto make = [&](const std::string& prefix) {
+            std::vector<nav_record> out;
+            for (int i = 0; i < 3; ++i)
+                out.push_back(database_fixture::make_record((prefix + std::to_string(i)).c_str(),
+                                                            c.fac, 0, 100000 * i, 200000 * i));
+            return transfer_file(out);
+        };
+        write_file(dir.file("userwpts.dat"), make("QA"));
+        ASSERT_EQ(run("wptload", dir.path(), {}, "", nav_files(dir)).status, 0);
+        // The last two records and half of the one before go.
+        const std::size_t size = fs::file_size(dir.file(c.file));
+        fs::resize_file(dir.file(c.file), size - 2 * c.record_size - c.record_size / 2);
+
+        write_file(dir.file("userwpts.dat"), make("QB"));
+        const result refused = run("wptload", dir.path(), {}, "", nav_files(dir));
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.out.find(dir.file(c.file) + " is shorter than its index " +
+                                   dir.file("airfile.ixx") + " says; run navindex"),
+                  std::string::npos)
+            << refused.out;
+        EXPECT_EQ(fs::file_size(dir.file(c.file)), size - 2 * c.record_size - c.record_size / 2);
+        for (const char* ident : {"QA1", "QA2", "QB0"})
+            EXPECT_EQ(found_ident(dir.path(), ident), "");
+
+        ASSERT_EQ(run("navindex", dir.path(), {}, "", nav_files(dir)).status, 0);
+        const result loaded = run("wptload", dir.path(), {}, "", nav_files(dir));
+        EXPECT_EQ(loaded.status, 0) << loaded.out;
+        EXPECT_EQ(index_truth(dir.path()), "");
+        for (const char* ident : {"QB0", "QB1", "QB2"})
+            EXPECT_EQ(found_ident(dir.path(), ident), ident);
+        EXPECT_EQ(found_ident(dir.path(), "QA1"), "");
+    }
+}
