@@ -401,9 +401,10 @@ bool append_refused(bool to_air) {
     const bool cut =
         to_air ? nav_db.nav_count < nav_db.nav_named : nav_db.int_count < nav_db.int_named;
     if (!cut) return false;
-    nav_db.last_error = (to_air ? nav_db.airfile_path : nav_db.intfile_path) +
-                        " is shorter than its index " + nav_db.index_path +
-                        " says; run navindex before adding records";
+    // Short enough for the planner's message box.
+    const std::string& path = to_air ? nav_db.airfile_path : nav_db.intfile_path;
+    nav_db.last_error =
+        path.substr(path.find_last_of('/') + 1) + " is cut short behind its index: run navindex";
     return true;
 }
 

@@ -342,9 +342,9 @@ TEST(DataLoss, DataFileCutShortBehindItsIndexRefusesAdditions) {
         write_file(dir.file("userwpts.dat"), make("QB"));
         const result refused = run("wptload", dir.path(), {}, "", nav_files(dir));
         EXPECT_EQ(refused.status, 1) << refused.out;
-        EXPECT_NE(refused.out.find(dir.file(c.file) + " is shorter than its index " +
-                                   dir.file("airfile.ixx") + " says; run navindex"),
-                  std::string::npos)
+        EXPECT_NE(
+            refused.out.find(std::string(c.file) + " is cut short behind its index: run navindex"),
+            std::string::npos)
             << refused.out;
         EXPECT_EQ(fs::file_size(dir.file(c.file)), size - 2 * c.record_size - c.record_size / 2);
         for (const char* ident : {"QA1", "QA2", "QB0"})
