@@ -45,7 +45,11 @@
 // the current and next positions of its file and which file it came from;
 // ap_update rewrites that current record, ap_next_* continue from next.
 // Counts are whole records: a trailing partial record of a data file is
-// ignored (and overwritten by the next addition).
+// ignored (and overwritten by the next addition). A data file cut short behind
+// its index (entries naming records past its end) still opens, and those
+// entries find nothing; additions to that file are refused (AP_ADD_DAMAGED)
+// until navindex has rebuilt the index, since the records appended would
+// answer for the identifiers of the entries.
 //
 // Index input/output errors end the program with the index library's report;
 // while write failures are returned, its writing report becomes AP_WRITE_FAILED
