@@ -301,17 +301,26 @@ TEST_F(FixMaint, DeleteThenUndelete) {
     EXPECT_TRUE(v.prefilter_matches);
     open_database();
 
-    // Inquire and a second Delete refuse a marked record.
-    key_script({'I'});
-    line("KOAK");
-    run_out(fix_maintenance);
-    EXPECT_EQ(error_box_text(), "Record is marked for deletion");
-    key_script_reset();
-    key_script({'D'});
-    line("KOAK");
-    run_out(fix_maintenance);
-    EXPECT_EQ(error_box_text(), "Record already marked for deletion");
-    fresh_screen();
+    // Add, Inquire, a second Delete and Copy refuse a marked record; nothing is added.
+    const int32_t navs = ap_nav_count();
+    const struct {
+        uint16_t op;
+        const char* message;
+    } refusals[] = {
+        {'A', "This record has been deleted"},
+        {'I', "Record is marked for deletion"},
+        {'D', "Record already marked for deletion"},
+        {'X', "Record has been deleted"},
+    };
+    for (const auto& r : refusals) {
+        key_script_reset();
+        key_script({r.op});
+        line("KOAK");
+        run_out(fix_maintenance);
+        EXPECT_EQ(error_box_text(), r.message) << char(r.op);
+        fresh_screen();
+    }
+    EXPECT_EQ(ap_nav_count(), navs);
 
     clock_fix(NOW + 60);
     key_script({'C'});
