@@ -776,6 +776,29 @@ int ix_open(const char* path, ix_desc* d, int dups) {
     return 1;
 }
 
+void ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context) {
+    auto walk = [&](const uint8_t* b) {
+        if (!ixb_valid(b)) return;
+        for (int off = 0; off < ixb_used(b); off += ixb_entry_size(b, off))
+            visit(ixb_recno(b, off), context);
+    };
+    walk(d->root);
+    struct stat st;
+    if (fstat(d->handle, &st) != 0) return;
+    // Straight from the file in runs of blocks: the pool and the images stay untouched.
+    constexpr int RUN = 64;
+    std::vector<uint8_t> run(std::size_t(RUN) * IX_BLOCK_SIZE);
+    for (off_t at = IX_HEADER_SIZE; at + IX_BLOCK_SIZE <= st.st_size;) {
+        const off_t blocks = std::min<off_t>(RUN, (st.st_size - at) / IX_BLOCK_SIZE);
+        if (!file_read_at(d->handle, at, run.data(), std::size_t(blocks) * IX_BLOCK_SIZE)) return;
+        for (off_t i = 0; i < blocks; ++i) {
+            const uint8_t* b = run.data() + i * IX_BLOCK_SIZE;
+            if (ixb_p0(b) != -2) walk(b);  // a free block's entries are gone
+        }
+        at += blocks * IX_BLOCK_SIZE;
+    }
+}
+
 int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
     slots_to_image(d->handle);
     file_image& img = image_of(d->handle);

@@ -96,6 +96,13 @@ int ix_write_back(ix_desc* d, bool durable);
 // write-back saves those blocks first.
 int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions);
 
+// Calls visit(recno, context) for every entry of the root and of every block of the file
+// not marked free, as the file holds them, in file order; blocks that cannot be walked
+// are passed over (the tree's own reads report them). Reads past the pool, so that what
+// the pool holds, and so the bytes it later writes, stay as they are. For a file just
+// opened.
+void ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context);
+
 // Closes without writing anything: the changes since the last flush are dropped.
 void ix_discard(ix_desc* d);
 

@@ -384,15 +384,16 @@ int32_t total_records() {
 void find_named_records() {
     nav_db.nav_named = 0;
     nav_db.int_named = 0;
-    ix_entry e{};
-    ix_first(&nav_db.index);
-    while (ix_next(&e, &nav_db.index) == 1) {
-        if (e.recno < 0) continue;
-        if (ap_recno_is_int(e.recno))
-            nav_db.int_named = std::max(nav_db.int_named, e.recno - INT_RECNO_BASE + 1);
-        else
-            nav_db.nav_named = std::max(nav_db.nav_named, e.recno + 1);
-    }
+    ix_each_recno(
+        &nav_db.index,
+        [](int32_t recno, void*) {
+            if (recno < 0) return;
+            if (ap_recno_is_int(recno))
+                nav_db.int_named = std::max(nav_db.int_named, recno - INT_RECNO_BASE + 1);
+            else
+                nav_db.nav_named = std::max(nav_db.nav_named, recno + 1);
+        },
+        nullptr);
 }
 
 // An addition to this file would take a record number the index already names; false

@@ -12,6 +12,7 @@
 
 #include "navdb/index.h"
 #include "test_index_util.h"
+#include "tests/navdb/navdb_fixture.h"
 
 namespace {
 
@@ -89,4 +90,32 @@ TEST(IndexBytes, FilesAfterFlushAndCloseAreThoseOfThePoolAlone) {
         for (uint64_t h : got) shown += std::to_string(h) + "ull, ";
         EXPECT_EQ(got, c.hashes) << shown;
     }
+}
+
+// The database's own use of its index (the check at opening, lookups, additions that
+// split blocks, the reopening after many additions) leaves the bytes the pool alone
+// gives: a read at opening that went through the pool would change what lies in the
+// unused areas of the blocks made later.
+TEST(IndexBytes, DatabaseAdditionsWriteThePoolsBytes) {
+    ap_reset();
+    ix_pool_reset();
+    test_common::temp_dir dir("navdb");
+    std::vector<nav_record> navs = {navdb_test::version_record()}, ints;
+    for (uint32_t n = 0; n < 600; ++n) {
+        const std::string key = key_of(n * 2654435761u);
+        (n % 3 ? navs : ints).push_back(navdb_test::make_record(key, n % 3 ? "A  " : "I  ", n, n));
+    }
+    ASSERT_NO_FATAL_FAILURE(test_common::write_database(dir.path(), navs, ints));
+    ASSERT_EQ(ap_open_dir(dir.path(), AP_MODE_FULL), AP_OPEN_OK);
+    nav_record found;
+    for (uint32_t n = 0; n < 260; ++n) {
+        const nav_record r =
+            navdb_test::make_record("Q" + key_of(n * 40503u), n % 2 ? "A  " : "W  ", n, n);
+        ap_find(found, r.ident);
+        ASSERT_EQ(ap_add(r, n % 4 == 0), AP_ADD_OK);
+    }
+    ap_close();
+    EXPECT_EQ(fnv1a(ixtest::file_bytes(dir.file("airfile.ixx"))), 15126787963646318640ull);
+    ap_reset();
+    ix_pool_reset();
 }
