@@ -11,7 +11,7 @@
 //
 // Contract: pure over the route table. Nothing changes unless every point fits in the
 // table; each point is a user point (type "UX ") with the inserted flag, the leg's
-// airway, the operating altitude and the nearest reference VOR.
+// airway and MEA, the operating altitude and the nearest reference VOR.
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,7 @@ void leg(double lat1, double lon1, double lat2, double lon2) {
         std::memcpy(w.via, k == 0 ? "D->   " : "V16   ", 6);
         w.lat = int32_t((k == 0 ? lat1 : lat2) * DEG);
         w.lon = int32_t((k == 0 ? lon1 : lon2) * DEG);
+        w.mea = k == 0 ? 0 : 45;  // the MEA of the airway leg into the second point
     }
     route_recompute_legs();
 }
@@ -86,6 +87,7 @@ TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
         EXPECT_EQ(std::string(w.fac, 3), "UX ");
         EXPECT_EQ(std::string(w.name, 20), "Longitudinal xing   ");
         EXPECT_EQ(std::string(w.via, 6), "V16   ");
+        EXPECT_EQ(w.mea, 45);  // every part of the leg keeps the leg's MEA
         EXPECT_EQ(w.altitude, 7000);
         EXPECT_EQ(w.alt_mark, 'D');
         EXPECT_EQ(w.lon % (step % COORD_PER_DEGREE == 0 ? step : 1), 0);
@@ -93,6 +95,7 @@ TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
         EXPECT_LE(w.lon, 180 * COORD_PER_DEGREE);
     }
     EXPECT_EQ(std::string(route_wpt[route_count - 1].via, 6), "V16   ");
+    EXPECT_EQ(route_wpt[route_count - 1].mea, 45);
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, Crossings, ::testing::ValuesIn(CASES),
