@@ -16,16 +16,16 @@
 
 namespace {
 
-// The data cycle of the open database: the text after the data version in the version
-// record's name.
+// The data cycle of the open database: the whole text after the data version in the
+// version record's name ("2013.10", "NASR 2026-02-19").
 std::string database_cycle() {
     nav_record rec;
     if (ap_find(rec, AP_VERSION_IDENT) != AP_FOUND) return "";
     std::string name(rec.name, sizeof rec.name);
     if (name.compare(0, AP_DATA_VERSION_LEN, AP_DATA_VERSION) != 0) return "";
     name = name.substr(AP_DATA_VERSION_LEN);
-    std::size_t end = name.find(' ');
-    return name.substr(0, end);
+    std::size_t end = name.find_last_not_of(std::string(" \0", 2));
+    return end == std::string::npos ? "" : name.substr(0, end + 1);
 }
 
 // The state code of waypoint i's database record; blanks for a point of the planner's

@@ -28,8 +28,8 @@ std::vector<xc_candidate> xc_database_lookup(const char ident[IDENT_LEN]);
 int xc_route_from_import(const xc_import_result& in);
 
 // The AIRAC cycle "YYNN" of a data cycle as the database's version record names it:
-// "2013.10" -> "1310", "1310" as it is, an effective date "2026-02-19" -> its cycle
-// ("2602"); empty for anything else.
+// "2013.10" -> "1310", "1310" as it is, an effective date anywhere in it ("NASR
+// 2026-02-19") -> its cycle ("2602"); empty for anything else.
 std::string xc_airac_cycle(const std::string& data_cycle);
 
 bool xc_read_file(const std::string& path, std::string& bytes, std::string& error);

@@ -132,6 +132,7 @@ TEST(ExchangeNames, CountryCodesAndCycles) {
     EXPECT_EQ(xc_airac_cycle("2020-01-01"), "1913");  // the last cycle of 2019
     EXPECT_EQ(xc_airac_cycle("2026-01-22"), "2601");
     EXPECT_EQ(xc_airac_cycle("2026/02/19"), "2602");
+    EXPECT_EQ(xc_airac_cycle("NASR 2026-02-19"), "2602");
     EXPECT_EQ(xc_airac_cycle("2026-03-18"), "2602");
     EXPECT_EQ(xc_airac_cycle(""), "");
     EXPECT_EQ(xc_airac_cycle("cycle 13"), "");

@@ -1,11 +1,14 @@
 // The planner on a database imported from the NASR fixture: F6 KSFO KLAX offers the
-// FAA's preferred route that navimport wrote, and taking it loads that route.
+// FAA's preferred route that navimport wrote, and taking it loads that route; the route
+// exported names the cycle and the ICAO region the subscription gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "navimport_fixture.h"
+#include "planner/exchange/exchange.h"
+#include "planner/exchange/exchange_route.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
@@ -59,6 +62,23 @@ TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
     EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}),
               test_common::route_idents());
     EXPECT_EQ(6500, route_wpt[1].altitude);  // the cruise altitude, applied on loading
+}
+
+// The version record reads "V3.3.0 NASR 2026-02-19": AIRAC cycle 2602 took effect that
+// day. The records' state CA is the Garmin region K2.
+TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
+    for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
+    enter_new_route();
+    xc_plan plan = xc_plan_of_route();
+    EXPECT_EQ("2602", plan.cycle);
+    xc_output fms, fpl;
+    ASSERT_TRUE(xc_export(XC_FMS, plan, fms)) << fms.error;
+    EXPECT_NE(std::string::npos, fms.bytes.find("\nCYCLE 2602\n")) << fms.bytes;
+    ASSERT_TRUE(xc_export(XC_FPL, plan, fpl)) << fpl.error;
+    EXPECT_NE(std::string::npos, fpl.bytes.find("<identifier>KSFO</identifier>\n"
+                                                "      <type>AIRPORT</type>\n"
+                                                "      <country-code>K2</country-code>"))
+        << fpl.bytes;
 }
 
 }  // namespace
