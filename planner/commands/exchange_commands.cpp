@@ -204,7 +204,7 @@ int16_t import_flight_plan(int16_t, int16_t) {
     status_route();
     navlog_compute();
     int user = 0;
-    for (const xc_import_point& p : in.points) user += p.found ? 0 : 1;
+    for (const xc_import_point& p : in.points) user += p.found || p.computed ? 0 : 1;
     std::string summary = "Imported " + std::to_string(in.points.size()) + " points from " + path;
     std::vector<std::string> lines{summary};
     if (user > 0)

@@ -349,6 +349,7 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
         p.name = utf8_to_cp437(fp.name);
         if (p.name.empty()) p.name = xc_lat_lon_name(p.lat, p.lon);
         p.found = find_fix(p.name, p.lat, p.lon, lookup, p.fix);
+        p.computed = !p.found && (p.name == "TOC" || p.name == "TOD");
         out.points.push_back(p);
     }
     return true;

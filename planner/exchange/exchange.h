@@ -24,9 +24,10 @@
 //     name is reported in `xc_output::mended`.
 //   - Import takes each point by identifier when the database holds a record of it
 //     within XC_MATCH_NM of the file's position, else keeps it as a lat/lon point named
-//     as in the file. A file that is not well-formed, a route point that names no table
-//     entry, a coordinate that is no number or out of range, no points, or more than
-//     XC_MAX_POINTS points are refused: `xc_import` returns false with the reason in
+//     as in the file; an exported top of climb or descent is marked computed, for the
+//     log to put back where the route it joins has it. A file that is not well-formed, a route
+//     point that names no table entry, a coordinate that is no number or out of range, no points,
+//     or more than XC_MAX_POINTS points are refused: `xc_import` returns false with the reason in
 //     `xc_import_result::error` and no points.
 //   - Texts of the planner (names, identifiers) are code page 437; files are UTF-8
 //     (or UTF-16 on import). The codecs convert; a character code page 437 lacks
@@ -98,6 +99,9 @@ struct xc_import_point {
     int32_t lon = 0;     //   (west positive)
     bool found = false;  // a database record of that name lies within XC_MATCH_NM
     xc_candidate fix{};  // that record, when found
+    // A top of climb or descent ("TOC", "TOD", no record of the name): a point the
+    // navigation log computes, not one to fly to.
+    bool computed = false;
 };
 
 struct xc_import_result {

@@ -98,6 +98,7 @@ int xc_route_from_import(const xc_import_result& in) {
     auto saved = std::make_unique<route_table_state>(route_table);
     route_reset();
     for (const xc_import_point& p : in.points) {
+        if (p.computed) continue;  // the navigation log puts its own back
         int after = route_count - 1;
         if (p.found) {
             if (route_insert_fix(p.fix.rec, after, p.fix.ptr) != 0) {

@@ -9,7 +9,8 @@
 //   - `xc_route_from_import` replaces the route table with the imported points: a fix
 //     found in the database goes in as route entry inserts it (its record, reference
 //     VOR, altitude), any other point as a lat/lon point ("-LTLN", "UW ") whose name is
-//     the file's. The route name is cleared; the caller recomputes the log. A result
+//     the file's; a computed point (an exported top of climb) is left out. The route
+//     name is cleared; the caller recomputes the log. A result
 //     with more points than the table holds changes nothing and gives 1.
 //   - Files: `xc_read_file` reads a whole file (found case-insensitively, as the
 //     planner's files are); `xc_write_file` writes a temporary file beside the target,

@@ -172,7 +172,8 @@ TEST_F(ExchangeCommand, ImportReplacesTheRouteWhenThePilotAgrees) {
     std::vector<std::string> names;
     for (int i = 0; i < route_count; ++i)
         if (!wpt_is_computed(route_wpt[i])) names.push_back(xc_point_name(route_wpt[i]));
-    EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "SFO", "OSI", "TOC", "SAPID", "MR", "BASEC",
+    // The exported top of climb is no point of the imported route: the log puts its own.
+    EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "SFO", "OSI", "SAPID", "MR", "BASEC",
                                                "3630N12100W", "3635N12120W", "SNS090020", "KSNS"}));
 }
 
