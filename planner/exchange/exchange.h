@@ -25,10 +25,10 @@
 //   - Import takes each point by identifier when the database holds a record of it
 //     within XC_MATCH_NM of the file's position, else keeps it as a lat/lon point named
 //     as in the file; an exported top of climb or descent is marked computed, for the
-//     log to put back where the route it joins has it. A file that is not well-formed, a route
-//     point that names no table entry, a coordinate that is no number or out of range, no points,
-//     or more than XC_MAX_POINTS points are refused: `xc_import` returns false with the reason in
-//     `xc_import_result::error` and no points.
+//     log to put back. A file that is not well-formed, a route point that names no
+//     table entry, a coordinate that is no number or out of range, no points, more than
+//     XC_MAX_POINTS points or more than XC_MAX_FILE_BYTES bytes are refused: `xc_import`
+//     returns false with the reason in `xc_import_result::error` and no points.
 //   - Texts of the planner (names, identifiers) are code page 437; files are UTF-8
 //     (or UTF-16 on import). The codecs convert; a character code page 437 lacks
 //     becomes '?'.
@@ -52,6 +52,10 @@ inline constexpr int XC_FORMATS = 4;
 inline constexpr double XC_MATCH_NM = 1.0;
 // The most points an import may bring: the capacity of the route table.
 inline constexpr int XC_MAX_POINTS = 100;
+// The largest file an import reads. A plan of 100 points is a few tens of kilobytes,
+// a GPX file with a long track beside its route a few megabytes; the parsed document
+// takes many times a file's size in memory.
+inline constexpr std::size_t XC_MAX_FILE_BYTES = 16u << 20;
 
 // Limits of the Garmin format: identifiers are upper-case letters and digits, route
 // names letters, digits and blanks.

@@ -145,11 +145,19 @@ bool xc_read_file(const std::string& path, std::string& bytes, std::string& erro
     bytes.clear();
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    // Reading stops past the import's limit: a huge file is refused without being held.
+    while (bytes.size() <= XC_MAX_FILE_BYTES && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
         error = system_error("Unable to read", path);
+        return false;
+    }
+    if (bytes.size() > XC_MAX_FILE_BYTES) {
+        bytes.clear();
+        error = path + ": over " + std::to_string(XC_MAX_FILE_BYTES >> 20) +
+                " MB, too large for a flight plan";
         return false;
     }
     return true;

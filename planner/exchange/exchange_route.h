@@ -10,12 +10,13 @@
 //     found in the database goes in as route entry inserts it (its record, reference
 //     VOR, altitude), any other point as a lat/lon point ("-LTLN", "UW ") whose name is
 //     the file's; a computed point (an exported top of climb) is left out. The route
-//     name is cleared; the caller recomputes the log. A result
-//     with more points than the table holds changes nothing and gives 1.
+//     name is cleared; the caller recomputes the log. A result with more points than
+//     the table holds changes nothing and gives 1.
 //   - Files: `xc_read_file` reads a whole file (found case-insensitively, as the
-//     planner's files are); `xc_write_file` writes a temporary file beside the target,
-//     flushes it to the disk and renames it into place, so a failure leaves any old
-//     file as it was. Both give false with a message naming the file.
+//     planner's files are) of at most XC_MAX_FILE_BYTES; `xc_write_file` writes a
+//     temporary file beside the target, flushes it to the disk and renames it into
+//     place, so a failure leaves any old file as it was. Both give false with a message
+//     naming the file.
 #pragma once
 
 #include <string>

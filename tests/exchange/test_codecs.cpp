@@ -494,6 +494,15 @@ TEST(ExchangeImport, RefusalsWithTheirReasons) {
     std::string many = "<gpx><rte>";
     for (int i = 0; i < 101; ++i) many += "<rtept lat=\"37\" lon=\"-122\"/>";
     many += "</rte></gpx>";
+    // Entities nested ten deep, each ten of the one below: 10^10 characters, unless the
+    // parser refuses to expand them.
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY e0 \"ha\">";
+    for (int i = 1; i <= 10; ++i) {
+        laughs += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&e" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><gpx><wpt lat=\"1\" lon=\"2\"><name>&e10;</name></wpt></gpx>";
     std::string hundred = "<gpx><rte>";
     for (int i = 0; i < 100; ++i) hundred += "<rtept lat=\"37\" lon=\"-122\"/>";
     hundred += "</rte></gpx>";
@@ -507,6 +516,7 @@ TEST(ExchangeImport, RefusalsWithTheirReasons) {
         {"cut short", "<flight-plan><route>", "Not well-formed XML, line 1"},
         {"bad nesting", "<gpx>\n<rte></gpx>", "Not well-formed XML, line 2"},
         {"another document", "<kml/>", "Not a GPX or Garmin flight plan file"},
+        {"entities expanding past any size", laughs, "Not well-formed XML"},
         {"a route point naming no entry", fpl(entry("SFO", "37", "-122"), point("OAK")),
          "Route point OAK names no waypoint table entry"},
         {"a route point of another type",

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ TEST(Routex, RefusalsWriteNothing) {
     write_file(dir.file("far.gpx"), "<gpx><wpt lat=\"37\" lon=\"-190\"><name>X</name></wpt></gpx>");
     write_file(dir.file("short.rou"), std::string("\x05\x00", 2));
     write_file(dir.file("KEEP.ROU"), "kept");
+    write_file(dir.file("huge.gpx"), "");
+    std::filesystem::resize_file(dir.file("huge.gpx"), XC_MAX_FILE_BYTES + 1);
     struct row {
         std::vector<std::string> args;
         std::string nav;
@@ -107,6 +110,7 @@ TEST(Routex, RefusalsWriteNothing) {
         {{"import", "bad.fpl", "KEEP.ROU"}, SAMPLE, 1, "bad.fpl: Not well-formed XML, line 1"},
         {{"import", "far.gpx", "KEEP.ROU"}, SAMPLE, 1, "Longitude out of range for X"},
         {{"import", "none.gpx", "KEEP.ROU"}, SAMPLE, 1, "Unable to open none.gpx"},
+        {{"import", "huge.gpx", "KEEP.ROU"}, SAMPLE, 1, "huge.gpx: over 16 MB, too large"},
         {{"import", "bad.fpl", "KEEP.ROU"}, dir.path() + "/nodb/", 1, "nodb/"},
         {{"export", "--format", "gpx", "short.rou", "out.gpx"}, SAMPLE, 1, "short.rou"},
         {{"export", "--format", "gpx", "absent.rou", "out.gpx"}, SAMPLE, 1, "absent.rou"},
