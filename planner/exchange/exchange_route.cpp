@@ -156,8 +156,9 @@ bool xc_read_file(const std::string& path, std::string& bytes, std::string& erro
     }
     if (bytes.size() > XC_MAX_FILE_BYTES) {
         bytes.clear();
-        error = path + ": over " + std::to_string(XC_MAX_FILE_BYTES >> 20) +
-                " MB, too large for a flight plan";
+        // The reason first: a message box may cut a long path.
+        error = "Over " + std::to_string(XC_MAX_FILE_BYTES >> 20) +
+                " MB, too large for a flight plan: " + path;
         return false;
     }
     return true;
