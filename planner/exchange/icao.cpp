@@ -1,6 +1,6 @@
 // The route of an ICAO flight plan (item 15): what the pilot files and reads to ATC.
 //
-//   N0118A065 SFO V25 PRB DCT 3530N12030W
+//   N0118A065 SFO V25 PRB DCT 3530N12030W DCT
 //
 // Cruising speed "N" and four digits of knots; level "A" and three digits of hundreds of
 // feet, "F" and the flight level from 18,000 feet (where the United States count flight
@@ -11,7 +11,8 @@
 // its identifier, an RNAV point its reference form "SFO090025" (magnetic radial), an
 // automatic RNAV point on a VOR that VOR, any other point of the planner's own its
 // position "3712N12225W". The top of climb is no point of the filed route and is left
-// out. A route of airports only is "DCT".
+// out. A "DCT" after the last point leads to the destination aerodrome; a route of
+// airports only is "DCT".
 #include <cmath>
 #include <cstdio>
 
@@ -80,7 +81,9 @@ bool icao_write(const xc_plan& plan, xc_output& out) {
         }
         airway = along ? via : "";
     }
-    if (first >= last) tokens.push_back("DCT");
+    // The leg to a destination aerodrome (item 16) is direct from the last point, and
+    // a route of airports only is direct altogether.
+    if (first >= last || last < points.size()) tokens.push_back("DCT");
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (i > 0) out.bytes += ' ';
         out.bytes += tokens[i];

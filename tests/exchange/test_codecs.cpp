@@ -203,9 +203,14 @@ TEST(ExchangeIcao, RouteStrings) {
                                          point("*VR01", "VLH", 37.0, -121.0, VIA_DIRECT),
                                          point("XYZ", "VLH", 36.0, -120.0, "V25   ")};
     field_set(two_airways[4].ref_ident, "PXN");
+    std::vector<waypoint> filed = {
+        point("KSFO", "A  ", 37.6, -122.4), point("SFO", "VLH", 37.6, -122.4),
+        point("OSI", "VLH", 37.4, -122.3, "V25   "), point("PRB", "VTL", 35.7, -120.6, "V25   "),
+        point("KPRB", "A  ", 35.7, -120.6, VIA_DIRECT)};
     const row rows[] = {
+        {"as a pilot files it", filed, 8500, "N0118A085 SFO V25 PRB DCT"},
         {"airway collapsed, top of climb left out, airports in items 13 and 16", sample, 6500,
-         "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020"},
+         "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020 DCT"},
         {"not from an airport", from_vor, 6500,
          "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020"},
         {"airports only", airports, 6500, "N0118A065 DCT"},

@@ -97,7 +97,7 @@ TEST_F(ExchangeCommand, IcaoStringIsWrittenAndShown) {
     EXPECT_THROW(export_flight_plan(), key_script_exhausted);  // the string stays shown
     const std::string icao =
         "N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT 3635N12120W DCT "
-        "SNS090020";
+        "SNS090020 DCT";
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.txt")), icao + "\n");
     std::string shown = screen();
     EXPECT_NE(shown.find("N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT"),

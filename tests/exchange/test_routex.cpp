@@ -61,7 +61,7 @@ TEST(Routex, ImportThenExportEveryFormat) {
             << r.out;
         EXPECT_FALSE(read_file(dir.file(out)).empty());
     }
-    EXPECT_EQ(read_file(dir.file("trip.icao")), "N0110VFR SFO DCT MR DCT 3630N12100W\n");
+    EXPECT_EQ(read_file(dir.file("trip.icao")), "N0110VFR SFO DCT MR DCT 3630N12100W DCT\n");
     // The Garmin identifier of "Home farm" is mended and said so.
     r = run("routex", dir.path(), {"export", "--format", "fpl", "TRIP.ROU", "-"}, "", SAMPLE);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -90,7 +90,7 @@ TEST(Routex, ImportThenExportEveryFormat) {
     r = run("routex", dir.path(), {"export", "--format", "icao", "TRIP.ROU", "-"}, "", SAMPLE);
     unsetenv("ALTITUDE");
     unsetenv("TAS");
-    EXPECT_EQ(r.out, "N0140A085 SFO DCT MR DCT 3630N12100W\n");
+    EXPECT_EQ(r.out, "N0140A085 SFO DCT MR DCT 3630N12100W DCT\n");
 }
 
 TEST(Routex, RefusalsWriteNothing) {

@@ -186,7 +186,7 @@ TEST_F(SampleRoute, IcaoStringNamesOnlyWhatCanBeLookedUp) {
     ASSERT_TRUE(xc_export(XC_ICAO, xc_plan_of_route(), out)) << out.error;
     EXPECT_EQ(out.bytes,
               "N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT 3635N12120W DCT "
-              "SNS090020");
+              "SNS090020 DCT");
     std::vector<std::string> tokens = split(out.bytes, ' ');
     ASSERT_GE(tokens.size(), 2u);
     EXPECT_TRUE(std::regex_match(tokens[0], std::regex(R"(N\d{4}(A\d{3}|F\d{3}|VFR))")));
