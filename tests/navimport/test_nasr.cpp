@@ -580,6 +580,18 @@ TEST(Nasr, MissingFileOrColumnStopsTheImport) {
     }
 }
 
+// What was written must also have been said: a report that the disk refuses fails.
+TEST(Nasr, ReportLostOnAFullDiskFails) {
+    temp_dir out{"nasr_full"};
+    int status = -1;
+    std::string said = test_common::shell_output(
+        shell_quote(std::string(ZELM_BIN_DIR) + "/navimport") + " --nasr " + shell_quote(NASR) +
+            " --out " + shell_quote(out.file("db")) + " 2>&1 >/dev/full",
+        status);
+    EXPECT_EQ(1, status) << said;
+    EXPECT_NE(std::string::npos, said.find("navimport: cannot write the standard output")) << said;
+}
+
 TEST(Nasr, AllAirportsTakesPrivateFieldsHeliportsAndSeaplaneBases) {
     nasr_import im(NASR, {"--all-airports"});
     ASSERT_EQ(0, im.run.status) << im.run.output;
