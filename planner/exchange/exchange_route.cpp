@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "geo/geodesy.h"
 #include "navdb/data_cycle.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
@@ -29,12 +30,26 @@ std::string database_cycle() {
 }
 
 // The state code of waypoint i's database record; blanks for a point of the planner's
-// own or one the database no longer holds.
+// own or one the database no longer holds. An identifier may name several records (the
+// NDBs SB in California and Indiana), and a route loaded from its file points at the
+// first of them: the record is the one of the identifier nearest the waypoint.
 void record_state(int i, char state[2]) {
     state[0] = state[1] = ' ';
-    if (xc_point_kind(route_wpt[i]) == XC_USER) return;
+    const waypoint& w = route_wpt[i];
+    if (xc_point_kind(w) == XC_USER) return;
     nav_record rec;
-    if (route_db_record(rec, i) == AP_FOUND) std::memcpy(state, rec.state, 2);
+    if (route_db_record(rec, i) == AP_FOUND && rec.lat == w.lat && rec.lon == w.lon) {
+        std::memcpy(state, rec.state, 2);
+        return;
+    }
+    double best = XC_MATCH_NM;
+    for (const xc_candidate& c : xc_database_lookup(w.ident)) {
+        double d = gc_distance(c.rec.lat, c.rec.lon, w.lat, w.lon);
+        if (d <= best) {
+            best = d;
+            std::memcpy(state, c.rec.state, 2);
+        }
+    }
 }
 
 std::string system_error(const std::string& what, const std::string& path) {

@@ -81,4 +81,20 @@ TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
         << fpl.bytes;
 }
 
+// Two NDBs are SB, in California and in Indiana. Each exported point takes the state of
+// the record at its position, also when its record pointer is the one a look-up by name
+// gives (as after loading a route file).
+TEST_F(NasrPlanner, SharedIdentifierTakesTheStateOfTheRecordAtThePoint) {
+    std::vector<xc_candidate> sb = xc_database_lookup("SB   ");
+    ASSERT_EQ(2u, sb.size());
+    ASSERT_NE(std::string(sb[0].rec.state, 2), std::string(sb[1].rec.state, 2));
+    route_reset();
+    for (const xc_candidate& c : sb) ASSERT_EQ(0, route_insert_fix(c.rec, route_count - 1, c.ptr));
+    for (int i = 0; i < route_count; ++i) route_side[i].rec_ptr = -1;
+    xc_plan plan = xc_plan_of_route();
+    ASSERT_EQ(2u, plan.points.size());
+    for (size_t i = 0; i < sb.size(); ++i)
+        EXPECT_EQ(std::string(sb[i].rec.state, 2), std::string(plan.points[i].state, 2)) << i;
+}
+
 }  // namespace
