@@ -66,8 +66,10 @@ bool icao_write(const xc_plan& plan, xc_output& out) {
         const waypoint& w = *points[i];
         std::string name = xc_to_utf8(filed_name(w));
         std::string via = xc_airway(w);
+        // Airways join navaids and fixes: not an airport or a point of the planner's own.
+        xc_kind before = i > first ? xc_point_kind(*points[i - 1]) : XC_USER;
         bool along = i > first && !via.empty() && xc_point_kind(w) != XC_USER &&
-                     xc_point_kind(*points[i - 1]) != XC_USER;
+                     (before == XC_VOR || before == XC_NDB || before == XC_FIX);
         if (i == first) {
             tokens.push_back(name);
         } else if (along && via == airway) {

@@ -183,6 +183,15 @@ TEST(ExchangeFms, LinesTypesAndVia) {
     EXPECT_EQ(lines[3], "DEP SFO");
     EXPECT_EQ(lines[4], "DES SNS090020");
     EXPECT_EQ(lines[6].substr(0, 10), "3 SFO DRCT");
+
+    // An airport is on no airway: the point after it is flown to directly.
+    std::vector<waypoint> from_field = {
+        point("KSFO", "A  ", 37.6, -122.4), point("VTU", "VDH", 34.1, -119.0, "V27   "),
+        point("LAX", "VTH", 33.9, -118.4, "V107  "), point("KLAX", "A  ", 33.9, -118.4)};
+    lines = split(exported(XC_FMS, plan_of(from_field)), '\n');
+    ASSERT_EQ(lines.size(), 6u + 4u);
+    EXPECT_EQ(lines[7].substr(0, 10), "3 VTU DRCT");
+    EXPECT_EQ(lines[8].substr(0, 10), "3 LAX V107");
 }
 
 TEST(ExchangeIcao, RouteStrings) {
@@ -207,8 +216,14 @@ TEST(ExchangeIcao, RouteStrings) {
         point("KSFO", "A  ", 37.6, -122.4), point("SFO", "VLH", 37.6, -122.4),
         point("OSI", "VLH", 37.4, -122.3, "V25   "), point("PRB", "VTL", 35.7, -120.6, "V25   "),
         point("KPRB", "A  ", 35.7, -120.6, VIA_DIRECT)};
+    std::vector<waypoint> via_field = {
+        point("KSFO", "A  ", 37.6, -122.4),          point("SFO", "VLH", 37.6, -122.4),
+        point("KOAK", "A  ", 37.7, -122.2),          point("VTU", "VDH", 34.1, -119.0, "V27   "),
+        point("LAX", "VTH", 33.9, -118.4, "V107  "), point("KLAX", "A  ", 33.9, -118.4)};
     const row rows[] = {
         {"as a pilot files it", filed, 8500, "N0118A085 SFO V25 PRB DCT"},
+        {"an airport in mid-route is on no airway", via_field, 8500,
+         "N0118A085 SFO DCT KOAK DCT VTU V107 LAX DCT"},
         {"airway collapsed, top of climb left out, airports in items 13 and 16", sample, 6500,
          "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020 DCT"},
         {"not from an airport", from_vor, 6500,
