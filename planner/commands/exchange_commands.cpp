@@ -141,14 +141,15 @@ int16_t export_flight_plan(int16_t, int16_t) {
     win_close(w);
     if (!go) return 0;
     if (!typed.empty()) name = typed;
-    std::string path = build_path(name, route_dir, xc_format_extension(format));
+    // An existing file of another case is the one replaced, as route files are.
+    std::string path = file_resolve(build_path(name, route_dir, xc_format_extension(format)));
 
     xc_output out;
     if (!xc_export(format, xc_plan_of_route(), out)) {
         report(out.error);
         return 0;
     }
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* f = file_open(path.c_str(), "rb")) {
         std::fclose(f);
         std::string question = "File " + path.substr(0, 40) + " exists.  Replace it?";
         if (!ask_yes_no(question.c_str())) return 0;

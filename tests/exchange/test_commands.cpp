@@ -121,6 +121,15 @@ TEST_F(ExchangeCommand, ExportAsksBeforeReplacingAndStopsOnEsc) {
     export_flight_plan();
     EXPECT_NE(read_file(dir.file("KSFOKSNS.gpx")), "old");
 
+    // A file of another case is the one asked about and replaced.
+    write_file(dir.file("KSFOKSNS.FMS"), "old");
+    key_script({'X', KEY_ENTER});
+    line("y");
+    key_script({' '});
+    export_flight_plan();
+    EXPECT_EQ(read_file(dir.file("KSFOKSNS.FMS")).substr(0, 2), "I\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("KSFOKSNS.fms")));
+
     key_script({KEY_ESC});
     export_flight_plan();
     key_script({'F', KEY_ESC});
