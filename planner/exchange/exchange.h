@@ -65,11 +65,13 @@ inline constexpr std::size_t XC_FPL_ROUTE_NAME_MAX = 25;
 // What kind of point a route waypoint is to the outside world.
 enum xc_kind { XC_AIRPORT, XC_VOR, XC_NDB, XC_FIX, XC_USER };
 
-// One route point for export: the waypoint as the route table holds it and the state
-// code of its database record ("CA"), blanks when there is none.
+// One route point for export: the waypoint as the route table holds it, the state code
+// of its database record ("CA", blanks when there is none) and whether that record
+// comes from the published data (false for a record the pilot added).
 struct xc_point {
     waypoint wpt;
     char state[2];
+    bool published = true;
 };
 
 // A route for export.

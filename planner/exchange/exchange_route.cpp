@@ -29,17 +29,20 @@ std::string database_cycle() {
     return end == std::string::npos ? "" : name.substr(0, end + 1);
 }
 
-// The state code of waypoint i's database record; blanks for a point of the planner's
-// own or one the database no longer holds. An identifier may name several records (the
-// NDBs SB in California and Indiana), and a route loaded from its file points at the
-// first of them: the record is the one of the identifier nearest the waypoint.
-void record_state(int i, char state[2]) {
-    state[0] = state[1] = ' ';
+// The state code of waypoint i's database record and whether the record is published
+// data; blanks and published for a point of the planner's own or one the database no
+// longer holds. An identifier may name several records (the NDBs SB in California and
+// Indiana), and a route loaded from its file points at the first of them: the record is
+// the one of the identifier nearest the waypoint.
+void record_facts(int i, xc_point& p) {
+    p.state[0] = p.state[1] = ' ';
+    p.published = true;
     const waypoint& w = route_wpt[i];
     if (xc_point_kind(w) == XC_USER) return;
     nav_record rec;
     if (route_db_record(rec, i) == AP_FOUND && rec.lat == w.lat && rec.lon == w.lon) {
-        std::memcpy(state, rec.state, 2);
+        std::memcpy(p.state, rec.state, 2);
+        p.published = (rec.flags & NAV_FLAG_NFDC) != 0;
         return;
     }
     double best = XC_MATCH_NM;
@@ -47,7 +50,8 @@ void record_state(int i, char state[2]) {
         double d = gc_distance(c.rec.lat, c.rec.lon, w.lat, w.lon);
         if (d <= best) {
             best = d;
-            std::memcpy(state, c.rec.state, 2);
+            std::memcpy(p.state, c.rec.state, 2);
+            p.published = (c.rec.flags & NAV_FLAG_NFDC) != 0;
         }
     }
 }
@@ -63,7 +67,7 @@ xc_plan xc_plan_of_route() {
     for (int i = 0; i < route_count; ++i) {
         xc_point p;
         p.wpt = route_wpt[i];
-        record_state(i, p.state);
+        record_facts(i, p);
         plan.points.push_back(p);
     }
     std::string name = route_name;

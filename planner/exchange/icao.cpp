@@ -9,8 +9,9 @@
 // each joined to the one before by the airway that leads to it or by DCT; the fixes
 // along one airway are written as the airway and its last fix only. A database fix is
 // its identifier, an RNAV point its reference form "SFO090025" (magnetic radial), an
-// automatic RNAV point on a VOR that VOR, any other point of the planner's own its
-// position "3712N12225W". The top of climb is no point of the filed route and is left
+// automatic RNAV point on a VOR that VOR, any other point of the planner's own (and a
+// record the pilot added to the database, which no filing office knows) its position
+// "3712N12225W". The top of climb is no point of the filed route and is left
 // out. A "DCT" after the last point leads to the destination aerodrome; a route of
 // airports only is "DCT".
 #include <cmath>
@@ -35,10 +36,17 @@ std::string speed_level(const xc_plan& plan) {
     return text;
 }
 
+// What a point is to a filing office: the pilot's own database records are known to no
+// one else, and go as points of his own.
+xc_kind filed_kind(const xc_point& p) {
+    return p.published ? xc_point_kind(p.wpt) : XC_USER;
+}
+
 // The name of a point in the filed route.
-std::string filed_name(const waypoint& w) {
+std::string filed_name(const xc_point& p) {
+    const waypoint& w = p.wpt;
     std::string ident(w.ident, IDENT_LEN);
-    if (xc_point_kind(w) != XC_USER) return xc_point_name(w);
+    if (filed_kind(p) != XC_USER) return xc_point_name(w);
     if (ident.starts_with("*VR")) {
         std::string vor = xc_field(w.ref_ident, IDENT_LEN);
         if (!vor.empty()) return vor;
@@ -53,22 +61,22 @@ std::string filed_name(const waypoint& w) {
 }  // namespace
 
 bool icao_write(const xc_plan& plan, xc_output& out) {
-    std::vector<const waypoint*> points;
+    std::vector<const xc_point*> points;
     for (const xc_point& p : plan.points)
-        if (!wpt_is_toc_tod(p.wpt)) points.push_back(&p.wpt);
+        if (!wpt_is_toc_tod(p.wpt)) points.push_back(&p);
     std::size_t first = 0, last = points.size();
-    if (last > 0 && xc_point_kind(*points.front()) == XC_AIRPORT) first = 1;
-    if (last > first && xc_point_kind(*points.back()) == XC_AIRPORT) --last;
+    if (last > 0 && xc_point_kind(points.front()->wpt) == XC_AIRPORT) first = 1;
+    if (last > first && xc_point_kind(points.back()->wpt) == XC_AIRPORT) --last;
 
     std::vector<std::string> tokens{speed_level(plan)};
     std::string airway;  // the airway the last token is the exit fix of
     for (std::size_t i = first; i < last; ++i) {
-        const waypoint& w = *points[i];
-        std::string name = xc_to_utf8(filed_name(w));
-        std::string via = xc_airway(w);
+        const xc_point& p = *points[i];
+        std::string name = xc_to_utf8(filed_name(p));
+        std::string via = xc_airway(p.wpt);
         // Airways join navaids and fixes: not an airport or a point of the planner's own.
-        xc_kind before = i > first ? xc_point_kind(*points[i - 1]) : XC_USER;
-        bool along = i > first && !via.empty() && xc_point_kind(w) != XC_USER &&
+        xc_kind before = i > first ? filed_kind(*points[i - 1]) : XC_USER;
+        bool along = i > first && !via.empty() && filed_kind(p) != XC_USER &&
                      (before == XC_VOR || before == XC_NDB || before == XC_FIX);
         if (i == first) {
             tokens.push_back(name);

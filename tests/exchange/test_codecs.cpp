@@ -239,6 +239,11 @@ TEST(ExchangeIcao, RouteStrings) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(exported(XC_ICAO, plan_of(r.route, r.altitude)), r.icao);
     }
+
+    // A VOR the pilot added to his database is known to no filing office: its position.
+    xc_plan own = plan_of(filed, 8500);
+    own.points[2].published = false;
+    EXPECT_EQ(exported(XC_ICAO, own), "N0118A085 SFO DCT 3724N12218W DCT PRB DCT");
 }
 
 // Children of an element, by local name, in order.
