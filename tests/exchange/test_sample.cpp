@@ -61,8 +61,9 @@ TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
 }
 
 // The imported route holds the database fixes as route entry puts them in, and the
-// planner's own points as lat/lon points under the names they went out with; exported
-// again it gives the same file names.
+// planner's own points as lat/lon points under the names they went out with; the top of
+// climb is the log's again, where it was, not a point to fly to. Exported again it gives
+// the same file names.
 TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     build_sample_route();
     std::vector<std::string> names;
@@ -76,12 +77,20 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     std::strcpy(route_name, "OLD");
     ASSERT_EQ(xc_route_from_import(in), 0);
     EXPECT_STREQ(route_name, "");
+    ASSERT_EQ(route_count, before.count - 1);  // without the top of climb
+    navlog_calculate();
     ASSERT_EQ(route_count, before.count);
     for (int i = 0; i < route_count; ++i) {
         SCOPED_TRACE(names[i]);
         const waypoint& was = before.wpt[i];
         const waypoint& now = route_wpt[i];
-        if (xc_point_kind(was) != XC_USER) {
+        if (wpt_is_toc_tod(was)) {
+            EXPECT_EQ(std::memcmp(now.ident, was.ident, IDENT_LEN), 0);
+            EXPECT_NEAR(now.lat / double(COORD_PER_DEGREE), was.lat / double(COORD_PER_DEGREE),
+                        DEGREE_TOLERANCE);
+            EXPECT_NEAR(now.lon / double(COORD_PER_DEGREE), was.lon / double(COORD_PER_DEGREE),
+                        DEGREE_TOLERANCE);
+        } else if (xc_point_kind(was) != XC_USER) {
             EXPECT_EQ(std::memcmp(now.ident, was.ident, IDENT_LEN), 0);
             EXPECT_EQ(std::memcmp(now.fac, was.fac, 3), 0);
             EXPECT_EQ(now.lat, was.lat);
@@ -177,7 +186,7 @@ TEST_F(SampleRoute, IcaoStringNamesOnlyWhatCanBeLookedUp) {
     ASSERT_TRUE(xc_export(XC_ICAO, xc_plan_of_route(), out)) << out.error;
     EXPECT_EQ(out.bytes,
               "N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT 3635N12120W DCT "
-              "SNS090020");
+              "SNS090020 DCT");
     std::vector<std::string> tokens = split(out.bytes, ' ');
     ASSERT_GE(tokens.size(), 2u);
     EXPECT_TRUE(std::regex_match(tokens[0], std::regex(R"(N\d{4}(A\d{3}|F\d{3}|VFR))")));
