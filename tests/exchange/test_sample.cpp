@@ -61,9 +61,9 @@ TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
 }
 
 // The imported route holds the database fixes as route entry puts them in, and the
-// planner's own points as lat/lon points under the names they went out with; the top of
-// climb is the log's again, where it was, not a point to fly to. Exported again it gives
-// the same file names.
+// planner's own points as lat/lon points under the names they went out with; the tops of
+// climb and descent are the log's again, where they were, not points to fly to. Exported again it
+// gives the same file names.
 TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     build_sample_route();
     std::vector<std::string> names;
@@ -77,7 +77,10 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     std::strcpy(route_name, "OLD");
     ASSERT_EQ(xc_route_from_import(in), 0);
     EXPECT_STREQ(route_name, "");
-    ASSERT_EQ(route_count, before.count - 1);  // without the top of climb
+    int computed = 0;
+    for (int i = 0; i < before.count; ++i) computed += wpt_is_toc_tod(before.wpt[i]);
+    ASSERT_EQ(computed, 2);
+    ASSERT_EQ(route_count, before.count - computed);  // without the top of climb and descent
     navlog_calculate();
     ASSERT_EQ(route_count, before.count);
     for (int i = 0; i < route_count; ++i) {
