@@ -138,6 +138,7 @@ int xc_route_from_import(const xc_import_result& in) {
         std::memcpy(w.name, p.name.data(), n);
         w.lat = p.lat;
         w.lon = p.lon;
+        route_set_model_variation(w);
         route_finish_waypoint(after + 1);
     }
     route_cursor = 0;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
-#include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/textform.h"
@@ -15,7 +14,6 @@
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
 #include "planner/state/route_table.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -196,8 +194,7 @@ int16_t enter_two_radials(int a) {
         geo_point at = radial_intersection(vor1.lat, vor1.lon, true1, vor2.lat, vor2.lon, true2);
         p.lat = at.lat;
         p.lon = at.lon;
-        // The magnetic model's variation, until a reference VOR near enough gives its own.
-        p.ref_var = wmm_variation(at.lat, at.lon, decimal_year(clock_now()));
+        route_set_model_variation(p);
         route_finish_waypoint(a + 1);
         win_close(w);
         return 1;

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "geo/geodesy.h"
-#include "geo/magvar.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "planner/state/route_table.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -139,9 +137,7 @@ int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* insert
         // Every part of the leg is flown on the same airway, above the same MEA.
         w.mea = to.mea;
         route_side[at].flags |= SIDE_INSERTED;
-        // Out at sea no VOR is near enough to lend its declination: the magnetic
-        // model's stands until a reference VOR replaces it.
-        w.ref_var = wmm_variation(w.lat, w.lon, decimal_year(clock_now()));
+        route_set_model_variation(w);
         route_assign_reference(at, altitude);
         // The entry after it is always the leg's end, flown on the same airway.
         std::memcpy(route_wpt[at + 1].via, to.via, 6);

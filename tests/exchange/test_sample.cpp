@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "geo/magvar.h"
 #include "planner/exchange/codecs.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
+#include "platform/clock.h"
 #include "tests/common/temp_dir.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/sample_route.h"
@@ -106,6 +108,28 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
         }
         EXPECT_EQ(file_name(XC_FPL, i), names[i]);
     }
+}
+
+// A point at sea, beyond every VOR, takes the magnetic model's variation of the day: with
+// 0 its magnetic heading would be off by the whole 13 degrees of it.
+TEST_F(SampleRoute, ImportedPointAtSeaTakesTheModelsVariation) {
+    clock_fix(1780272000);  // 2026-06-01
+    const std::string gpx = R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><rte>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+<rtept lat="35.0" lon="-127.0"><name>Sea</name></rtept>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+</rte></gpx>
+)";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(gpx, xc_database_lookup, in)) << in.error;
+    ASSERT_EQ(xc_route_from_import(in), 0);
+    ASSERT_EQ(route_count, 3);
+    const waypoint& sea = route_wpt[1];
+    EXPECT_EQ(xc_field(sea.ident, IDENT_LEN), "-LTLN");
+    EXPECT_EQ(sea.ref_var, wmm_variation(sea.lat, sea.lon, decimal_year(clock_now())));
+    EXPECT_LE(sea.ref_var, -12);  // east, about 13 degrees
+    clock_fix(0);
 }
 
 // Comma-separated values of gpsbabel's unicsv output, a header line first.
