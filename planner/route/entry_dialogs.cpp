@@ -61,13 +61,14 @@ int ask_fix(window* w, int y, nav_record& rec) {
 
 // Asks "Bearing " (magnetic) at row y for the VOR `vor`: 1 with the typed bearing and
 // its true radial, written back as "... including variance, ... true"; 0 when nothing
-// was typed. A text that is no number is refused with a beep.
+// was typed. A text that is no number, or no bearing from 0 to 360, is refused with a beep:
+// the point would still fall on a radial, but under a name no chart shows.
 int ask_bearing(window* w, int y, const nav_record& vor, double& bearing, double& radial) {
     for (;;) {
         win_puts_at(w, 1, y, "Bearing ");
         char text[8];
         if (dialog_field(y, 10, 6, text) <= 0) return 0;
-        if (std::sscanf(text, "%lf", &bearing) == 1 && std::isfinite(bearing)) break;
+        if (std::sscanf(text, "%lf", &bearing) == 1 && bearing >= 0.0 && bearing <= 360.0) break;
         beep();
     }
     radial = entry_true_radial(bearing, vor.var);
