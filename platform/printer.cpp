@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 std::FILE* pipe_stream = nullptr;
@@ -14,7 +15,10 @@ std::FILE* printer_stream() {
         const char* command = std::getenv("PRINTER");
         if (!command || !*command) command = "lp";
         std::fflush(nullptr);
-        pipe_stream = ::popen(command, "w");
+        // What the command says ("request id is ...", "not found") would land on the
+        // planner's screen: it goes nowhere, and a failure is known by the exit status.
+        std::string line = std::string("exec >/dev/null 2>&1\n") + command;
+        pipe_stream = ::popen(line.c_str(), "w");
     }
     return pipe_stream;
 }

@@ -1,7 +1,8 @@
 // The printer stream: a pipe to the command named by the environment variable PRINTER
 // (default "lp"), run through /bin/sh -c. The pipe is opened the first time something
 // is printed and closed by `printer_close`. Lines end in a plain line feed, the text
-// form of this system.
+// form of this system. The command's own output and error output are discarded, so that
+// nothing it says reaches the screen; its exit status tells whether it printed.
 #pragma once
 
 #include <cstdio>

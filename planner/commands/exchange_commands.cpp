@@ -141,14 +141,15 @@ int16_t export_flight_plan(int16_t, int16_t) {
     win_close(w);
     if (!go) return 0;
     if (!typed.empty()) name = typed;
-    std::string path = build_path(name, route_dir, xc_format_extension(format));
+    // An existing file of another case is the one replaced, as route files are.
+    std::string path = file_resolve(build_path(name, route_dir, xc_format_extension(format)));
 
     xc_output out;
     if (!xc_export(format, xc_plan_of_route(), out)) {
         report(out.error);
         return 0;
     }
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* f = file_open(path.c_str(), "rb")) {
         std::fclose(f);
         std::string question = "File " + path.substr(0, 40) + " exists.  Replace it?";
         if (!ask_yes_no(question.c_str())) return 0;
@@ -204,7 +205,7 @@ int16_t import_flight_plan(int16_t, int16_t) {
     status_route();
     navlog_compute();
     int user = 0;
-    for (const xc_import_point& p : in.points) user += p.found ? 0 : 1;
+    for (const xc_import_point& p : in.points) user += p.found || p.computed ? 0 : 1;
     std::string summary = "Imported " + std::to_string(in.points.size()) + " points from " + path;
     std::vector<std::string> lines{summary};
     if (user > 0)

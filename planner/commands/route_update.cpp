@@ -10,6 +10,18 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
+namespace {
+
+// The database record of waypoint i. A point the RNAV router put on a VOR ("*VR" and
+// its number) stands for that VOR, its reference, and is refreshed from it.
+int database_record(nav_record& rec, int i) {
+    const waypoint& w = route_wpt[i];
+    if (std::memcmp(w.ident, "*VR", 3) == 0) return ap_find(rec, w.ref_ident);
+    return route_db_record(rec, i);
+}
+
+}  // namespace
+
 int16_t route_update(int16_t, int16_t) {
     if (route_count == 0) return 0;
     route_remove_computed();
@@ -18,7 +30,7 @@ int16_t route_update(int16_t, int16_t) {
         bool airport = false;
         if (!wpt_is_user(w)) {
             nav_record rec;
-            if (route_db_record(rec, i) != AP_FOUND) {
+            if (database_record(rec, i) != AP_FOUND) {
                 win_printf(win_top(), "\nOh HELL #%d ID bad!", i + 1);
                 beep();
                 get_key();
@@ -35,7 +47,7 @@ int16_t route_update(int16_t, int16_t) {
                 w.alt_mark = 'H';
             }
             if (rec.fac[0] == 'V') {
-                std::memcpy(w.ref_ident, w.ident, 5);
+                std::memcpy(w.ref_ident, rec.ident, 5);
                 std::memcpy(w.ref_fac, w.fac, 3);
                 w.radial = 0.0f;
                 w.ref_dist = 0.0f;

@@ -74,6 +74,7 @@ int16_t route_current_leg() {
     vor_route_state s;
     int32_t inserted = 0;
     int16_t built = VOR_OK;
+    int16_t searched = VOR_NO_PATH;
     {
         vor_tables tables;
         tables.map = static_cast<int16_t*>(mem_alloc(AWY_PTS_ENTRIES * sizeof(int16_t)));
@@ -87,7 +88,8 @@ int16_t route_current_leg() {
         }
         if (loaded == VOR_OK) {
             status_navaids(static_cast<int16_t>(s.count));
-            if (vor_route_search(s) == VOR_OK) {
+            searched = vor_route_search(s);
+            if (searched == VOR_OK) {
                 status_window w{routing_status_open("Successful--constructing route...")};
                 built = vor_route_construct(s, &inserted);
             }
@@ -98,6 +100,8 @@ int16_t route_current_leg() {
     if (loaded != VOR_OK) error_box(VOR_LOAD_FULL_MESSAGE);
     if (built == VOR_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
     if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box(VOR_SEARCH_FULL_MESSAGE);
+    if (loaded == VOR_OK && searched == VOR_NO_PATH && s.refused_fix)
+        error_box(VOR_SEARCH_FULL_NO_PATH_MESSAGE);
     if (autoroute_perf_display) show_time(start_ticks);
     status_navaids(0);
     if (auto_strip_airways) awy_strip_redundant();

@@ -316,7 +316,10 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
     std::string error;
     xc_file_route route;
     bool read = false;
-    if (!doc.parse(bytes, error)) {
+    if (bytes.size() > XC_MAX_FILE_BYTES) {
+        error = "File too large for a flight plan (over " +
+                std::to_string(XC_MAX_FILE_BYTES >> 20) + " MB)";
+    } else if (!doc.parse(bytes, error)) {
         // Keep what libxml2 says short enough for a message line.
         if (error.size() > 70) error.resize(70);
     } else if (xml_is(doc.root(), "flight-plan")) {
@@ -349,6 +352,7 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
         p.name = utf8_to_cp437(fp.name);
         if (p.name.empty()) p.name = xc_lat_lon_name(p.lat, p.lon);
         p.found = find_fix(p.name, p.lat, p.lon, lookup, p.fix);
+        p.computed = !p.found && (p.name == "TOC" || p.name == "TOD");
         out.points.push_back(p);
     }
     return true;

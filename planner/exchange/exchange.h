@@ -24,10 +24,11 @@
 //     name is reported in `xc_output::mended`.
 //   - Import takes each point by identifier when the database holds a record of it
 //     within XC_MATCH_NM of the file's position, else keeps it as a lat/lon point named
-//     as in the file. A file that is not well-formed, a route point that names no table
-//     entry, a coordinate that is no number or out of range, no points, or more than
-//     XC_MAX_POINTS points are refused: `xc_import` returns false with the reason in
-//     `xc_import_result::error` and no points.
+//     as in the file; an exported top of climb or descent is marked computed, for the
+//     log to put back. A file that is not well-formed, a route point that names no
+//     table entry, a coordinate that is no number or out of range, no points, more than
+//     XC_MAX_POINTS points or more than XC_MAX_FILE_BYTES bytes are refused: `xc_import`
+//     returns false with the reason in `xc_import_result::error` and no points.
 //   - Texts of the planner (names, identifiers) are code page 437; files are UTF-8
 //     (or UTF-16 on import). The codecs convert; a character code page 437 lacks
 //     becomes '?'.
@@ -51,6 +52,10 @@ inline constexpr int XC_FORMATS = 4;
 inline constexpr double XC_MATCH_NM = 1.0;
 // The most points an import may bring: the capacity of the route table.
 inline constexpr int XC_MAX_POINTS = 100;
+// The largest file an import reads. A plan of 100 points is a few tens of kilobytes,
+// a GPX file with a long track beside its route a few megabytes; the parsed document
+// takes many times a file's size in memory.
+inline constexpr std::size_t XC_MAX_FILE_BYTES = 16u << 20;
 
 // Limits of the Garmin format: identifiers are upper-case letters and digits, route
 // names letters, digits and blanks.
@@ -60,11 +65,13 @@ inline constexpr std::size_t XC_FPL_ROUTE_NAME_MAX = 25;
 // What kind of point a route waypoint is to the outside world.
 enum xc_kind { XC_AIRPORT, XC_VOR, XC_NDB, XC_FIX, XC_USER };
 
-// One route point for export: the waypoint as the route table holds it and the state
-// code of its database record ("CA"), blanks when there is none.
+// One route point for export: the waypoint as the route table holds it, the state code
+// of its database record ("CA", blanks when there is none) and whether that record
+// comes from the published data (false for a record the pilot added).
 struct xc_point {
     waypoint wpt;
     char state[2];
+    bool published = true;
 };
 
 // A route for export.
@@ -98,6 +105,9 @@ struct xc_import_point {
     int32_t lon = 0;     //   (west positive)
     bool found = false;  // a database record of that name lies within XC_MATCH_NM
     xc_candidate fix{};  // that record, when found
+    // A top of climb or descent ("TOC", "TOD", no record of the name): a point the
+    // navigation log computes, not one to fly to.
+    bool computed = false;
 };
 
 struct xc_import_result {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "geo/geodesy.h"
 #include "navdb/data_cycle.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
@@ -16,25 +17,43 @@
 
 namespace {
 
-// The data cycle of the open database: the text after the data version in the version
-// record's name.
+// The data cycle of the open database: the whole text after the data version in the
+// version record's name ("2013.10", "NASR 2026-02-19").
 std::string database_cycle() {
     nav_record rec;
     if (ap_find(rec, AP_VERSION_IDENT) != AP_FOUND) return "";
     std::string name(rec.name, sizeof rec.name);
     if (name.compare(0, AP_DATA_VERSION_LEN, AP_DATA_VERSION) != 0) return "";
     name = name.substr(AP_DATA_VERSION_LEN);
-    std::size_t end = name.find(' ');
-    return name.substr(0, end);
+    std::size_t end = name.find_last_not_of(std::string(" \0", 2));
+    return end == std::string::npos ? "" : name.substr(0, end + 1);
 }
 
-// The state code of waypoint i's database record; blanks for a point of the planner's
-// own or one the database no longer holds.
-void record_state(int i, char state[2]) {
-    state[0] = state[1] = ' ';
-    if (xc_point_kind(route_wpt[i]) == XC_USER) return;
+// The state code of waypoint i's database record and whether the record is published
+// data; blanks and published for a point of the planner's own or one the database no
+// longer holds. An identifier may name several records (the NDBs SB in California and
+// Indiana), and a route loaded from its file points at the first of them: the record is
+// the one of the identifier nearest the waypoint.
+void record_facts(int i, xc_point& p) {
+    p.state[0] = p.state[1] = ' ';
+    p.published = true;
+    const waypoint& w = route_wpt[i];
+    if (xc_point_kind(w) == XC_USER) return;
     nav_record rec;
-    if (route_db_record(rec, i) == AP_FOUND) std::memcpy(state, rec.state, 2);
+    if (route_db_record(rec, i) == AP_FOUND && rec.lat == w.lat && rec.lon == w.lon) {
+        std::memcpy(p.state, rec.state, 2);
+        p.published = (rec.flags & NAV_FLAG_NFDC) != 0;
+        return;
+    }
+    double best = XC_MATCH_NM;
+    for (const xc_candidate& c : xc_database_lookup(w.ident)) {
+        double d = gc_distance(c.rec.lat, c.rec.lon, w.lat, w.lon);
+        if (d <= best) {
+            best = d;
+            std::memcpy(p.state, c.rec.state, 2);
+            p.published = (c.rec.flags & NAV_FLAG_NFDC) != 0;
+        }
+    }
 }
 
 std::string system_error(const std::string& what, const std::string& path) {
@@ -48,7 +67,7 @@ xc_plan xc_plan_of_route() {
     for (int i = 0; i < route_count; ++i) {
         xc_point p;
         p.wpt = route_wpt[i];
-        record_state(i, p.state);
+        record_facts(i, p);
         plan.points.push_back(p);
     }
     std::string name = route_name;
@@ -98,6 +117,7 @@ int xc_route_from_import(const xc_import_result& in) {
     auto saved = std::make_unique<route_table_state>(route_table);
     route_reset();
     for (const xc_import_point& p : in.points) {
+        if (p.computed) continue;  // the navigation log puts its own back
         int after = route_count - 1;
         if (p.found) {
             if (route_insert_fix(p.fix.rec, after, p.fix.ptr) != 0) {
@@ -118,6 +138,7 @@ int xc_route_from_import(const xc_import_result& in) {
         std::memcpy(w.name, p.name.data(), n);
         w.lat = p.lat;
         w.lon = p.lon;
+        route_set_model_variation(w);
         route_finish_waypoint(after + 1);
     }
     route_cursor = 0;
@@ -144,11 +165,20 @@ bool xc_read_file(const std::string& path, std::string& bytes, std::string& erro
     bytes.clear();
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    // Reading stops past the import's limit: a huge file is refused without being held.
+    while (bytes.size() <= XC_MAX_FILE_BYTES && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
         error = system_error("Unable to read", path);
+        return false;
+    }
+    if (bytes.size() > XC_MAX_FILE_BYTES) {
+        bytes.clear();
+        // The reason first: a message box may cut a long path.
+        error = "Over " + std::to_string(XC_MAX_FILE_BYTES >> 20) +
+                " MB, too large for a flight plan: " + path;
         return false;
     }
     return true;

@@ -9,12 +9,14 @@
 //   - `xc_route_from_import` replaces the route table with the imported points: a fix
 //     found in the database goes in as route entry inserts it (its record, reference
 //     VOR, altitude), any other point as a lat/lon point ("-LTLN", "UW ") whose name is
-//     the file's. The route name is cleared; the caller recomputes the log. A result
-//     with more points than the table holds changes nothing and gives 1.
+//     the file's; a computed point (an exported top of climb) is left out. The route
+//     name is cleared; the caller recomputes the log. A result with more points than
+//     the table holds changes nothing and gives 1.
 //   - Files: `xc_read_file` reads a whole file (found case-insensitively, as the
-//     planner's files are); `xc_write_file` writes a temporary file beside the target,
-//     flushes it to the disk and renames it into place, so a failure leaves any old
-//     file as it was. Both give false with a message naming the file.
+//     planner's files are) of at most XC_MAX_FILE_BYTES; `xc_write_file` writes a
+//     temporary file beside the target, flushes it to the disk and renames it into
+//     place, so a failure leaves any old file as it was. Both give false with a message
+//     naming the file.
 #pragma once
 
 #include <string>
@@ -28,8 +30,8 @@ std::vector<xc_candidate> xc_database_lookup(const char ident[IDENT_LEN]);
 int xc_route_from_import(const xc_import_result& in);
 
 // The AIRAC cycle "YYNN" of a data cycle as the database's version record names it:
-// "2013.10" -> "1310", "1310" as it is, an effective date "2026-02-19" -> its cycle
-// ("2602"); empty for anything else.
+// "2013.10" -> "1310", "1310" as it is, an effective date anywhere in it ("NASR
+// 2026-02-19") -> its cycle ("2602"); empty for anything else.
 std::string xc_airac_cycle(const std::string& data_cycle);
 
 bool xc_read_file(const std::string& path, std::string& bytes, std::string& error);

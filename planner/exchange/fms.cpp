@@ -10,7 +10,7 @@
 //
 // TYPE 1 airport, 2 NDB, 3 VOR, 11 named fix, 28 lat/lon point. VIA is ADEP on a first
 // airport, ADES on a last, the airway name when the point is reached along an airway
-// from a database fix, else DRCT. ALT_FT is the planned altitude at the point. An ID is
+// from a navaid or fix, else DRCT. ALT_FT is the planned altitude at the point. An ID is
 // the exchange name; a point of the planner's own gets the mended name (letters and
 // digits, at most 12), so that it never holds a blank.
 #include <charconv>
@@ -33,6 +33,12 @@ int type_code(xc_kind kind) {
             break;
     }
     return 28;
+}
+
+// Airways join navaids and fixes; an airport or a point of the planner's own is on none,
+// so the leg from one is flown directly.
+bool on_airways(xc_kind kind) {
+    return kind == XC_VOR || kind == XC_NDB || kind == XC_FIX;
 }
 
 std::string feet(uint16_t altitude) {
@@ -82,7 +88,7 @@ bool fms_write(const xc_plan& plan, xc_output& out) {
             if (dep_airport) via = "ADEP";
         } else if (i == n - 1 && des_airport) {
             via = "ADES";
-        } else if (kind != XC_USER && xc_point_kind(plan.points[i - 1].wpt) != XC_USER) {
+        } else if (kind != XC_USER && on_airways(xc_point_kind(plan.points[i - 1].wpt))) {
             std::string airway = xc_airway(w);
             if (!airway.empty()) via = xc_mend_name(airway, 12);
         }

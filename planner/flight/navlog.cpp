@@ -141,6 +141,26 @@ float cruise_groundspeed(int i, const end_wind& wind) {
     return wind_triangle(wca, wind.dir, wind.speed, float(route_wpt[i].true_course), true_airspeed);
 }
 
+// The true airspeed leg i is flown at in cruise: the route's, unless the leg has its own.
+float cruise_tas(const waypoint& w) {
+    return w.tas_mark == 'D' || w.tas_mark == 'C' ? true_airspeed : w.tas;
+}
+
+// Seconds the legs after leg i take at cruise speed to the destination; -1 when one of
+// them cannot be flown.
+double seconds_after(int i) {
+    double seconds = 0.0;
+    for (int k = i + 1; k + 1 < route_count; ++k) {
+        const end_wind wind = leg_wind(k);
+        float wca;
+        const float groundspeed = wind_triangle(
+            wca, wind.dir, wind.speed, float(route_wpt[k].true_course), cruise_tas(route_wpt[k]));
+        if (groundspeed < NAVLOG_MIN_GROUNDSPEED) return -1.0;
+        seconds += route_wpt[k].distance * 3600.0 / groundspeed;
+    }
+    return seconds;
+}
+
 }  // namespace
 
 int16_t leg_wind_dir(int i) {
@@ -178,15 +198,22 @@ void cruise_leg(int i) {
     end_wind wind = leg_wind(i);
     float wca;
     float groundspeed = wind_triangle(wca, wind.dir, wind.speed, float(w.true_course), w.tas);
-    // The last leg goes down to the destination at the cruise speed: the top of descent
-    // is where that descent must begin. A descent longer than the leg begins at its start.
+    // The flight goes down to the destination at the cruise speed: the top of descent is
+    // where that descent must begin, on the leg where the time still to fly first falls
+    // below the time the descent takes.
     uint16_t floor = 0;
-    if (!descending && ends_at_destination(i) && descent_floor(floor) && flight_altitude > floor) {
-        descending = true;
-        double gradient = descent_gradient(groundspeed);
-        double down = gradient > 0.0 ? (flight_altitude - floor) / gradient : w.distance;
-        if (down < w.distance && route_count < ROUTE_CAPACITY)
-            insert_computed(i, w.distance - down, flight_altitude, "**TOD", "*TD");
+    if (!descending && descent_floor(floor) && flight_altitude > floor) {
+        const double descent = (flight_altitude - floor) / NAVLOG_DESCENT_RATE * 60.0;
+        const double after = ends_at_destination(i) ? 0.0 : seconds_after(i);
+        if (after >= 0.0 && descent > after) {
+            descending = true;
+            // Nm of this leg flown going down; a leg the aircraft cannot fly is all of it.
+            double down = groundspeed >= NAVLOG_MIN_GROUNDSPEED
+                              ? (descent - after) / 3600.0 * groundspeed
+                              : w.distance;
+            if (down < w.distance && route_count < ROUTE_CAPACITY)
+                insert_computed(i, w.distance - down, flight_altitude, "**TOD", "*TD");
+        }
     }
     double seconds = store_leg_time(i, groundspeed);
     store_leg_fuel(i, seconds >= 0.0 ? seconds / 3600.0 * cruise_fuel_burn : 0.0, wca);

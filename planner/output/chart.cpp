@@ -2,6 +2,7 @@
 #include "planner/output/chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -276,6 +277,16 @@ void chart_radar(canvas& c, const chart_map& m) {
     std::fclose(file);
 }
 
+namespace {
+
+// Whole degrees as a plot item keeps them (truncated); a value no int16 holds, which only
+// a damaged route file brings, counts as 0.
+int16_t item_angle(double degrees) {
+    return std::fabs(degrees) < 32767.0 ? int16_t(degrees) : int16_t(0);
+}
+
+}  // namespace
+
 int chart_plot_items(plot_item* items) {
     int n = 0;
     const ap_positions saved = ap_save_positions();
@@ -285,7 +296,7 @@ int chart_plot_items(plot_item* items) {
         it.lat = w.lat;
         it.lon = w.lon;
         it.kind = w.fac[0] == 'A' ? PLOT_AIRPORT : PLOT_FIX;
-        it.angle = int16_t(w.true_course + 0.5);
+        it.angle = item_angle(w.true_course + 0.5);
         nav_record rec;
         bool tweb = (w.fac[0] == 'N' || w.fac[0] == 'V') && route_db_record(rec, i) == AP_FOUND &&
                     has_tweb(rec);
@@ -306,7 +317,7 @@ int chart_plot_items(plot_item* items) {
         ref.lat = rec.lat;
         ref.lon = rec.lon;
         ref.kind = PLOT_NAVAID;
-        ref.angle = int16_t(w.radial);
+        ref.angle = item_angle(w.radial);
         ref.colour = int16_t(has_tweb(rec) ? CHART_LABEL_TWEB : CHART_LABEL);
         label_copy(ref.label, w.ref_ident);
     }

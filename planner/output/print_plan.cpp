@@ -60,11 +60,14 @@ int32_t minutes(int32_t units) {
 
 std::string checkpoint_blocks() {
     std::string out;
-    double remaining_distance = 0.0;
+    // The distance still to fly from each entry, summed from the destination back so that
+    // it is exactly 0 there (subtracting each leg from the total can leave -0.0).
+    std::vector<double> to_go(std::size_t(std::max<int>(route_count, 0)) + 1, 0.0);
+    for (int i = route_count - 2; i >= 0; --i)
+        to_go[std::size_t(i)] = to_go[std::size_t(i) + 1] + double(route_wpt[i].distance);
     int32_t remaining_time = 0;
     int unknown_legs = 0;  // legs from here on without a time
     for (int i = 0; i + 1 < route_count; ++i) {
-        remaining_distance += route_wpt[i].distance;
         if (route_wpt[i].ete == NAVLOG_NO_TIME)
             ++unknown_legs;
         else
@@ -82,8 +85,8 @@ std::string checkpoint_blocks() {
             std::snprintf(to, sizeof to, "%3.0f", add_variation(back, w.ref_var));
             std::snprintf(dist, sizeof dist, "%6.1f", prev.distance);
             leg_time = time_or_none(prev.ete);
-            remaining_distance -= prev.distance;
         }
+        const double remaining_distance = to_go[std::size_t(c)];
         if (!last) std::snprintf(fr, sizeof fr, "%3.0f", add_variation(w.true_course, w.ref_var));
         char rnav[32] = "          ";
         if (w.ref_dist != 0.0f) {

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
-#include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/textform.h"
@@ -15,7 +14,6 @@
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
 #include "planner/state/route_table.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -63,13 +61,14 @@ int ask_fix(window* w, int y, nav_record& rec) {
 
 // Asks "Bearing " (magnetic) at row y for the VOR `vor`: 1 with the typed bearing and
 // its true radial, written back as "... including variance, ... true"; 0 when nothing
-// was typed. A text that is no number is refused with a beep.
+// was typed. A text that is no number, or no bearing from 0 to 360, is refused with a beep:
+// the point would still fall on a radial, but under a name no chart shows.
 int ask_bearing(window* w, int y, const nav_record& vor, double& bearing, double& radial) {
     for (;;) {
         win_puts_at(w, 1, y, "Bearing ");
         char text[8];
         if (dialog_field(y, 10, 6, text) <= 0) return 0;
-        if (std::sscanf(text, "%lf", &bearing) == 1 && std::isfinite(bearing)) break;
+        if (std::sscanf(text, "%lf", &bearing) == 1 && bearing >= 0.0 && bearing <= 360.0) break;
         beep();
     }
     radial = entry_true_radial(bearing, vor.var);
@@ -196,8 +195,7 @@ int16_t enter_two_radials(int a) {
         geo_point at = radial_intersection(vor1.lat, vor1.lon, true1, vor2.lat, vor2.lon, true2);
         p.lat = at.lat;
         p.lon = at.lon;
-        // The magnetic model's variation, until a reference VOR near enough gives its own.
-        p.ref_var = wmm_variation(at.lat, at.lon, decimal_year(clock_now()));
+        route_set_model_variation(p);
         route_finish_waypoint(a + 1);
         win_close(w);
         return 1;

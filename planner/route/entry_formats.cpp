@@ -8,13 +8,11 @@
 #include <string>
 
 #include "geo/geodesy.h"
-#include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/route/entry.h"
 #include "planner/screen/message.h"
 #include "planner/state/route_table.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -118,9 +116,7 @@ int16_t insert_lat_lon(int a, int32_t lat, int32_t lon) {
     field_set(w.name, "Specified lat/lon");
     w.lat = lat;
     w.lon = lon;
-    // No station gives the point a declination of its own: the magnetic model does,
-    // until a reference VOR near enough replaces it with the VOR's.
-    w.ref_var = wmm_variation(lat, lon, decimal_year(clock_now()));
+    route_set_model_variation(w);
     return route_finish_waypoint(a + 1);
 }
 

@@ -14,16 +14,16 @@ static constexpr double STRIP_MAX_TURN = 1.0;
 
 // Deletes every entry whose side entry has `flag`, moving the cursor up for each one
 // above it, and keeps the cursor on the route. The leg that takes the place of the two
-// around a deleted entry on the same airway carries the higher of their MEAs: the
-// stripped leg must not be flown below any segment it replaces.
+// around a deleted entry carries the higher of their MEAs, also where the airway
+// changes there and the leg becomes direct: the stripped leg must not be flown below
+// any segment it replaces.
 static void delete_flagged(uint8_t flag) {
     for (int i = 0; i < route_count;) {
         if ((route_side[i].flags & flag) == 0) {
             ++i;
             continue;
         }
-        if (i + 1 < route_count &&
-            std::memcmp(route_wpt[i + 1].via, route_wpt[i].via, sizeof route_wpt[i].via) == 0)
+        if (i + 1 < route_count)
             route_wpt[i + 1].mea = std::max(route_wpt[i + 1].mea, route_wpt[i].mea);
         route_delete_waypoint(i);
         if (i < route_cursor) --route_cursor;

@@ -134,7 +134,10 @@ int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* insert
         w.altitude = altitude;
         w.alt_mark = 'D';
         std::memcpy(w.via, to.via, 6);
+        // Every part of the leg is flown on the same airway, above the same MEA.
+        w.mea = to.mea;
         route_side[at].flags |= SIDE_INSERTED;
+        route_set_model_variation(w);
         route_assign_reference(at, altitude);
         // The entry after it is always the leg's end, flown on the same airway.
         std::memcpy(route_wpt[at + 1].via, to.via, 6);

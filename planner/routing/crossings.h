@@ -9,9 +9,10 @@
 // the west-positive internal form) the meridian at the end is crossed and the one at the
 // start is not; flying east, the start's own meridian is and the end's is not.
 //
-// Contract: pure over the route table. Nothing changes unless every point fits in the
-// table; each point is a user point (type "UX ") with the inserted flag, the leg's
-// airway, the operating altitude and the nearest reference VOR.
+// Contract: pure over the route table and the clock. Nothing changes unless every
+// point fits in the table; each point is a user point (type "UX ") with the inserted
+// flag, the leg's airway and MEA, the operating altitude and the nearest reference VOR;
+// a point that no VOR references takes the magnetic model's variation for the day.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
+#include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "planner/state/flight_params.h"
+#include "platform/clock.h"
 
 route_table_state route_table;
 
@@ -93,6 +95,10 @@ int16_t route_finish_waypoint(int i) {
     if (i > 0 && route_count != 1) route_set_leg(i - 1);
     if (i <= route_count - 2) route_set_leg(i);
     return 0;
+}
+
+void route_set_model_variation(waypoint& w) {
+    w.ref_var = wmm_variation(w.lat, w.lon, decimal_year(clock_now()));
 }
 
 void route_assign_reference(int i, uint16_t altitude) {

@@ -74,6 +74,11 @@ int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr = ROU
 // Completes a newly inserted waypoint: altitude, reference VOR, the legs to and from it.
 int16_t route_finish_waypoint(int i);
 
+// Gives a point of no station (a lat/lon, RNAV or computed point) the magnetic model's
+// variation for today; a reference VOR near enough replaces it with the VOR's own. Out
+// at sea no VOR is, and 0 would turn every magnetic heading there by the whole variation.
+void route_set_model_variation(waypoint& w);
+
 // Gives waypoint i the nearest usable DME-equipped VOR within 100 nm as RNAV reference;
 // at altitude >= 18000 only high VORs qualify. Without one, nothing changes.
 void route_assign_reference(int i, uint16_t altitude);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -309,6 +310,19 @@ TEST_F(ChartTest, LabelsFollowTheLegAndAutomaticPointsAreNamedOrLeftBare) {
     gr_point v = at(2), b = at(4);
     EXPECT_EQ(gr_get_pixel(c, (v.x + b.x) / 2, (v.y + b.y) / 2), CHART_ROUTE);
     EXPECT_EQ(c.bk_colour, CHART_BACKGROUND);
+}
+
+TEST_F(ChartTest, CoursesAndRadialsOfADamagedRouteFileAreNoAngle) {
+    // What random bytes loaded as a route give: no int16 holds these.
+    put_entry(0, 37.0, 122.0, "AAA", "V", -2.6e266);
+    put_entry(1, 37.5, 121.5, "BBB", "V", std::nan(""));
+    std::memcpy(route_wpt[1].ref_ident, "SFO  ", 5);
+    route_wpt[1].radial = 1e30f;
+    plot_item items[4];
+    ASSERT_EQ(chart_plot_items(items), 3);
+    for (int i : {0, 1, 2}) EXPECT_EQ(items[i].angle, 0) << i;
+    canvas c;
+    EXPECT_EQ(chart_draw_route(c), 0);
 }
 
 TEST_F(ChartTest, PointsAtOnePlaceOfOneKindAreDrawnOnce) {

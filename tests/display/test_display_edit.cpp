@@ -104,7 +104,7 @@ TEST_F(DisplayTest, RouteEditorMakesLegDirectOrKeepsIt) {
     EXPECT_EQ(route_page_key(KEY_INS), 1);
     EXPECT_EQ(via(2), "D->   ");
     EXPECT_EQ(cell(ROUTE_COLUMN, 2), "D->   ");
-    EXPECT_EQ(route_count, 26);  // no expansion, no recomputation
+    EXPECT_EQ(route_count, 27);  // no expansion, no recomputation
 }
 
 TEST_F(DisplayTest, RouteEditorRefusesKeysAndTheLastWaypoint) {

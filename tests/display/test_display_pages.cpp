@@ -34,9 +34,9 @@ TEST_F(DisplayTest, HeadersOfTheFivePages) {
 
 TEST_F(DisplayTest, RowsOfEveryPage) {
     build_route();
-    // 25 waypoints and one top of climb: the airports on the way are flown over, and the
-    // last leg is too short for a top of descent.
-    ASSERT_EQ(route_count, 26);
+    // 25 waypoints, a top of climb and a top of descent: the airports on the way are
+    // flown over, and the last leg is too short for the descent, which begins a leg earlier.
+    ASSERT_EQ(route_count, 27);
     struct {
         int page;
         int line;
@@ -195,7 +195,7 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
     EXPECT_EQ(line(14),
               "MISSION BAY VORTAC   117.80 N32 46 55.9 W117 13 31.5  62 D 6500 UNK 133.3/ 3.4");
     EXPECT_EQ(line(4),
-              "FILLMORE VORTAC      112.50 N34 21 24.1 W118 52 52.6  62 D 6500 UNK 123.6/129 ");
+              "VAN NUYS VOR-DME     113.10 N34 13 24.5 W118 29 30.0  62 D 6500 UNK 128.6/111 ");
     EXPECT_EQ(line(18),
               "San Diego Intl       <NONE> N32 44 00.8 W117 11 22.8   0 H   17               ");
 }

@@ -187,7 +187,7 @@ TEST_F(EntryTest, RnavPointDialog) {
     line("zzzzz");
     key_script({KEY_CTRL_Z});  // "Record not found", asked again
     line("sfo");
-    line("x");  // no number: refused
+    for (const char* refused : {"x", "400", "-5", "nan"}) line(refused);
     line("90");
     line("25");
     run_out();  // at the next prompt

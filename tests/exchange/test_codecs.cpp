@@ -132,6 +132,7 @@ TEST(ExchangeNames, CountryCodesAndCycles) {
     EXPECT_EQ(xc_airac_cycle("2020-01-01"), "1913");  // the last cycle of 2019
     EXPECT_EQ(xc_airac_cycle("2026-01-22"), "2601");
     EXPECT_EQ(xc_airac_cycle("2026/02/19"), "2602");
+    EXPECT_EQ(xc_airac_cycle("NASR 2026-02-19"), "2602");
     EXPECT_EQ(xc_airac_cycle("2026-03-18"), "2602");
     EXPECT_EQ(xc_airac_cycle(""), "");
     EXPECT_EQ(xc_airac_cycle("cycle 13"), "");
@@ -182,6 +183,15 @@ TEST(ExchangeFms, LinesTypesAndVia) {
     EXPECT_EQ(lines[3], "DEP SFO");
     EXPECT_EQ(lines[4], "DES SNS090020");
     EXPECT_EQ(lines[6].substr(0, 10), "3 SFO DRCT");
+
+    // An airport is on no airway: the point after it is flown to directly.
+    std::vector<waypoint> from_field = {
+        point("KSFO", "A  ", 37.6, -122.4), point("VTU", "VDH", 34.1, -119.0, "V27   "),
+        point("LAX", "VTH", 33.9, -118.4, "V107  "), point("KLAX", "A  ", 33.9, -118.4)};
+    lines = split(exported(XC_FMS, plan_of(from_field)), '\n');
+    ASSERT_EQ(lines.size(), 6u + 4u);
+    EXPECT_EQ(lines[7].substr(0, 10), "3 VTU DRCT");
+    EXPECT_EQ(lines[8].substr(0, 10), "3 LAX V107");
 }
 
 TEST(ExchangeIcao, RouteStrings) {
@@ -202,9 +212,20 @@ TEST(ExchangeIcao, RouteStrings) {
                                          point("*VR01", "VLH", 37.0, -121.0, VIA_DIRECT),
                                          point("XYZ", "VLH", 36.0, -120.0, "V25   ")};
     field_set(two_airways[4].ref_ident, "PXN");
+    std::vector<waypoint> filed = {
+        point("KSFO", "A  ", 37.6, -122.4), point("SFO", "VLH", 37.6, -122.4),
+        point("OSI", "VLH", 37.4, -122.3, "V25   "), point("PRB", "VTL", 35.7, -120.6, "V25   "),
+        point("KPRB", "A  ", 35.7, -120.6, VIA_DIRECT)};
+    std::vector<waypoint> via_field = {
+        point("KSFO", "A  ", 37.6, -122.4),          point("SFO", "VLH", 37.6, -122.4),
+        point("KOAK", "A  ", 37.7, -122.2),          point("VTU", "VDH", 34.1, -119.0, "V27   "),
+        point("LAX", "VTH", 33.9, -118.4, "V107  "), point("KLAX", "A  ", 33.9, -118.4)};
     const row rows[] = {
+        {"as a pilot files it", filed, 8500, "N0118A085 SFO V25 PRB DCT"},
+        {"an airport in mid-route is on no airway", via_field, 8500,
+         "N0118A085 SFO DCT KOAK DCT VTU V107 LAX DCT"},
         {"airway collapsed, top of climb left out, airports in items 13 and 16", sample, 6500,
-         "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020"},
+         "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020 DCT"},
         {"not from an airport", from_vor, 6500,
          "N0118A065 SFO V25 SAPID DCT MR DCT 3630N12100W DCT SNS060020"},
         {"airports only", airports, 6500, "N0118A065 DCT"},
@@ -218,6 +239,11 @@ TEST(ExchangeIcao, RouteStrings) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(exported(XC_ICAO, plan_of(r.route, r.altitude)), r.icao);
     }
+
+    // A VOR the pilot added to his database is known to no filing office: its position.
+    xc_plan own = plan_of(filed, 8500);
+    own.points[2].published = false;
+    EXPECT_EQ(exported(XC_ICAO, own), "N0118A085 SFO DCT 3724N12218W DCT PRB DCT");
 }
 
 // Children of an element, by local name, in order.
@@ -493,6 +519,15 @@ TEST(ExchangeImport, RefusalsWithTheirReasons) {
     std::string many = "<gpx><rte>";
     for (int i = 0; i < 101; ++i) many += "<rtept lat=\"37\" lon=\"-122\"/>";
     many += "</rte></gpx>";
+    // Entities nested ten deep, each ten of the one below: 10^10 characters, unless the
+    // parser refuses to expand them.
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY e0 \"ha\">";
+    for (int i = 1; i <= 10; ++i) {
+        laughs += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&e" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><gpx><wpt lat=\"1\" lon=\"2\"><name>&e10;</name></wpt></gpx>";
     std::string hundred = "<gpx><rte>";
     for (int i = 0; i < 100; ++i) hundred += "<rtept lat=\"37\" lon=\"-122\"/>";
     hundred += "</rte></gpx>";
@@ -506,6 +541,7 @@ TEST(ExchangeImport, RefusalsWithTheirReasons) {
         {"cut short", "<flight-plan><route>", "Not well-formed XML, line 1"},
         {"bad nesting", "<gpx>\n<rte></gpx>", "Not well-formed XML, line 2"},
         {"another document", "<kml/>", "Not a GPX or Garmin flight plan file"},
+        {"entities expanding past any size", laughs, "Not well-formed XML"},
         {"a route point naming no entry", fpl(entry("SFO", "37", "-122"), point("OAK")),
          "Route point OAK names no waypoint table entry"},
         {"a route point of another type",

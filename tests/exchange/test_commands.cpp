@@ -97,7 +97,7 @@ TEST_F(ExchangeCommand, IcaoStringIsWrittenAndShown) {
     EXPECT_THROW(export_flight_plan(), key_script_exhausted);  // the string stays shown
     const std::string icao =
         "N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT 3635N12120W DCT "
-        "SNS090020";
+        "SNS090020 DCT";
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.txt")), icao + "\n");
     std::string shown = screen();
     EXPECT_NE(shown.find("N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT"),
@@ -120,6 +120,15 @@ TEST_F(ExchangeCommand, ExportAsksBeforeReplacingAndStopsOnEsc) {
     key_script({' '});
     export_flight_plan();
     EXPECT_NE(read_file(dir.file("KSFOKSNS.gpx")), "old");
+
+    // A file of another case is the one asked about and replaced.
+    write_file(dir.file("KSFOKSNS.FMS"), "old");
+    key_script({'X', KEY_ENTER});
+    line("y");
+    key_script({' '});
+    export_flight_plan();
+    EXPECT_EQ(read_file(dir.file("KSFOKSNS.FMS")).substr(0, 2), "I\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("KSFOKSNS.fms")));
 
     key_script({KEY_ESC});
     export_flight_plan();
@@ -172,7 +181,8 @@ TEST_F(ExchangeCommand, ImportReplacesTheRouteWhenThePilotAgrees) {
     std::vector<std::string> names;
     for (int i = 0; i < route_count; ++i)
         if (!wpt_is_computed(route_wpt[i])) names.push_back(xc_point_name(route_wpt[i]));
-    EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "SFO", "OSI", "TOC", "SAPID", "MR", "BASEC",
+    // The exported top of climb is no point of the imported route: the log puts its own.
+    EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "SFO", "OSI", "SAPID", "MR", "BASEC",
                                                "3630N12100W", "3635N12120W", "SNS090020", "KSNS"}));
 }
 

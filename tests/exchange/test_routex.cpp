@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ TEST(Routex, ImportThenExportEveryFormat) {
             << r.out;
         EXPECT_FALSE(read_file(dir.file(out)).empty());
     }
-    EXPECT_EQ(read_file(dir.file("trip.icao")), "N0110VFR SFO DCT MR DCT 3630N12100W\n");
+    EXPECT_EQ(read_file(dir.file("trip.icao")), "N0110VFR SFO DCT MR DCT 3630N12100W DCT\n");
     // The Garmin identifier of "Home farm" is mended and said so.
     r = run("routex", dir.path(), {"export", "--format", "fpl", "TRIP.ROU", "-"}, "", SAMPLE);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -89,7 +90,7 @@ TEST(Routex, ImportThenExportEveryFormat) {
     r = run("routex", dir.path(), {"export", "--format", "icao", "TRIP.ROU", "-"}, "", SAMPLE);
     unsetenv("ALTITUDE");
     unsetenv("TAS");
-    EXPECT_EQ(r.out, "N0140A085 SFO DCT MR DCT 3630N12100W\n");
+    EXPECT_EQ(r.out, "N0140A085 SFO DCT MR DCT 3630N12100W DCT\n");
 }
 
 TEST(Routex, RefusalsWriteNothing) {
@@ -98,6 +99,8 @@ TEST(Routex, RefusalsWriteNothing) {
     write_file(dir.file("far.gpx"), "<gpx><wpt lat=\"37\" lon=\"-190\"><name>X</name></wpt></gpx>");
     write_file(dir.file("short.rou"), std::string("\x05\x00", 2));
     write_file(dir.file("KEEP.ROU"), "kept");
+    write_file(dir.file("huge.gpx"), "");
+    std::filesystem::resize_file(dir.file("huge.gpx"), XC_MAX_FILE_BYTES + 1);
     struct row {
         std::vector<std::string> args;
         std::string nav;
@@ -107,6 +110,10 @@ TEST(Routex, RefusalsWriteNothing) {
         {{"import", "bad.fpl", "KEEP.ROU"}, SAMPLE, 1, "bad.fpl: Not well-formed XML, line 1"},
         {{"import", "far.gpx", "KEEP.ROU"}, SAMPLE, 1, "Longitude out of range for X"},
         {{"import", "none.gpx", "KEEP.ROU"}, SAMPLE, 1, "Unable to open none.gpx"},
+        {{"import", "huge.gpx", "KEEP.ROU"},
+         SAMPLE,
+         1,
+         "Over 16 MB, too large for a flight plan: huge.gpx"},
         {{"import", "bad.fpl", "KEEP.ROU"}, dir.path() + "/nodb/", 1, "nodb/"},
         {{"export", "--format", "gpx", "short.rou", "out.gpx"}, SAMPLE, 1, "short.rou"},
         {{"export", "--format", "gpx", "absent.rou", "out.gpx"}, SAMPLE, 1, "absent.rou"},

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "geo/magvar.h"
 #include "planner/exchange/codecs.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
+#include "platform/clock.h"
 #include "tests/common/temp_dir.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/exchange/sample_route.h"
@@ -61,8 +63,9 @@ TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
 }
 
 // The imported route holds the database fixes as route entry puts them in, and the
-// planner's own points as lat/lon points under the names they went out with; exported
-// again it gives the same file names.
+// planner's own points as lat/lon points under the names they went out with; the tops of
+// climb and descent are the log's again, where they were, not points to fly to. Exported again it
+// gives the same file names.
 TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     build_sample_route();
     std::vector<std::string> names;
@@ -76,12 +79,23 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     std::strcpy(route_name, "OLD");
     ASSERT_EQ(xc_route_from_import(in), 0);
     EXPECT_STREQ(route_name, "");
+    int computed = 0;
+    for (int i = 0; i < before.count; ++i) computed += wpt_is_toc_tod(before.wpt[i]);
+    ASSERT_EQ(computed, 2);
+    ASSERT_EQ(route_count, before.count - computed);  // without the top of climb and descent
+    navlog_calculate();
     ASSERT_EQ(route_count, before.count);
     for (int i = 0; i < route_count; ++i) {
         SCOPED_TRACE(names[i]);
         const waypoint& was = before.wpt[i];
         const waypoint& now = route_wpt[i];
-        if (xc_point_kind(was) != XC_USER) {
+        if (wpt_is_toc_tod(was)) {
+            EXPECT_EQ(std::memcmp(now.ident, was.ident, IDENT_LEN), 0);
+            EXPECT_NEAR(now.lat / double(COORD_PER_DEGREE), was.lat / double(COORD_PER_DEGREE),
+                        DEGREE_TOLERANCE);
+            EXPECT_NEAR(now.lon / double(COORD_PER_DEGREE), was.lon / double(COORD_PER_DEGREE),
+                        DEGREE_TOLERANCE);
+        } else if (xc_point_kind(was) != XC_USER) {
             EXPECT_EQ(std::memcmp(now.ident, was.ident, IDENT_LEN), 0);
             EXPECT_EQ(std::memcmp(now.fac, was.fac, 3), 0);
             EXPECT_EQ(now.lat, was.lat);
@@ -94,6 +108,28 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
         }
         EXPECT_EQ(file_name(XC_FPL, i), names[i]);
     }
+}
+
+// A point at sea, beyond every VOR, takes the magnetic model's variation of the day: with
+// 0 its magnetic heading would be off by the whole 13 degrees of it.
+TEST_F(SampleRoute, ImportedPointAtSeaTakesTheModelsVariation) {
+    clock_fix(1780272000);  // 2026-06-01
+    const std::string gpx = R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><rte>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+<rtept lat="35.0" lon="-127.0"><name>Sea</name></rtept>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+</rte></gpx>
+)";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(gpx, xc_database_lookup, in)) << in.error;
+    ASSERT_EQ(xc_route_from_import(in), 0);
+    ASSERT_EQ(route_count, 3);
+    const waypoint& sea = route_wpt[1];
+    EXPECT_EQ(xc_field(sea.ident, IDENT_LEN), "-LTLN");
+    EXPECT_EQ(sea.ref_var, wmm_variation(sea.lat, sea.lon, decimal_year(clock_now())));
+    EXPECT_LE(sea.ref_var, -12);  // east, about 13 degrees
+    clock_fix(0);
 }
 
 // Comma-separated values of gpsbabel's unicsv output, a header line first.
@@ -177,7 +213,7 @@ TEST_F(SampleRoute, IcaoStringNamesOnlyWhatCanBeLookedUp) {
     ASSERT_TRUE(xc_export(XC_ICAO, xc_plan_of_route(), out)) << out.error;
     EXPECT_EQ(out.bytes,
               "N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT 3635N12120W DCT "
-              "SNS090020");
+              "SNS090020 DCT");
     std::vector<std::string> tokens = split(out.bytes, ' ');
     ASSERT_GE(tokens.size(), 2u);
     EXPECT_TRUE(std::regex_match(tokens[0], std::regex(R"(N\d{4}(A\d{3}|F\d{3}|VFR))")));

@@ -127,6 +127,22 @@ TEST_F(NavlogProfile, TopOfDescentFollowsTheGroundspeed) {
     EXPECT_NEAR(route_wpt[1].distance, 7200 / (500.0 * 60 / 120), 0.01);  // 28.8 nm
 }
 
+// A last leg shorter than the descent: the descent begins on the leg before, so far
+// before its end that the two legs take the descent's time.
+TEST_F(NavlogProfile, TopOfDescentOnAnEarlierLeg) {
+    operating_altitude = 8500;
+    make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 60, 0}, {"KCCC", 'A', 80, 300}});
+    navlog_calculate();
+    ASSERT_EQ(idents(), "AAA **TOD BBB KCCC ");
+    // 7200 ft at 500 ft/min take 14.4 minutes, 36 nm at 150 kt: 16 nm before BBB.
+    EXPECT_NEAR(route_wpt[1].distance, 16.0, 0.01);
+    EXPECT_NEAR(route_wpt[0].distance, 44.0, 0.01);
+    EXPECT_EQ(route_wpt[1].altitude, 8500);
+    // Two tops of descent never: recomputing gives the same points.
+    navlog_calculate();
+    EXPECT_EQ(idents(), "AAA **TOD BBB KCCC ");
+}
+
 struct no_descent_case {
     const char* label;
     std::vector<point> points;
@@ -145,11 +161,6 @@ TEST_F(NavlogProfile, WhereThereIsNoTopOfDescent) {
          1500,
          "AAA KBBB "},
         {"no cruise altitude", {{"KAAA", 'A', 0, 0}, {"KBBB", 'A', 90, 300}}, 0, "KAAA KBBB "},
-        // 7200 ft down need 36 nm: a 20 nm last leg goes down from its start.
-        {"a last leg shorter than the descent",
-         {{"AAA", 'V', 0, 0}, {"BBB", 'V', 60, 0}, {"KCCC", 'A', 80, 300}},
-         8500,
-         "AAA BBB KCCC "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -252,14 +252,15 @@ TEST(Nasr, PreferredRoutesThroughTheRouteFileCodec) {
     }
     EXPECT_EQ((std::set<std::string>{"KLAXKSAN.PL", "KSANKLAX.PL", "KSFOKLAX.PL"}), files);
 
-    // SFO-LAX L 1, "V27 VTU V299 SADDE V107 LAX" (SADDE is not in the excerpt).
+    // SFO-LAX L 1, "V27 VTU V299 SADDE V107 LAX" (SADDE is not in the excerpt, so no
+    // airway is known to lead from VTU to LAX: that leg is direct).
     std::vector<waypoint> route;
     ASSERT_EQ(RF_OK, route_file_load(im.out() + "/KSFOKLAX.PL", route));
     std::vector<std::string> ids;
     for (const waypoint& w : route) ids.push_back(FIELD(w.ident));
     EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}), ids);
     EXPECT_EQ("V27", FIELD(route[1].via));
-    EXPECT_EQ("V107", FIELD(route[2].via));
+    EXPECT_EQ("D->", FIELD(route[2].via));
     EXPECT_EQ("D->", FIELD(route[3].via));
     EXPECT_EQ('H', route[0].alt_mark);  // the airports at their elevation
     EXPECT_EQ(13, route[0].altitude);
@@ -578,6 +579,18 @@ TEST(Nasr, MissingFileOrColumnStopsTheImport) {
         EXPECT_NE(std::string::npos, run.output.find(c.message)) << c.what << ":\n" << run.output;
         EXPECT_EQ("old data", read_file(out.file("db/airfile.dat"))) << c.what;
     }
+}
+
+// What was written must also have been said: a report that the disk refuses fails.
+TEST(Nasr, ReportLostOnAFullDiskFails) {
+    temp_dir out{"nasr_full"};
+    int status = -1;
+    std::string said = test_common::shell_output(
+        shell_quote(std::string(ZELM_BIN_DIR) + "/navimport") + " --nasr " + shell_quote(NASR) +
+            " --out " + shell_quote(out.file("db")) + " 2>&1 >/dev/full",
+        status);
+    EXPECT_EQ(1, status) << said;
+    EXPECT_NE(std::string::npos, said.find("navimport: cannot write the standard output")) << said;
 }
 
 TEST(Nasr, AllAirportsTakesPrivateFieldsHeliportsAndSeaplaneBases) {

@@ -1,11 +1,14 @@
 // The planner on a database imported from the NASR fixture: F6 KSFO KLAX offers the
-// FAA's preferred route that navimport wrote, and taking it loads that route.
+// FAA's preferred route that navimport wrote, and taking it loads that route; the route
+// exported names the cycle and the ICAO region the subscription gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "navimport_fixture.h"
+#include "planner/exchange/exchange.h"
+#include "planner/exchange/exchange_route.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
@@ -59,6 +62,39 @@ TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
     EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}),
               test_common::route_idents());
     EXPECT_EQ(6500, route_wpt[1].altitude);  // the cruise altitude, applied on loading
+}
+
+// The version record reads "V3.3.0 NASR 2026-02-19": AIRAC cycle 2602 took effect that
+// day. The records' state CA is the Garmin region K2.
+TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
+    for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
+    enter_new_route();
+    xc_plan plan = xc_plan_of_route();
+    EXPECT_EQ("2602", plan.cycle);
+    xc_output fms, fpl;
+    ASSERT_TRUE(xc_export(XC_FMS, plan, fms)) << fms.error;
+    EXPECT_NE(std::string::npos, fms.bytes.find("\nCYCLE 2602\n")) << fms.bytes;
+    ASSERT_TRUE(xc_export(XC_FPL, plan, fpl)) << fpl.error;
+    EXPECT_NE(std::string::npos, fpl.bytes.find("<identifier>KSFO</identifier>\n"
+                                                "      <type>AIRPORT</type>\n"
+                                                "      <country-code>K2</country-code>"))
+        << fpl.bytes;
+}
+
+// Two NDBs are SB, in California and in Indiana. Each exported point takes the state of
+// the record at its position, also when its record pointer is the one a look-up by name
+// gives (as after loading a route file).
+TEST_F(NasrPlanner, SharedIdentifierTakesTheStateOfTheRecordAtThePoint) {
+    std::vector<xc_candidate> sb = xc_database_lookup("SB   ");
+    ASSERT_EQ(2u, sb.size());
+    ASSERT_NE(std::string(sb[0].rec.state, 2), std::string(sb[1].rec.state, 2));
+    route_reset();
+    for (const xc_candidate& c : sb) ASSERT_EQ(0, route_insert_fix(c.rec, route_count - 1, c.ptr));
+    for (int i = 0; i < route_count; ++i) route_side[i].rec_ptr = -1;
+    xc_plan plan = xc_plan_of_route();
+    ASSERT_EQ(2u, plan.points.size());
+    for (size_t i = 0; i < sb.size(); ++i)
+        EXPECT_EQ(std::string(sb[i].rec.state, 2), std::string(plan.points[i].state, 2)) << i;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -109,6 +111,50 @@ TEST_F(PrintPlanTest, PrinterGetsTheLogAndAFailingCommandIsReported) {
     setenv("PRINTER", "exit 1", 1);
     EXPECT_EQ(box_after(print_flight_plan), "Printer command failed--nothing printed");
     unsetenv("PRINTER");
+}
+
+TEST_F(PrintPlanTest, WhatThePrinterCommandSaysStaysOffTheScreen) {
+    // The planner's screen is its standard output; the command's words would land on it.
+    test_common::temp_dir dir("print");
+    std::string screen = dir.file("screen"), out = dir.file("printed");
+    std::fflush(nullptr);
+    int saved_out = dup(1), saved_err = dup(2);
+    FILE* capture = std::fopen(screen.c_str(), "w");
+    ASSERT_TRUE(capture && saved_out >= 0 && saved_err >= 0);
+    dup2(fileno(capture), 1);
+    dup2(fileno(capture), 2);
+    struct {
+        std::string command;
+        std::string result;
+    } cases[] = {
+        {"echo request id is lp-7; echo lp: warning >&2; cat > " + out, ""},
+        {dir.file("no-such-printer"), "Printer command failed--nothing printed"},
+    };
+    for (const auto& c : cases) {
+        setenv("PRINTER", c.command.c_str(), 1);
+        EXPECT_EQ(print_to_printer("log\n"), c.result) << c.command;
+    }
+    unsetenv("PRINTER");
+    std::fflush(nullptr);
+    dup2(saved_out, 1);
+    dup2(saved_err, 2);
+    close(saved_out);
+    close(saved_err);
+    std::fclose(capture);
+    EXPECT_EQ(read_file(screen), "");
+    EXPECT_EQ(read_file(out), "log\n");
+}
+
+TEST_F(PrintPlanTest, DistanceToGoIsZeroAtTheDestination) {
+    // Subtracting this route's legs one by one from their sum leaves a little below 0.
+    lines({"KSFO", "SFO", "V25", "PRB", "SNS090025", "KSNS", ""});
+    enter_new_route();
+    std::vector<std::string> got = split(print_plan_text(0));
+    auto last = std::find_if(got.rbegin(), got.rend(), [](const std::string& l) {
+        return l.find(" ____ ____") != std::string::npos;
+    });
+    ASSERT_NE(last, got.rend());
+    EXPECT_NE(last->find(" VTH        0.0      9900 ____ ____"), std::string::npos) << *last;
 }
 
 TEST_F(PrintPlanTest, PlanToFileReplacesPrintlogAndReportsAFileItCannotWrite) {

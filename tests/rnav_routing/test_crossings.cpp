@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "geo/geodesy.h"
+#include "geo/magvar.h"
 #include "navdb/record.h"
 #include "planner/routing/crossings.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
+#include "platform/clock.h"
 #include "tests/common/route_idents.h"
 
 namespace {
 
 constexpr double DEG = COORD_PER_DEGREE;
+constexpr std::time_t DAY = 1782864000;  // 2026-07-01 00:00 UTC
 
 // A route of two user points at (lat, lon) in degrees, longitude west positive.
 void leg(double lat1, double lon1, double lat2, double lon2) {
@@ -30,6 +33,7 @@ void leg(double lat1, double lon1, double lat2, double lon2) {
         std::memcpy(w.via, k == 0 ? "D->   " : "V16   ", 6);
         w.lat = int32_t((k == 0 ? lat1 : lat2) * DEG);
         w.lon = int32_t((k == 0 ? lon1 : lon2) * DEG);
+        w.mea = k == 0 ? 0 : 45;  // the MEA of the airway leg into the second point
     }
     route_recompute_legs();
 }
@@ -58,8 +62,12 @@ class Crossings : public ::testing::TestWithParam<crossing_case> {
     void SetUp() override {
         config_reset();
         route_reset();
+        clock_fix(DAY);
     }
-    void TearDown() override { route_reset(); }
+    void TearDown() override {
+        route_reset();
+        clock_fix(0);
+    }
 };
 
 TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
@@ -86,6 +94,9 @@ TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
         EXPECT_EQ(std::string(w.fac, 3), "UX ");
         EXPECT_EQ(std::string(w.name, 20), "Longitudinal xing   ");
         EXPECT_EQ(std::string(w.via, 6), "V16   ");
+        EXPECT_EQ(w.mea, 45);  // every part of the leg keeps the leg's MEA
+        // No database, so no reference VOR: the magnetic model's variation of the day.
+        EXPECT_EQ(w.ref_var, wmm_variation(w.lat, w.lon, decimal_year(DAY)));
         EXPECT_EQ(w.altitude, 7000);
         EXPECT_EQ(w.alt_mark, 'D');
         EXPECT_EQ(w.lon % (step % COORD_PER_DEGREE == 0 ? step : 1), 0);
@@ -93,6 +104,7 @@ TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
         EXPECT_LE(w.lon, 180 * COORD_PER_DEGREE);
     }
     EXPECT_EQ(std::string(route_wpt[route_count - 1].via, 6), "V16   ");
+    EXPECT_EQ(route_wpt[route_count - 1].mea, 45);
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, Crossings, ::testing::ValuesIn(CASES),

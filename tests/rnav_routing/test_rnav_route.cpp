@@ -12,6 +12,7 @@
 #include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
+#include "planner/commands/route_update.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
@@ -145,6 +146,17 @@ TEST_F(RnavRouting, LegOverAVorGetsTheVorItself) {
     EXPECT_EQ(w.lon, bty.lon);
     EXPECT_EQ(std::memcmp(w.fac, bty.fac, 3), 0);
     EXPECT_DOUBLE_EQ(w.range, service_range(0, bty.fac, 12000));
+
+    // "Update route" refreshes the point from its VOR: no failed look-up waits for a
+    // key (an empty key script would throw), and the point stays Beatty's.
+    key_script_reset();
+    EXPECT_NO_THROW(route_update());
+    const waypoint& after = route_wpt[1];
+    EXPECT_EQ(std::string(after.ident, 5), "*VR52");
+    EXPECT_EQ(std::string(after.ref_ident, 5), std::string(bty.ident, 5));
+    EXPECT_EQ(std::string(after.name, 20), std::string(bty.name, 20));
+    EXPECT_EQ(after.lat, bty.lat);
+    EXPECT_EQ(after.lon, bty.lon);
 }
 
 TEST_F(RnavRouting, ShortLegsStayAsTheyAre) {

@@ -59,20 +59,22 @@ TEST_F(SampleRouteTest, SanFranciscoToSacramento) {
     EXPECT_EQ(route_wpt[1].ref_dist, 0.0f);  // VORs are their own reference
 
     navlog_compute();
-    // The climb from the short first legs ends between OAK and SAC; the log adds up.
-    int tocs = 0;
+    // The climb from the short first legs ends between OAK and SAC, and the descent into
+    // Sacramento begins before SAC; the log adds up.
+    int computed = 0;
     uint32_t eta = 0;
     double fuel = aircraft.runup_fuel;
     for (int i = 0; i + 1 < route_count; ++i) {
-        if (wpt_is_computed(route_wpt[i])) ++tocs;
+        if (wpt_is_computed(route_wpt[i])) ++computed;
         EXPECT_FALSE(navlog_leg_unflyable(i));
         eta += route_wpt[i].ete;
         EXPECT_EQ(route_wpt[i + 1].eta, eta);
         fuel += route_wpt[i + 1].fuel;
         EXPECT_NEAR(route_side[i + 1].total_fuel, fuel, 1e-3);
     }
-    EXPECT_EQ(tocs, 1);
-    EXPECT_EQ(text(route_wpt[4].ident, 5), "SAC  ");  // OAK, **TOC, SAC
+    EXPECT_EQ(computed, 2);
+    EXPECT_EQ(text(route_wpt[4].ident, 5), "**TOD");  // OAK, **TOC, **TOD, SAC
+    EXPECT_EQ(text(route_wpt[5].ident, 5), "SAC  ");
     // About 75 nm at 118 kt and a little slower in the climb: 40 minutes or so.
     EXPECT_GT(eta, 35u * 60);
     EXPECT_LT(eta, 45u * 60);

@@ -129,4 +129,20 @@ TEST_F(AirwayTest, StripRouteRemovesInsertedEntriesOnly) {
     EXPECT_LT(route_cursor, route_count);
 }
 
+// A chain of two airways stripped to one leg: the leg becomes direct and carries the
+// highest MEA of every segment it replaces, not only of the last airway's; the pilot's
+// next leg keeps its own.
+TEST_F(AirwayTest, StrippedChainOfTwoAirwaysKeepsItsHighestMea) {
+    put("AAA", "VTH", 0, 0, false, "D->", 0);
+    put("XONE", "I  ", 20, 0, true, "V25", 60);
+    put("XTWO", "I  ", 40, 0, true, "V137", 50);
+    put("BBB", "VTH", 60, 0, false, "V137", 30);
+    put("CCC", "VTH", 80, 0, false, "D->", 0);
+    awy_strip_inserted();
+    EXPECT_EQ(idents(), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
+    EXPECT_EQ(via(1), "D->   ");
+    EXPECT_EQ(route_wpt[1].mea, 60);
+    EXPECT_EQ(route_wpt[2].mea, 0);
+}
+
 }  // namespace

@@ -100,6 +100,20 @@ TEST_F(RoutingCommands, VertexTableTooSmallIsAnErrorNotAnEnd) {
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
 }
 
+TEST_F(RoutingCommands, VertexTableFullOnTheWayIsSaidWhenNoChainIsFound) {
+    route_of({"SFO", "SNS"});
+    // Room for the navaids of the box and nothing more: every airway fix is refused.
+    std::vector<vor_vertex> vertices(VOR_MAX_VERTICES);
+    std::vector<int16_t> map(AWY_PTS_ENTRIES);
+    vor_route_state s;
+    s.tables = {vertices.data(), VOR_MAX_VERTICES, map.data()};
+    ASSERT_EQ(vor_route_load(s, 0, operating_altitude), VOR_OK);
+    far_set_free(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE + uint32_t(s.count) * sizeof(vor_vertex) +
+                 sizeof(vor_vertex) / 2);
+    EXPECT_EQ(box_after(vor_routing_command), VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+    EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
+}
+
 TEST_F(RoutingCommands, F5TableMessagesLeaveTheRoute) {
     struct {
         int16_t size;

@@ -14,14 +14,16 @@ namespace sample_routes {
 namespace {
 
 // Over Watsonville to Salinas: the airport on the way does not end the climb, which
-// ends 15 nm out of San Carlos; 34 minutes and 6.9 gallons.
+// ends 15 nm out of San Carlos, and the descent to Salinas begins before Watsonville;
+// 34 minutes and 6.9 gallons.
 TEST_F(SampleRoute, AirportOnTheWayIsFlownOver) {
     fly({"KSQL", "KWVI", "KSNS"});
     EXPECT_EQ(ident(1), "**TOC");
-    EXPECT_EQ(ident(2), "KWVI ");
+    EXPECT_EQ(ident(2), "**TOD");
+    EXPECT_EQ(ident(3), "KWVI ");
     EXPECT_NEAR(route_wpt[0].distance, 15.2, 0.1);  // 6495 ft at 430 ft/nm
-    EXPECT_EQ(route_wpt[1].tas_mark, 'D');          // cruise from the top of climb on
-    EXPECT_EQ(route_wpt[2].tas_mark, 'D');
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(route_wpt[i].tas_mark, 'D') << i;  // cruise speed from the top of climb on
     EXPECT_NEAR(total_time(), 34 * 60, 60);
     EXPECT_NEAR(total_fuel(), 6.9, 0.05);
 }
@@ -74,8 +76,10 @@ TEST_F(SampleRoute, StrippedLegKeepsTheHighestMea) {
     EXPECT_GT(highest, route_wpt[sac].mea);  // the last segment is not the highest
     awy_strip_inserted_points();
     navlog_calculate();
+    // Only the log's own points remain between OAK and SAC.
     const int stripped = find("SAC  ");
-    ASSERT_EQ(stripped, find("OAK  ") + 1 + (ident(2) == "**TOC"));
+    for (int i = find("OAK  ") + 1; i < stripped; ++i)
+        EXPECT_TRUE(wpt_is_computed(route_wpt[i])) << ident(i);
     EXPECT_EQ(route_wpt[stripped].mea, highest);
     EXPECT_EQ(std::string(route_wpt[stripped].via, 6), "V6    ");
     awy_reset();

@@ -134,20 +134,23 @@ int main(int argc, char** argv) {
                 "unfinished; the old database is back\n",
                 out.c_str());
         }
-        if (!nasr.empty()) return import_nasr(nasr, out, routes_dir, options);
-        std::printf("navimport: reading %s\n", xplane.c_str());
-        xp_data data = xp_read_dir(xplane);
-        std::vector<wxl_station> wxl;
-        if (!wxl_path.empty()) {
-            std::printf("navimport: reading %s\n", wxl_path.c_str());
-            wxl = wxl_read(wxl_path);
+        if (!nasr.empty()) {
+            if (import_nasr(nasr, out, routes_dir, options) != 0) return 1;
+        } else {
+            std::printf("navimport: reading %s\n", xplane.c_str());
+            xp_data data = xp_read_dir(xplane);
+            std::vector<wxl_station> wxl;
+            if (!wxl_path.empty()) {
+                std::printf("navimport: reading %s\n", wxl_path.c_str());
+                wxl = wxl_read(wxl_path);
+            }
+            import_result result = import_build(data, wxl_path.empty() ? nullptr : &wxl, options);
+            print_counts(result.counts);
+            if (!fits(result)) return 1;
+            output_write(result, out);
+            std::printf("navimport: wrote %s (data cycle %s)\n", out.c_str(),
+                        data.cycle.empty() ? "unknown" : data.cycle.c_str());
         }
-        import_result result = import_build(data, wxl_path.empty() ? nullptr : &wxl, options);
-        print_counts(result.counts);
-        if (!fits(result)) return 1;
-        output_write(result, out);
-        std::printf("navimport: wrote %s (data cycle %s)\n", out.c_str(),
-                    data.cycle.empty() ? "unknown" : data.cycle.c_str());
     } catch (const std::exception& e) {  // import_failure and the library's failures alike
         std::fflush(stdout);
         std::fprintf(stderr, "navimport: %s\n", e.what());

@@ -629,6 +629,9 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
         std::vector<route_point> named{*origin};
         std::string airway;
         bool leaves_box = false;
+        // A point left out takes its two legs with it: the next point is flown to
+        // directly, as no airway is known to join it to the point before.
+        bool after_left_out = false;
         for (const nasr_pfr_seg& s : r.segs) {
             if (s.type == "AIRWAY") {
                 airway = upper(s.value);
@@ -651,18 +654,20 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
                 }
                 ++left_out;
                 st.note(file, s.line, label + ": " + s.value + " is in no row; left out");
+                after_left_out = true;
                 continue;
             }
             route_point p = rb.of_ref(*ref);
-            p.via = airway.size() <= size_t(AWY_NAME_LEN) ? airway : "";
+            p.via = airway.size() <= size_t(AWY_NAME_LEN) && !after_left_out ? airway : "";
             airway.clear();
+            after_left_out = false;
             if (p.ptr != named.back().ptr) named.push_back(p);
         }
         if (leaves_box) {
             ++outside;
             continue;
         }
-        dest->via = airway.size() <= size_t(AWY_NAME_LEN) ? airway : "";
+        dest->via = airway.size() <= size_t(AWY_NAME_LEN) && !after_left_out ? airway : "";
         if (dest->ptr != named.back().ptr) named.push_back(*dest);
         // Legs along an airway become its fixes.
         std::vector<route_point> points{named.front()};

@@ -158,12 +158,12 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
     int user = 0;
     for (const xc_import_point& p : in.points) {
-        if (p.found) continue;
+        if (p.found || p.computed) continue;
         ++user;
         std::printf("routex: %s taken as a lat/lon point\n", cp437_to_utf8(p.name).c_str());
     }
     std::printf("routex: wrote %s (%s, %d as lat/lon points)\n", route_path.c_str(),
-                points(in.points.size()).c_str(), user);
+                points(static_cast<std::size_t>(route_count)).c_str(), user);
     return 0;
 }
 
