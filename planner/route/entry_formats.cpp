@@ -33,7 +33,8 @@ bool plain_number(const std::string& word, double& value) {
 }
 
 // Reads "[skip][negative] degrees [minutes [seconds]]" with '/' as a separator.
-// Degrees lie within 0 .. max_degrees, minutes and seconds within 0 .. 60.
+// Degrees lie within 0 .. max_degrees, minutes and seconds within 0 .. 60, and the whole
+// angle within max_degrees: N90 30 would lie beyond the pole, W180 30 beyond the date line.
 int parse_angle(const char* text, char skip, char negative, double max_degrees, int32_t& value) {
     while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
     if (*text == '\0') return 1;
@@ -63,6 +64,7 @@ int parse_angle(const char* text, char skip, char negative, double max_degrees, 
     if (!(degrees >= 0 && degrees <= max_degrees)) return 1;
     if (!(minutes >= 0 && minutes <= 60) || !(seconds >= 0 && seconds <= 60)) return 1;
     double v = std::trunc(degrees * COORD_PER_DEGREE + minutes * 60000.0 + seconds * 1000.0);
+    if (v > max_degrees * COORD_PER_DEGREE) return 1;
     value = static_cast<int32_t>(negate ? -v : v);
     return 0;
 }
