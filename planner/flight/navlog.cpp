@@ -161,6 +161,21 @@ double seconds_after(int i) {
     return seconds;
 }
 
+// The point at the end of leg i, flown going down for `seconds`, is reached that much
+// lower, never below the floor; like a point in the climb it is marked 'C' until the
+// next calculation. A fixed altitude ('H', the destination's field) is not changed.
+void descend_to_next(int i, double seconds) {
+    uint16_t floor = 0;
+    if (!descent_floor(floor) || flight_altitude <= floor) return;
+    const double lower = flight_altitude - seconds / 60.0 * NAVLOG_DESCENT_RATE;
+    flight_altitude = uint16_t(std::max(double(floor), std::trunc(lower)));
+    waypoint& next = route_wpt[i + 1];
+    if (next.alt_mark != 'H') {
+        next.altitude = flight_altitude;
+        next.alt_mark = 'C';
+    }
+}
+
 }  // namespace
 
 int16_t leg_wind_dir(int i) {
@@ -202,6 +217,8 @@ void cruise_leg(int i) {
     // where that descent must begin, on the leg where the time still to fly first falls
     // below the time the descent takes.
     uint16_t floor = 0;
+    // Whether this leg goes down from its start: the descent began before it.
+    bool down_from_start = descending;
     if (!descending && descent_floor(floor) && flight_altitude > floor) {
         const double descent = (flight_altitude - floor) / NAVLOG_DESCENT_RATE * 60.0;
         const double after = ends_at_destination(i) ? 0.0 : seconds_after(i);
@@ -213,9 +230,12 @@ void cruise_leg(int i) {
                               : w.distance;
             if (down < w.distance && route_count < ROUTE_CAPACITY)
                 insert_computed(i, w.distance - down, flight_altitude, "**TOD", "*TD");
+            else
+                down_from_start = true;
         }
     }
     double seconds = store_leg_time(i, groundspeed);
+    if (down_from_start && seconds >= 0.0) descend_to_next(i, seconds);
     store_leg_fuel(i, seconds >= 0.0 ? seconds / 3600.0 * cruise_fuel_burn : 0.0, wca);
 }
 
@@ -243,21 +263,26 @@ void climb_leg(int i) {
         gradient = rate * 60.0 / groundspeed;
         reachable = length * gradient;
     }
-    // The last leg must leave room to go down again: where the climb and the descent to
-    // the destination meet before the cruise altitude, that meeting point is the top.
+    // The flight must leave room to go down again: where the climb meets the descent to
+    // the destination before the cruise altitude, that meeting point is the top. The
+    // descent line rises from the floor at the destination by the descent rate for every
+    // second still to fly at cruise speed, over the legs after this one too.
     uint16_t floor = 0;
     double top_at = gradient > 0.0 ? needed / gradient : 0.0;
     uint16_t top = target;
     bool peak = false;
-    if (gradient > 0.0 && ends_at_destination(i) && descent_floor(floor)) {
-        double down_gradient = descent_gradient(cruise_groundspeed(i, wind));
-        double down =
-            down_gradient > 0.0 && target > floor ? (target - floor) / down_gradient : 0.0;
-        if (down_gradient > 0.0 && top_at + down > length) {
-            double x = (double(floor) - here + down_gradient * length) / (gradient + down_gradient);
-            peak = true;
-            top_at = std::clamp(x, 0.0, length);
-            top = uint16_t(std::trunc(here + gradient * top_at));
+    if (gradient > 0.0 && descent_floor(floor)) {
+        const double after = ends_at_destination(i) ? 0.0 : seconds_after(i);
+        const double down_gradient = descent_gradient(cruise_groundspeed(i, wind));
+        if (after >= 0.0 && down_gradient > 0.0) {
+            // The highest altitude at the end of this leg the descent still comes down from.
+            const double ceiling = floor + after / 60.0 * NAVLOG_DESCENT_RATE;
+            const double x = (ceiling - here + down_gradient * length) / (gradient + down_gradient);
+            if (x < top_at && x < length) {
+                peak = true;
+                top_at = std::max(x, 0.0);
+                top = uint16_t(std::trunc(here + gradient * top_at));
+            }
         }
     }
     if (peak && top_at <= 0.0) {
@@ -269,8 +294,11 @@ void climb_leg(int i) {
     if (peak) {
         descending = true;
         flight_altitude = top;
-        if (top_at > 0.0 && top_at < length && route_count < ROUTE_CAPACITY)
+        if (top_at > 0.0 && top_at < length && route_count < ROUTE_CAPACITY) {
             insert_computed(i, top_at, top, "**TOC", "*TC");
+            // Below the cruise altitude: the top is reached climbing.
+            route_wpt[i + 1].alt_mark = 'C';
+        }
     } else if (reachable < needed) {
         waypoint& next = route_wpt[i + 1];
         flight_altitude = uint16_t(std::trunc(here + reachable));

@@ -192,8 +192,9 @@ TEST_F(DisplayTest, VerboseModeShowsNineWaypointsOfTwoLines) {
     route_page_key(KEY_PGDN);
     EXPECT_EQ(route_cursor, route_count - 1);
     EXPECT_EQ(route_screen_line, 8);
+    // Mission Bay is passed going down, 10.4 nm out from 1017 ft at 110 kt.
     EXPECT_EQ(line(14),
-              "MISSION BAY VORTAC   117.80 N32 46 55.9 W117 13 31.5  62 D 6500 UNK 133.3/ 3.4");
+              "MISSION BAY VORTAC   117.80 N32 46 55.9 W117 13 31.5  62 C 3841 UNK 133.3/ 3.4");
     EXPECT_EQ(line(4),
               "VAN NUYS VOR-DME     113.10 N34 13 24.5 W118 29 30.0  62 D 6500 UNK 128.6/111 ");
     EXPECT_EQ(line(18),

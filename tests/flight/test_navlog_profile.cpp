@@ -138,6 +138,9 @@ TEST_F(NavlogProfile, TopOfDescentOnAnEarlierLeg) {
     EXPECT_NEAR(route_wpt[1].distance, 16.0, 0.01);
     EXPECT_NEAR(route_wpt[0].distance, 44.0, 0.01);
     EXPECT_EQ(route_wpt[1].altitude, 8500);
+    // BBB is passed going down: 16 nm at 200 ft/nm below the cruise altitude.
+    EXPECT_EQ(route_wpt[2].alt_mark, 'C');
+    EXPECT_NEAR(route_wpt[2].altitude, 8500 - 16 * DESCENT_GRADIENT, 1.0);
     // Two tops of descent never: recomputing gives the same points.
     navlog_calculate();
     EXPECT_EQ(idents(), "AAA **TOD BBB KCCC ");
@@ -189,6 +192,45 @@ TEST_F(NavlogProfile, ShortFlightPeaksBelowTheCruiseAltitude) {
     navlog_calculate();
     EXPECT_EQ(idents(), "KAAA KBBB ");
     EXPECT_EQ(route_wpt[0].tas_mark, 'D');
+}
+
+// Points on the way do not move the top: the climb meets the descent where it would on
+// the direct flight, also when that lies on a leg before the last or the climb has
+// already passed a point.
+TEST_F(NavlogProfile, PeakBelowTheCruiseAltitudeOnAnEarlierLeg) {
+    const double x = (1300 - 500 + DESCENT_GRADIENT * 30) / (CLIMB_GRADIENT + DESCENT_GRADIENT);
+    struct peak_case {
+        const char* label;
+        std::vector<point> points;
+        const char* idents;
+        int toc;  // index of the top of climb
+    };
+    const peak_case cases[] = {
+        {"a VOR after the top",
+         {{"KAAA", 'A', 0, 500}, {"BBB", 'V', 25, 0}, {"KCCC", 'A', 30, 300}},
+         "KAAA **TOC BBB KCCC ",
+         1},
+        {"a fix in the climb and a VOR after the top",
+         {{"KAAA", 'A', 0, 500}, {"FIX", 'I', 5, 0}, {"BBB", 'V', 25, 0}, {"KCCC", 'A', 30, 300}},
+         "KAAA FIX **TOC BBB KCCC ",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        make_route(c.points);
+        navlog_calculate();
+        ASSERT_EQ(idents(), c.idents);
+        double along = 0;
+        for (int i = 0; i < c.toc; ++i) along += route_wpt[i].distance;
+        EXPECT_NEAR(along, x, 0.01);
+        EXPECT_NEAR(route_wpt[c.toc].altitude, 500 + CLIMB_GRADIENT * x, 1.0);
+        EXPECT_EQ(route_wpt[c.toc].tas_mark, 'D');
+        EXPECT_EQ(route_wpt[c.toc].alt_mark, 'C');
+        // BBB lies on the descent line, 5 nm out from 1300 ft.
+        EXPECT_EQ(route_wpt[c.toc + 1].alt_mark, 'C');
+        EXPECT_NEAR(route_wpt[c.toc + 1].altitude, 1300 + 5 * DESCENT_GRADIENT, 2.0);
+        EXPECT_EQ(route_wpt[route_count - 1].altitude, 300);
+    }
 }
 
 }  // namespace
