@@ -45,9 +45,9 @@ void set_entry_text(char* text, const char* value) {
     std::snprintf(text, ENTRY_TEXT_LEN + 1, "%-10s", value);
 }
 
-// True when the fix with this identifier lies on the airway.
-bool on_airway(const char* airway, const char* ident) {
-    return awy_fix_node(airway, ident) != 0;
+// True when route point a lies on the airway.
+bool on_airway(const char* airway, int a) {
+    return awy_point_node(airway, a) != 0;
 }
 
 // Expands the leg a -> a + 1 along the pending airway; reports what the expansion could
@@ -150,7 +150,8 @@ int16_t airway_crossing(const char* airway1, const char* airway2) {
     for (int32_t k = header + 1; k <= AWY_MAX_NODES; ++k) {
         if (!awy_read_node(node, k) || node.is_header()) return 0;
         nav_record fix;
-        if (ap_read_ptr(fix, node.ptr) == 0 && on_airway(airway2, fix.ident)) return node.ptr;
+        if (ap_read_ptr(fix, node.ptr) == 0 && awy_fix_node_of(airway2, node.ptr) != 0)
+            return node.ptr;
         if (node.is_last()) return 0;
     }
     return 0;
@@ -178,7 +179,7 @@ int16_t route_entry_step(int a, int16_t& state) {
             case ENTRY_FIX_OR_AIRWAY:
                 r = classify_entry(a, text, entry_read(a, "Fix or airway:", text));
                 if (r == ENTRY_AIRWAY) {
-                    if (on_airway(text, route_wpt[a].ident)) {
+                    if (on_airway(text, a)) {
                         set_pending(text);
                         state = ENTRY_AIRWAY_FIX;
                     } else {
@@ -210,7 +211,7 @@ int16_t route_entry_step(int a, int16_t& state) {
                     }
                 } else if (r == ENTRY_ON_AIRWAY || r == ENTRY_OFF_AIRWAY) {
                     // The fix chosen may have a longer identifier than the text typed.
-                    if (!on_airway(pending_airway, route_wpt[a + 1].ident)) {
+                    if (!on_airway(pending_airway, a + 1)) {
                         std::snprintf(message, sizeof message, "Fix %5.5s not on airway %s", text,
                                       pending_airway);
                         entry_error(message);

@@ -2,7 +2,9 @@
 #include "planner/route/route_files.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "navdb/navdb.h"
@@ -35,6 +37,42 @@ std::string upper(std::string s) {
     return s;
 }
 
+bool same_fix(const nav_record& rec, const waypoint& w) {
+    return std::memcmp(rec.ident, w.ident, 5) == 0 && rec.lat == w.lat && rec.lon == w.lon &&
+           rec.status != 'd';
+}
+
+// The record pointer of a loaded waypoint: the record of its identifier at its position,
+// since identifiers repeat in a large database (an NDB and a VORTAC both "ERI") and the
+// airways and the route update must meet the one the route was made with. The first
+// record of the identifier when none lies there (the database changed since), -1 when
+// the identifier is unknown.
+int16_t loaded_record_pointer(const waypoint& w) {
+    nav_record rec;
+    if (ap_find(rec, w.ident) != AP_FOUND) return -1;
+    const int16_t first = ap_current_ptr();
+    if (same_fix(rec, w)) return first;
+    if (std::strchr("IWXPB", w.fac[0]) != nullptr && w.fac[0] != '\0') {
+        if (ap_seek_int(0) != 0) return first;
+        while (ap_next_int(rec) == AP_NEXT_OK)
+            if (same_fix(rec, w)) return ap_current_ptr();
+        return first;
+    }
+    // The pre-filter table holds each record's type and position to the hundredth of a
+    // degree: only records that pass it are read.
+    const std::span<const id1_entry> id1 = ap_id1();
+    const int32_t lat = w.lat / 36000;
+    const int32_t lon = w.lon / 36000;
+    for (std::size_t k = 0; k < id1.size(); ++k) {
+        const id1_entry& e = id1[k];
+        if (e.fac[0] != w.fac[0] || std::abs(e.lat - lat) > 1 || std::abs(e.lon - lon) > 1)
+            continue;
+        if (ap_seek_nav(int32_t(k)) == 0 && ap_next_nav(rec) == AP_NEXT_OK && same_fix(rec, w))
+            return ap_current_ptr();
+    }
+    return first;
+}
+
 // Puts a decoded route into the table and rebuilds what the file does not hold.
 void install_route(const std::vector<waypoint>& wpts) {
     route_count = int16_t(wpts.size());
@@ -49,8 +87,7 @@ void install_route(const std::vector<waypoint>& wpts) {
         s.flags &= uint8_t(~SIDE_INSERTED);
         fuel += route_wpt[i].fuel;
         s.total_fuel = fuel;
-        nav_record rec;
-        s.rec_ptr = ap_find(rec, route_wpt[i].ident) == AP_FOUND ? ap_current_ptr() : int16_t(-1);
+        s.rec_ptr = loaded_record_pointer(route_wpt[i]);
     }
     ap_restore_positions(saved);
     for (int i = route_count; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);

@@ -12,6 +12,7 @@
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
+#include "planner/state/route_table.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 
@@ -134,11 +135,8 @@ int16_t awy_find(const char name[AWY_NAME_LEN]) {
     return 0;
 }
 
-int16_t awy_fix_node(const char name[AWY_NAME_LEN], const char ident[5]) {
-    nav_record rec{};
-    int found = ap_find(rec, ident);
-    if (found != AP_FOUND && found != AP_DELETED) return 0;
-    int16_t index = awy_pts_entry(ap_current_ptr());
+int16_t awy_fix_node_of(const char name[AWY_NAME_LEN], int16_t ptr) {
+    int16_t index = awy_pts_entry(ptr);
     // A chain is at most one node per airway; a longer walk is a loop in a damaged file.
     for (int steps = 0; index > 0 && steps < AWY_MAX_NODES; ++steps) {
         awy_node fix;
@@ -150,6 +148,21 @@ int16_t awy_fix_node(const char name[AWY_NAME_LEN], const char ident[5]) {
         index = fix.next;
     }
     return 0;
+}
+
+int16_t awy_fix_node(const char name[AWY_NAME_LEN], const char ident[5]) {
+    nav_record rec{};
+    int found = ap_find(rec, ident);
+    if (found != AP_FOUND && found != AP_DELETED) return 0;
+    return awy_fix_node_of(name, ap_current_ptr());
+}
+
+int16_t awy_point_node(const char name[AWY_NAME_LEN], int a) {
+    if (a < 0 || a >= route_count) return 0;
+    // Identifiers repeat in a large database (an NDB and a VORTAC both "ERI"): the
+    // point's own record says which of them the route flies over.
+    if (route_side[a].rec_ptr >= 0) return awy_fix_node_of(name, route_side[a].rec_ptr);
+    return awy_fix_node(name, route_wpt[a].ident);
 }
 
 int16_t awy_header_of(int16_t fix_index) {

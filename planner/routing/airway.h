@@ -77,6 +77,14 @@ int16_t awy_find(const char name[AWY_NAME_LEN]);
 // on such an airway. The fix is looked up in the open navigation database.
 int16_t awy_fix_node(const char name[AWY_NAME_LEN], const char ident[5]);
 
+// The same for the fix with record pointer `ptr`; 0 when it is on no such airway.
+int16_t awy_fix_node_of(const char name[AWY_NAME_LEN], int16_t ptr);
+
+// The fix node of route entry a on the airway: by the entry's record pointer when it
+// has one, so that of two records with one identifier the one in the route counts;
+// by its identifier otherwise. 0 when it is not on such an airway.
+int16_t awy_point_node(const char name[AWY_NAME_LEN], int a);
+
 // Inserts the fix of `node` after route entry a with the airway of the entry that then
 // follows it and the inserted flag: 0, or 1 when the fix cannot be read or the table is
 // full (nothing changed).

@@ -30,9 +30,9 @@ int16_t awy_expand(int a) {
     char name[AWY_NAME_LEN];
     std::memcpy(name, route_wpt[a + 1].via, AWY_NAME_LEN);
     if (std::memcmp(name, VIA_DIRECT, 3) == 0) return AWY_DIRECT;
-    const int16_t start = awy_fix_node(name, route_wpt[a].ident);
+    const int16_t start = awy_point_node(name, a);
     if (start == 0) return AWY_NO_START;
-    const int16_t end = awy_fix_node(name, route_wpt[a + 1].ident);
+    const int16_t end = awy_point_node(name, a + 1);
     if (end == 0) return AWY_NO_END;
     // The membership test compares 5 characters of the name: two airways alike in
     // those are different airways, and no segment leads from one to the other.
