@@ -92,17 +92,12 @@ void install_route(const std::vector<waypoint>& wpts) {
     }
     ap_restore_positions(saved);
     for (int i = route_count; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);
-    for (int i = 0; i < route_count; ++i) {
-        // A computed point is one the log inserted; the file does not say which fixes
-        // the routers inserted.
-        if (wpt_is_computed(route_wpt[i])) route_side[i].flags |= SIDE_INSERTED;
-        // The wind correction of the leg ending here, from the stored course and
-        // airspeed in the stored winds, so that the headings shown are those of the log.
-        if (i > 0) {
-            const waypoint& from = route_wpt[i - 1];
-            wind_triangle(route_side[i].wca, leg_wind_dir(i - 1), leg_wind_speed(i - 1),
-                          float(from.true_course), from.tas);
-        }
+    // The wind correction of the leg ending at each point, from the stored course and
+    // airspeed in the stored winds, so that the headings shown are those of the log.
+    for (int i = 1; i < route_count; ++i) {
+        const waypoint& from = route_wpt[i - 1];
+        wind_triangle(route_side[i].wca, leg_wind_dir(i - 1), leg_wind_speed(i - 1),
+                      float(from.true_course), from.tas);
     }
 }
 
