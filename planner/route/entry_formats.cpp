@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geo/geodesy.h"
+#include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/route/entry.h"
@@ -67,6 +68,36 @@ int parse_angle(const char* text, char skip, char negative, double max_degrees, 
     if (v > max_degrees * COORD_PER_DEGREE) return 1;
     value = static_cast<int32_t>(negate ? -v : v);
     return 0;
+}
+
+// The record a typed radial/distance point is measured from: the VOR of the identifier,
+// since identifiers repeat in a large database (an NDB and a VORTAC both "ERI") and the
+// index may give the other first; without a VOR of that identifier, the record the
+// index gives.
+int find_reference_vor(nav_record& vor, const char ident[IDENT_LEN]) {
+    const int found = ap_find(vor, ident);
+    ix_desc* index = ap_index();
+    if (found != AP_FOUND || vor.fac[0] == 'V' || index == nullptr) return found;
+    char key[IDENT_LEN + 1];
+    ap_key(key, ident);
+    const std::size_t n = std::strlen(key);
+    // Equal keys may stand on both sides of the one a find stops at: start just below
+    // the key and step through every entry equal to it.
+    ix_entry entry{};
+    std::memcpy(entry.key, key, n);
+    entry.key[n - 1] = static_cast<unsigned char>(key[n - 1]) > 1 ? char(key[n - 1] - 1) : '\0';
+    ix_find(&entry, index);
+    nav_record rec;
+    while (ix_next(&entry, index) == 1) {
+        const int cmp = std::strcmp(entry.key, key);
+        if (cmp < 0) continue;
+        if (cmp > 0) break;
+        if (ap_read_recno(rec, entry.recno) == 0 && rec.status != 'd' && rec.fac[0] == 'V') {
+            vor = rec;
+            return AP_FOUND;
+        }
+    }
+    return ap_find(vor, ident);
 }
 
 int digits_value(const char* text, int count) {
@@ -156,7 +187,7 @@ int16_t parse_typed_rnav(int a, const char* text) {
     char ident[IDENT_LEN] = {text[0], text[1], text[2], ' ', ' '};
     nav_record vor;
     char message[48];
-    if (ap_find(vor, ident) != AP_FOUND) {
+    if (find_reference_vor(vor, ident) != AP_FOUND) {
         std::snprintf(message, sizeof message, "Fix %3.3s not found.", text);
         entry_error(message);
         return 0;
@@ -171,9 +202,10 @@ int16_t parse_typed_rnav(int a, const char* text) {
         entry_error(message);
         return 0;
     }
-    // A bearing is 000 to 359: 400 or 361 is a typing error, not a radial of 040 or 001.
-    if (digits_value(text + 3, 3) >= 360) {
-        std::snprintf(message, sizeof message, "Entry %9.9s has bearing beyond 359", text);
+    // A bearing is 000 to 360 (the north radial is named 360 as well as 000): 400 or 361
+    // is a typing error, not a radial of 040 or 001.
+    if (digits_value(text + 3, 3) > 360) {
+        std::snprintf(message, sizeof message, "Entry %9.9s has bearing beyond 360", text);
         entry_error(message);
         return 0;
     }

@@ -123,9 +123,9 @@ TEST_F(EntryTest, TypedEntryMessages) {
         {"SFO09X025", {"Entry SFO09X025 has non-numeric bearing", "Illegal fix entry format"}},
         {"SFO090X25", {"Entry SFO090X25 has non-numeric offset", "Illegal fix entry format"}},
         {"QQQ090025", {"Fix QQQ not found.", "Illegal fix entry format"}},
-        // A bearing is 000-359: 400 is not the 040 radial, nor 361 the 001.
-        {"SFO400025", {"Entry SFO400025 has bearing beyond 359", "Illegal fix entry format"}},
-        {"SFO361025", {"Entry SFO361025 has bearing beyond 359", "Illegal fix entry format"}},
+        // A bearing is 000-360: 400 is not the 040 radial, nor 361 the 001.
+        {"SFO400025", {"Entry SFO400025 has bearing beyond 360", "Illegal fix entry format"}},
+        {"SFO361025", {"Entry SFO361025 has bearing beyond 360", "Illegal fix entry format"}},
         // An entry typed too long is refused whole, not taken without its last character.
         {"3712/12225X", {"Illegal fix entry format"}},
         {"ABCDEFG", {"Illegal fix entry format"}},

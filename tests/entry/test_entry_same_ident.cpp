@@ -154,4 +154,21 @@ TEST_F(SameIdent, LoadedRouteKeepsTheRecordItWasMadeWith) {
     }
 }
 
+// A typed radial and distance is measured from the VORTAC, never from the NDB of its
+// identifier; the north radial may be typed as 360.
+TEST_F(SameIdent, TypedRadialFromTheVor) {
+    for (bool vor_first : {false, true}) {
+        SCOPED_TRACE(vor_first ? "VORTAC first" : "NDB first");
+        ASSERT_NO_FATAL_FAILURE(build(vor_first));
+        lines({"ERI360030", ""});
+        EXPECT_EQ(enter_new_route(0, 0), 0);
+        EXPECT_EQ(key_script_left(), 0u);
+        ASSERT_EQ(route_count, 1);
+        EXPECT_EQ(std::string(route_wpt[0].ref_fac, 3), "VTL");
+        // 30 nm north of the VORTAC at 42 N.
+        EXPECT_NEAR(route_wpt[0].lat / 3600000.0, 42.5, 1e-3);
+        fresh_screen();
+    }
+}
+
 }  // namespace
