@@ -217,8 +217,8 @@ void cruise_leg(int i) {
     // where that descent must begin, on the leg where the time still to fly first falls
     // below the time the descent takes.
     uint16_t floor = 0;
-    // Whether this leg goes down from its start: the descent began before it.
-    bool down_from_start = descending;
+    // Seconds of this leg flown going down: all of it once the descent has begun.
+    double down_seconds = descending ? -1.0 : 0.0;  // -1: the whole leg
     if (!descending && descent_floor(floor) && flight_altitude > floor) {
         const double descent = (flight_altitude - floor) / NAVLOG_DESCENT_RATE * 60.0;
         const double after = ends_at_destination(i) ? 0.0 : seconds_after(i);
@@ -228,14 +228,17 @@ void cruise_leg(int i) {
             double down = groundspeed >= NAVLOG_MIN_GROUNDSPEED
                               ? (descent - after) / 3600.0 * groundspeed
                               : w.distance;
-            if (down < w.distance && route_count < ROUTE_CAPACITY)
+            if (down >= w.distance)
+                down_seconds = -1.0;
+            else if (route_count < ROUTE_CAPACITY)
                 insert_computed(i, w.distance - down, flight_altitude, "**TOD", "*TD");
             else
-                down_from_start = true;
+                down_seconds = descent - after;  // a full table has no room for the point
         }
     }
     double seconds = store_leg_time(i, groundspeed);
-    if (down_from_start && seconds >= 0.0) descend_to_next(i, seconds);
+    if (seconds >= 0.0 && down_seconds != 0.0)
+        descend_to_next(i, down_seconds < 0.0 ? seconds : std::min(seconds, down_seconds));
     store_leg_fuel(i, seconds >= 0.0 ? seconds / 3600.0 * cruise_fuel_burn : 0.0, wca);
 }
 

@@ -194,6 +194,21 @@ TEST_F(NavlogProfile, ShortFlightPeaksBelowTheCruiseAltitude) {
     EXPECT_EQ(route_wpt[0].tas_mark, 'D');
 }
 
+// A full table has no room for a top of descent: the descent still begins where it
+// would, and the point passed going down shows the altitude reached there.
+TEST_F(NavlogProfile, FullTableDescendsWithoutTheTopOfDescent) {
+    std::vector<point> points;
+    for (int k = 0; k + 1 < ROUTE_CAPACITY; ++k) points.push_back({"FIX", 'I', 40.0 * k, 0});
+    points.push_back({"KZZZ", 'A', 40.0 * (ROUTE_CAPACITY - 2) + 10, 300});
+    make_route(points);
+    navlog_calculate();
+    ASSERT_EQ(route_count, ROUTE_CAPACITY);
+    const waypoint& last_fix = route_wpt[ROUTE_CAPACITY - 2];
+    EXPECT_EQ(last_fix.alt_mark, 'C');
+    EXPECT_NEAR(last_fix.altitude, 1300 + 10 * DESCENT_GRADIENT, 2.0);
+    EXPECT_EQ(route_wpt[ROUTE_CAPACITY - 3].altitude, 8500);
+}
+
 // Points on the way do not move the top: the climb meets the descent where it would on
 // the direct flight, also when that lies on a leg before the last or the climb has
 // already passed a point.
