@@ -15,6 +15,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
+#include "planner/route/entry.h"
 #include "planner/state/route_table.h"
 
 namespace {
@@ -234,7 +235,7 @@ void col_alt(char* out, int a) {
 
 void col_dest_rnav(char* out, int a) {
     nav_record vor;
-    if (is_last(a) || ap_find(vor, route_wpt[a].ref_ident) != AP_FOUND) {
+    if (is_last(a) || find_reference_vor(vor, route_wpt[a].ref_ident) != AP_FOUND) {
         blanks(out, 10);
         return;
     }

@@ -137,6 +137,11 @@ int parse_longitude(const char* text, int32_t& value);
 // 0 .. 360 whatever the bearing typed.
 double entry_true_radial(double bearing, int8_t variation);
 
+// The VOR of an identifier (5 characters): identifiers repeat in a large database (an
+// NDB and a VORTAC both "ERI") and the index may give the other first. Without a VOR of
+// that identifier, the record the index gives; ap_find's results.
+int find_reference_vor(nav_record& vor, const char ident[IDENT_LEN]);
+
 // 1 when the first `count` characters of text are decimal digits.
 int all_digits(const char* text, int count);
 

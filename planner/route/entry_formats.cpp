@@ -70,10 +70,14 @@ int parse_angle(const char* text, char skip, char negative, double max_degrees, 
     return 0;
 }
 
-// The record a typed radial/distance point is measured from: the VOR of the identifier,
-// since identifiers repeat in a large database (an NDB and a VORTAC both "ERI") and the
-// index may give the other first; without a VOR of that identifier, the record the
-// index gives.
+int digits_value(const char* text, int count) {
+    int v = 0;
+    for (int i = 0; i < count; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+}
+
+}  // namespace
+
 int find_reference_vor(nav_record& vor, const char ident[IDENT_LEN]) {
     const int found = ap_find(vor, ident);
     ix_desc* index = ap_index();
@@ -99,14 +103,6 @@ int find_reference_vor(nav_record& vor, const char ident[IDENT_LEN]) {
     }
     return ap_find(vor, ident);
 }
-
-int digits_value(const char* text, int count) {
-    int v = 0;
-    for (int i = 0; i < count; ++i) v = v * 10 + (text[i] - '0');
-    return v;
-}
-
-}  // namespace
 
 double entry_true_radial(double bearing, int8_t variation) {
     double course = std::fmod(bearing - variation, 360.0);

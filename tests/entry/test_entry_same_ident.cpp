@@ -10,6 +10,7 @@
 
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
+#include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
@@ -168,6 +169,21 @@ TEST_F(SameIdent, TypedRadialFromTheVor) {
         // 30 nm north of the VORTAC at 42 N.
         EXPECT_NEAR(route_wpt[0].lat / 3600000.0, 42.5, 1e-3);
         fresh_screen();
+    }
+}
+
+// The Dest. RNAV cell gives course and distance to the destination from the reference
+// VORTAC, not from the NDB of its identifier: 30 nm north of the VORTAC, 90 of the NDB.
+TEST_F(SameIdent, DestinationRnavFromTheVor) {
+    for (bool vor_first : {false, true}) {
+        SCOPED_TRACE(vor_first ? "VORTAC first" : "NDB first");
+        ASSERT_NO_FATAL_FAILURE(build(vor_first));
+        ASSERT_EQ(insert_lat_lon(-1, 42 * 3600000 + 60000, 80 * 3600000), 0);
+        ASSERT_EQ(std::string(route_wpt[0].ref_ident, 5), "ERI  ");
+        ASSERT_EQ(insert_lat_lon(0, 42 * 3600000 + 30 * 60000, 80 * 3600000), 0);
+        char cell[16] = {};
+        route_columns[18].format(cell, 0);
+        EXPECT_EQ(std::string(cell, 10), "  0.0/30.0");
     }
 }
 
