@@ -129,6 +129,19 @@ TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
     EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
 }
 
+TEST_F(Tmux, TerminalThatCannotPlaceTheCursorIsRefused) {
+    ASSERT_TRUE(make_database(work, "V3.3.0 test data"));
+    start(100, 30);
+    type("TERM=dumb ");
+    run_zelm();
+    EXPECT_EQ(wait_exit_status(), 1) << dump(last_screen);
+    std::string all = dump(screen());
+    EXPECT_NE(all.find("the terminal type in TERM (dumb) cannot place the cursor."),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
+}
+
 TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
     ASSERT_TRUE(make_database(work, "V3.2.2 old data"));
     start(100, 30);
