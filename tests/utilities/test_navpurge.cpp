@@ -54,6 +54,13 @@ TEST(Navpurge, MarksLiveUserRecordsOnceAndKeepsThemFindable) {
     EXPECT_EQ(read_file(dir.file("airfile.ixx")), index);
     EXPECT_EQ(read_file(dir.file("airfile.id1")), id1);
 
+    // The index still tells the truth: a rebuild from the marked data files gives it
+    // byte for byte.
+    r = run("navindex", dir.path(), {}, "", nav_files(dir.path()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir.file("airfile.ixx")), index);
+    EXPECT_EQ(read_file(dir.file("airfile.id1")), id1);
+
     // The marked records are still found, as marked, and are no longer saved.
     ASSERT_EQ(open_in_process(dir.path(), AP_MODE_FULL), AP_OPEN_OK) << ap_last_error();
     nav_record rec;

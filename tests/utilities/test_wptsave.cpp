@@ -118,6 +118,51 @@ TEST(Wptsave, SavesLiveUserRecordsAndLoadRestoresThem) {
     EXPECT_EQ(read_file(to.file("intfile.dat")), int_before);
 }
 
+// Every field at the end of its range travels both ways unchanged: a sign or width slip
+// in any of them would move the user's fix or date.
+TEST(Wptsave, ExtremeFieldValuesRoundTrip) {
+    temp_dir from, to;
+    nav_record pole = make_record("NPOLE", "VTH", 0x7f, 324000000, -648000000);
+    field_set(pole.name, std::string(42, 'N'));
+    field_set(pole.city, std::string(26, 'C'));
+    field_set(pole.notam, "NOTM");
+    pole.freq = INT16_MAX;
+    pole.runway = UINT16_MAX;
+    pole.wx = 0xff;
+    pole.source = 0xff;
+    pole.var = INT8_MIN;
+    pole.elev = INT16_MIN;
+    pole.mtime = INT32_MAX;
+    nav_record south = make_record("SPOLE", "B  ", 0x3f, -324000000, 648000000);
+    south.source = 0xff;
+    south.mtime = INT32_MIN;
+    std::vector<nav_record> navs = published();
+    navs.push_back(pole);
+    build_database(from, navs, {south});
+
+    result r = run("wptsave", from.path(), {}, "", nav_files(from.path()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string saved = read_file(from.file("userwpts.dat"));
+    EXPECT_EQ(saved, encode_nav(pole) + encode_nav(south));
+
+    build_database(to, published(), published_ints());
+    write_file(to.file("userwpts.dat"), saved);
+    r = run("wptload", to.path(), {}, "", nav_files(to.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\nAdding NPOLE\nAdding SPOLE\n\nRead 2 records, stored 2");
+    const std::vector<nav_record> air = read_nav_file(to.file("airfile.dat"));
+    const std::vector<nav_record> in = read_int_file(to.file("intfile.dat"));
+    ASSERT_EQ(air.size(), 4u);
+    ASSERT_EQ(in.size(), 2u);
+    EXPECT_TRUE(same(air[3], pole));
+    EXPECT_TRUE(same(in[1], south));
+
+    // Saved again from there, they are the same bytes.
+    r = run("wptsave", to.path(), {}, "", nav_files(to.path()));
+    EXPECT_EQ(r.out, "Read 4 A/N/V, 2 ints, saved 1 A/N/V, 1 ints\n");
+    EXPECT_EQ(read_file(to.file("userwpts.dat")), saved);
+}
+
 TEST(Wptsave, NoUserRecordsGivesAnEmptyFile) {
     temp_dir dir;
     build_database(dir, published(), published_ints());
