@@ -1,6 +1,7 @@
 // Messages into the top window, the error box and the yes/no question.
 #include "planner/screen/message.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -34,16 +35,25 @@ void show_msg(int y, int x, int mode, const char *text) {
     }
 }
 
+namespace {
+
+const char CONTINUE_PROMPT[] = " <Ctl-Z to continue>";
+
+}  // namespace
+
 void error_box(const char *text) {
     window *box = win_open(1, 23, 3, 80, 0, 3);
     if (box != nullptr) {
         win_show(box);
-        win_puts_at(box, 1, 1, text);
+        // A text too long for the line is cut before the prompt, not the prompt after
+        // it: only Ctrl-Z closes the box, so the prompt must be seen.
+        const int room = box->width - 2 - int(std::strlen(CONTINUE_PROMPT));
+        win_write_at(box, 1, 1, std::min(int(std::strlen(text)), room), text);
     }
     beep();
     // Without a box (no memory) the message cannot be shown, but the user must still
     // acknowledge it, and no other window may be closed in its place.
-    if (box != nullptr) win_puts(box, " <Ctl-Z to continue>");
+    if (box != nullptr) win_puts(box, CONTINUE_PROMPT);
     while (get_key() != KEY_CTRL_Z) {
     }
     if (box != nullptr) win_close(box);

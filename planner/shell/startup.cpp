@@ -63,9 +63,10 @@ void refuse(const std::string& text) {
 }
 
 // A value as the refusal shows it: short enough for the message box, whatever was set.
+// Every refusal fits the box's line together with its " <Ctl-Z to continue>".
 std::string shown(const char* value) {
     std::string text(value);
-    return text.size() > 20 ? text.substr(0, 20) + "..." : text;
+    return text.size() > 12 ? text.substr(0, 12) + "..." : text;
 }
 
 bool is_directory(const char* path) {
@@ -91,7 +92,7 @@ void apply_flight_presets() {
             if (operating_altitude) status_altitude();
         } else {
             refuse("ALTITUDE=" + std::to_string(environment_preset.altitude) +
-                   " is above what the aircraft allows (" + std::to_string(most) + " ft)");
+                   " is above the aircraft's ceiling, " + std::to_string(most) + " ft");
         }
     }
     if (environment_preset.has_tas) true_airspeed = environment_preset.tas;
@@ -113,7 +114,7 @@ void read_environment() {
             environment_preset.has_altitude = true;
             environment_preset.altitude = altitude;
         } else if (value[0] != '\0') {
-            refuse("ALTITUDE=" + shown(value) + " is no altitude (whole feet, 0-65535)");
+            refuse("ALTITUDE=" + shown(value) + " is no altitude (feet, 0-65535)");
         }
     }
     true_airspeed = 110.0f;
@@ -182,8 +183,8 @@ void startup(const char* argv0) {
     if (aircraft_load() == 0) {
         show_aircraft();
     } else if (aircraft_name[0] != '\0') {
-        refuse(std::string("AIRCRAFT=") + aircraft_name + ": no aircraft file " + aircraft_name +
-               ".dat in NAV_FILES; the built-in aircraft is used");
+        refuse(std::string("AIRCRAFT=") + aircraft_name + ": no file " + aircraft_name +
+               ".dat, built-in used");
         aircraft_name[0] = '\0';
         status_aircraft();
     }

@@ -179,6 +179,16 @@ void term_start() {
     term.term_screen = newterm(nullptr, stdout, stdin);
     if (!term.term_screen) refuse("zelm: the terminal type in TERM is not known.");
     set_term(term.term_screen);
+    // A terminal that cannot place the cursor (TERM=dumb) would show the screen as one
+    // run-on line.
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == reinterpret_cast<const char*>(-1)) {
+        endwin();
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "zelm: the terminal type in TERM (%s) cannot place the cursor.\n",
+                     type ? type : "");
+        std::exit(1);
+    }
     if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
         int lines = LINES, cols = COLS;
         endwin();

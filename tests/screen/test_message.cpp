@@ -81,6 +81,14 @@ TEST_F(Message, ErrorBoxShowsTextAndWaits) {
     EXPECT_EQ(video_bell_count(), 1u);
 }
 
+TEST_F(Message, ErrorBoxTooLongIsCutBeforeItsPrompt) {
+    // Only Ctrl-Z closes the box: however long the text, the prompt stays on the line.
+    std::string long_text = std::string(70, 'x') + "TAIL";
+    key_script({'q'});
+    EXPECT_THROW(error_box(long_text.c_str()), key_script_exhausted);
+    EXPECT_EQ(text(1, 23, 78), std::string(58, 'x') + " <Ctl-Z to continue>");
+}
+
 TEST_F(Message, ErrorBoxClosesOnlyOnCtrlZ) {
     window *w = background();
     std::vector<uint16_t> before = screen_cells();

@@ -143,6 +143,7 @@ TEST_F(Startup, EnvironmentPresetsAndRefusedValues) {
         {"70000", "nan", 0, 110.0f, 2},
         {"12.5", "0", 0, 110.0f, 2},
         {"1e4", "inf", 0, 110.0f, 2},
+        {"65535 feet above sea level", "one hundred and ten knots", 0, 110.0f, 2},
         // Above the built-in aircraft's ceiling of 29800 ft.
         {"29800", nullptr, 29800, 110.0f, 0},
         {"30000", nullptr, 0, 110.0f, 1},
@@ -157,8 +158,11 @@ TEST_F(Startup, EnvironmentPresetsAndRefusedValues) {
         EXPECT_EQ(operating_altitude, c.want_altitude);
         EXPECT_FLOAT_EQ(true_airspeed, c.want_tas);
         EXPECT_EQ(startup_refusals().size(), c.refused);
-        for (const std::string& text : startup_refusals())
+        // Each refusal fits the error box's line with " <Ctl-Z to continue>" after it.
+        for (const std::string& text : startup_refusals()) {
             EXPECT_TRUE(text.rfind("ALTITUDE=", 0) == 0 || text.rfind("TAS=", 0) == 0) << text;
+            EXPECT_LE(text.size(), 58u) << text;
+        }
         // The altitude field shows only a nonzero altitude.
         std::string field = row(1).substr(41, 9);
         EXPECT_EQ(field, c.want_altitude

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "navdb/index.h"
@@ -61,7 +62,7 @@ TEST_F(StartupEnvironment, AltitudeAndTasOverrideTheAircraftFile) {
     startup("zelm");
     EXPECT_EQ(operating_altitude, 6500);
     ASSERT_EQ(startup_refusals().size(), 1u);
-    EXPECT_EQ(startup_refusals()[0], "ALTITUDE=17500 is above what the aircraft allows (14000 ft)");
+    EXPECT_EQ(startup_refusals()[0], "ALTITUDE=17500 is above the aircraft's ceiling, 14000 ft");
 }
 
 // A mistyped aircraft name is said, and the built-in aircraft is flown under no name.
@@ -70,12 +71,19 @@ TEST_F(StartupEnvironment, AircraftWithoutFileIsRefused) {
     ::setenv("AIRCRAFT", "C127", 1);
     startup("zelm");
     ASSERT_EQ(startup_refusals().size(), 1u);
-    EXPECT_EQ(startup_refusals()[0],
-              "AIRCRAFT=C127: no aircraft file C127.dat in NAV_FILES; the built-in aircraft is "
-              "used");
+    EXPECT_EQ(startup_refusals()[0], "AIRCRAFT=C127: no file C127.dat, built-in used");
     EXPECT_STREQ(aircraft_name, "");
     EXPECT_STREQ(aircraft.description, "Cessna C340A (default)");
     EXPECT_EQ(screen_row_text(1).substr(28, 10), "A/C <NONE>");
+
+    // The longest name the field keeps still leaves room for the box's prompt.
+    SetUp();
+    ::setenv("NAV_FILES", (sample() + "/").c_str(), 1);
+    ::setenv("AIRCRAFT", "NOSUCHPLANE", 1);
+    startup("zelm");
+    ASSERT_EQ(startup_refusals().size(), 1u);
+    EXPECT_EQ(startup_refusals()[0], "AIRCRAFT=NOSUCHPLA: no file NOSUCHPLA.dat, built-in used");
+    EXPECT_LE(startup_refusals()[0].size() + std::strlen(" <Ctl-Z to continue>"), 78u);
 }
 
 // A directory named without its trailing '/' is that directory, not a prefix glued to

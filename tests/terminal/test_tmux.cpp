@@ -1,6 +1,10 @@
 // The planner in a real terminal: tmux runs it, send-keys types, capture-pane reads.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -125,6 +129,19 @@ TEST_F(Tmux, SmallTerminalIsRefusedWithExitStatusOne) {
     EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
 }
 
+TEST_F(Tmux, TerminalThatCannotPlaceTheCursorIsRefused) {
+    ASSERT_TRUE(make_database(work, "V3.3.0 test data"));
+    start(100, 30);
+    type("TERM=dumb ");
+    run_zelm();
+    EXPECT_EQ(wait_exit_status(), 1) << dump(last_screen);
+    std::string all = dump(screen());
+    EXPECT_NE(all.find("the terminal type in TERM (dumb) cannot place the cursor."),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("ZELM"), std::string::npos) << all;
+}
+
 TEST_F(Tmux, DataOfAnotherVersionIsRefusedOnTheShellScreen) {
     ASSERT_TRUE(make_database(work, "V3.2.2 old data"));
     start(100, 30);
@@ -145,3 +162,53 @@ TEST_F(Tmux, NoDatabaseIsRefusedWithTheReasonOnTheShellScreen) {
     EXPECT_EQ(all.find("FILE VERSIONS DO NOT MATCH"), std::string::npos) << all;
     EXPECT_NE(all.find("zelm-status=1"), std::string::npos) << all;
 }
+
+namespace {
+
+// A way the planner ends that is not its own choice, and what the shell sees after it.
+struct forced_end {
+    const char* name;
+    int signal;          // sent to the running planner; 0 for none
+    bool damaged_index;  // the index is cut short, so that start-up ends on a read error
+    int status;          // the exit status the shell reports
+    const char* shown;   // a text on the shell's screen afterwards, or null
+};
+
+class ForcedEnd : public TmuxSession, public testing::WithParamInterface<forced_end> {};
+
+}  // namespace
+
+TEST_P(ForcedEnd, GivesTheTerminalBackInItsMode) {
+    const forced_end& c = GetParam();
+    std::filesystem::copy(ZELM_SAMPLE_DB, work, std::filesystem::copy_options::recursive);
+    if (c.damaged_index) std::filesystem::resize_file(work + "/airfile.ixx", 3000);
+    start(100, 30);
+    // The planner runs under the pid the file names, so that the test can signal it.
+    type("stty -g > before; sh -c \"echo \\$\\$ > zelm.pid; exec " + zelm +
+         "\"; echo zelm-status=$?; stty -g > after");
+    key("Enter");
+    if (c.signal) {
+        ASSERT_TRUE(wait_planner_screen()) << dump(last_screen);
+        std::string pid = read_file(work + "/zelm.pid");
+        ASSERT_FALSE(pid.empty());
+        ASSERT_EQ(::kill(pid_t(std::stoi(pid)), c.signal), 0);
+    }
+    EXPECT_EQ(wait_exit_status(), c.status) << dump(last_screen);
+    ASSERT_TRUE(wait_prompt_after("zelm-status=" + std::to_string(c.status)));
+    std::string all = dump(screen());
+    // The shell's own screen is back: the command line stands, the planner's is gone.
+    EXPECT_NE(all.find("$ stty -g > before;"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Route functions"), std::string::npos) << all;
+    if (c.shown) {
+        EXPECT_NE(all.find(c.shown), std::string::npos) << all;
+    }
+    EXPECT_EQ(read_file(work + "/after"), read_file(work + "/before"));
+    EXPECT_FALSE(read_file(work + "/before").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ForcedEnd,
+    testing::Values(forced_end{"Terminate", SIGTERM, false, 128 + SIGTERM, nullptr},
+                    forced_end{"Hangup", SIGHUP, false, 128 + SIGHUP, nullptr},
+                    forced_end{"ReadError", 0, true, 1, "ERROR WHILE READING FILE"}),
+    [](const testing::TestParamInfo<forced_end>& info) { return std::string(info.param.name); });
