@@ -5,6 +5,7 @@
 
 #include "navdb/navdb.h"
 #include "planner/route/display.h"
+#include "planner/route/entry.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
@@ -13,10 +14,11 @@
 namespace {
 
 // The database record of waypoint i. A point the RNAV router put on a VOR ("*VR" and
-// its number) stands for that VOR, its reference, and is refreshed from it.
+// its number) stands for that VOR, its reference, and is refreshed from it: from the
+// VOR of that identifier, not an NDB that shares it.
 int database_record(nav_record& rec, int i) {
     const waypoint& w = route_wpt[i];
-    if (std::memcmp(w.ident, "*VR", 3) == 0) return ap_find(rec, w.ref_ident);
+    if (std::memcmp(w.ident, "*VR", 3) == 0) return find_reference_vor(rec, w.ref_ident);
     return route_db_record(rec, i);
 }
 

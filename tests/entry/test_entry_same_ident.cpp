@@ -10,6 +10,7 @@
 
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
+#include "planner/commands/route_update.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/route/route_files.h"
@@ -184,6 +185,26 @@ TEST_F(SameIdent, DestinationRnavFromTheVor) {
         char cell[16] = {};
         route_columns[18].format(cell, 0);
         EXPECT_EQ(std::string(cell, 10), "  0.0/30.0");
+    }
+}
+
+// "Update route" refreshes a point the RNAV router put on the VORTAC from the VORTAC,
+// not from the NDB of its identifier 60 nm south.
+TEST_F(SameIdent, UpdatedRnavPointStaysOnTheVor) {
+    for (bool vor_first : {false, true}) {
+        SCOPED_TRACE(vor_first ? "VORTAC first" : "NDB first");
+        ASSERT_NO_FATAL_FAILURE(build(vor_first));
+        ASSERT_EQ(insert_lat_lon(-1, 42 * 3600000, 80 * 3600000), 0);
+        waypoint& w = route_wpt[0];
+        std::memcpy(w.ident, "*VR01", IDENT_LEN);
+        std::memcpy(w.fac, "VTL", 3);
+        std::memcpy(w.ref_ident, "ERI  ", IDENT_LEN);
+        nav_record jfn;
+        ASSERT_EQ(ap_read_recno(jfn, 2), 0);
+        ASSERT_EQ(route_insert_fix(jfn, 0, 2), 0);
+        route_update();
+        EXPECT_EQ(std::string(route_wpt[0].fac, 3), "VTL");
+        EXPECT_NEAR(route_wpt[0].lat / 3600000.0, 42.0, 1e-6);
     }
 }
 
