@@ -623,6 +623,29 @@ int ap_find(nav_record& rec, const char ident[IDENT_LEN]) {
     return rec.status == 'd' ? AP_DELETED : AP_FOUND;
 }
 
+std::vector<int32_t> ap_find_all(const char ident[IDENT_LEN]) {
+    std::vector<int32_t> recnos;
+    if (nav_db.mode != AP_MODE_FULL) return recnos;
+    char key[IDENT_LEN + 1];
+    ap_key(key, ident);
+    const std::size_t n = std::strlen(key);
+    if (n == 0) return recnos;
+    // Equal keys may stand on both sides of the one a find stops at: position just below
+    // the smallest of them (the last character one lower) and step through them all.
+    ix_entry entry{};
+    std::memcpy(entry.key, key, n);
+    const auto last = static_cast<unsigned char>(key[n - 1]);
+    entry.key[n - 1] = last > 1 ? char(last - 1) : '\0';
+    ix_find(&entry, &nav_db.index);
+    while (ix_next(&entry, &nav_db.index) == 1) {
+        const int cmp = std::strcmp(entry.key, key);
+        if (cmp < 0) continue;
+        if (cmp > 0) break;
+        recnos.push_back(entry.recno);
+    }
+    return recnos;
+}
+
 int ap_read_recno(nav_record& rec, int32_t recno) {
     if (!data_open() || recno < 0) return 1;
     if (ap_recno_is_int(recno)) {

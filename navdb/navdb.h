@@ -59,6 +59,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "navdb/record.h"
 
@@ -146,6 +147,12 @@ int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
 // or AP_NO_INDEX. An index entry naming a record beyond the data files counts
 // as not found.
 int ap_find(nav_record& rec, const char ident[IDENT_LEN]);
+
+// The record numbers of every index entry of the identifier (5 characters), in index
+// order: identifiers repeat in a large database (an NDB and a VORTAC both "ERI"), and
+// ap_find gives only one of them. Records marked for deletion are among them (read a
+// record to tell). Empty when not open in mode 1 or the identifier is blank.
+std::vector<int32_t> ap_find_all(const char ident[IDENT_LEN]);
 
 // Reads the record with this record number; makes it current. 0, or 1 when
 // there is no such record (nothing changed).

@@ -8,7 +8,6 @@
 
 #include "geo/geodesy.h"
 #include "navdb/data_cycle.h"
-#include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -84,26 +83,7 @@ xc_plan xc_plan_of_route() {
 
 std::vector<xc_candidate> xc_database_lookup(const char ident[IDENT_LEN]) {
     std::vector<xc_candidate> found;
-    ix_desc* index = ap_index();
-    if (index == nullptr) return found;
-    char key[IDENT_LEN + 1];
-    ap_key(key, ident);
-    std::size_t length = std::strlen(key);
-    if (length == 0) return found;
-    // Equal keys may stand on both sides of the one a find stops at: position just
-    // before the smallest of them (the last character one lower) and step through.
-    ix_entry entry{};
-    std::memcpy(entry.key, key, length);
-    entry.key[length - 1] = static_cast<char>(entry.key[length - 1] - 1);
-    ix_find(&entry, index);
-    std::vector<int32_t> recnos;
-    while (ix_next(&entry, index) == 1) {
-        int cmp = std::strcmp(entry.key, key);
-        if (cmp < 0) continue;
-        if (cmp > 0) break;
-        recnos.push_back(entry.recno);
-    }
-    for (int32_t recno : recnos) {
+    for (int32_t recno : ap_find_all(ident)) {
         xc_candidate c;
         if (ap_read_recno(c.rec, recno) != 0 || c.rec.status == 'd') continue;
         c.ptr = ap_current_ptr();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "geo/geodesy.h"
-#include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/route/entry.h"
@@ -80,23 +79,10 @@ int digits_value(const char* text, int count) {
 
 int find_reference_vor(nav_record& vor, const char ident[IDENT_LEN]) {
     const int found = ap_find(vor, ident);
-    ix_desc* index = ap_index();
-    if (found != AP_FOUND || vor.fac[0] == 'V' || index == nullptr) return found;
-    char key[IDENT_LEN + 1];
-    ap_key(key, ident);
-    const std::size_t n = std::strlen(key);
-    // Equal keys may stand on both sides of the one a find stops at: start just below
-    // the key and step through every entry equal to it.
-    ix_entry entry{};
-    std::memcpy(entry.key, key, n);
-    entry.key[n - 1] = static_cast<unsigned char>(key[n - 1]) > 1 ? char(key[n - 1] - 1) : '\0';
-    ix_find(&entry, index);
+    if (found != AP_FOUND || vor.fac[0] == 'V') return found;
     nav_record rec;
-    while (ix_next(&entry, index) == 1) {
-        const int cmp = std::strcmp(entry.key, key);
-        if (cmp < 0) continue;
-        if (cmp > 0) break;
-        if (ap_read_recno(rec, entry.recno) == 0 && rec.status != 'd' && rec.fac[0] == 'V') {
+    for (int32_t recno : ap_find_all(ident)) {
+        if (ap_read_recno(rec, recno) == 0 && rec.status != 'd' && rec.fac[0] == 'V') {
             vor = rec;
             return AP_FOUND;
         }

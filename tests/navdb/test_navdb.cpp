@@ -3,7 +3,9 @@
 // additions, rewrites and the pre-filter table.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "navdb_fixture.h"
 
@@ -212,6 +214,26 @@ TEST_F(NavDbRead, KeyEndsAtTheFirstBlank) {
     nav_record r;
     EXPECT_EQ(ap_find(r, "AB XY"), AP_FOUND);
     EXPECT_EQ(field_view(r.ident), "AB   ");
+}
+
+// Every record of an identifier, in both files, the marked one too; a longer identifier
+// that begins alike and the neighbours of the key are not among them.
+TEST_F(NavDbRead, FindAllGivesEveryRecordOfTheIdentifier) {
+    nav_record gone = make_record("ERI", "A  ", 3, 3);
+    gone.status = 'd';
+    build({version_record(), make_record("ERH", "A  ", 0, 0), make_record("ERI", "NM ", 1, 1),
+           make_record("ERIE", "A  ", 2, 2), make_record("ERI", "VTL", 4, 4), gone,
+           make_record("ERJ", "A  ", 5, 5)},
+          {make_record("ERI", "I  ", 6, 6)});
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK);
+    std::vector<int32_t> recnos = ap_find_all("ERI  ");
+    std::sort(recnos.begin(), recnos.end());
+    EXPECT_EQ(recnos, (std::vector<int32_t>{2, 4, 5, INT_RECNO_BASE}));
+    EXPECT_TRUE(ap_find_all("EQQ  ").empty());
+    EXPECT_TRUE(ap_find_all("     ").empty());
+    ap_close();
+    ASSERT_EQ(ap_open(AP_MODE_DATA), AP_OPEN_OK);
+    EXPECT_TRUE(ap_find_all("ERI  ").empty());
 }
 
 TEST_F(NavDbRead, IndexEntryBeyondTheDataIsNotFound) {
