@@ -2,9 +2,7 @@
 #include "planner/route/route_files.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
-#include <span>
 #include <vector>
 
 #include "navdb/navdb.h"
@@ -53,24 +51,8 @@ int16_t loaded_record_pointer(const waypoint& w) {
     if (ap_find(rec, w.ident) != AP_FOUND) return -1;
     const int16_t first = ap_current_ptr();
     if (same_fix(rec, w)) return first;
-    if (std::strchr("IWXPB", w.fac[0]) != nullptr && w.fac[0] != '\0') {
-        if (ap_seek_int(0) != 0) return first;
-        while (ap_next_int(rec) == AP_NEXT_OK)
-            if (same_fix(rec, w)) return ap_current_ptr();
-        return first;
-    }
-    // The pre-filter table holds each record's type and position to the hundredth of a
-    // degree: only records that pass it are read.
-    const std::span<const id1_entry> id1 = ap_id1();
-    const int32_t lat = w.lat / 36000;
-    const int32_t lon = w.lon / 36000;
-    for (std::size_t k = 0; k < id1.size(); ++k) {
-        const id1_entry& e = id1[k];
-        if (e.fac[0] != w.fac[0] || std::abs(e.lat - lat) > 1 || std::abs(e.lon - lon) > 1)
-            continue;
-        if (ap_seek_nav(int32_t(k)) == 0 && ap_next_nav(rec) == AP_NEXT_OK && same_fix(rec, w))
-            return ap_current_ptr();
-    }
+    for (int32_t recno : ap_find_all(w.ident))
+        if (ap_read_recno(rec, recno) == 0 && same_fix(rec, w)) return ap_current_ptr();
     return first;
 }
 
