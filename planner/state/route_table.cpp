@@ -61,11 +61,9 @@ void route_delete_waypoint(int i) {
     --route_count;
 }
 
-int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr) {
-    if (rec_ptr == ROUTE_PTR_LAST_READ) rec_ptr = ap_current_ptr();
-    if (route_open_slot(after) != 0) return 1;
-    int i = after + 1;
-    waypoint& w = route_wpt[i];
+waypoint wpt_of_record(const nav_record& rec, uint16_t cruise) {
+    waypoint w;
+    waypoint_blank(w);
     std::memcpy(w.name, rec.name, sizeof w.name);
     w.freq = rec.freq;
     std::memcpy(w.ident, rec.ident, 5);
@@ -75,12 +73,24 @@ int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr) {
         std::memcpy(w.ref_ident, rec.ident, 5);
         std::memcpy(w.ref_fac, rec.fac, 3);
     }
-    if (rec.fac[0] == 'V' || rec.fac[0] == 'N')
-        w.range = service_range(0.0, rec.fac, operating_altitude);
+    if (rec.fac[0] == 'V' || rec.fac[0] == 'N') w.range = service_range(0.0, rec.fac, cruise);
     w.lat = rec.lat;
     w.lon = rec.lon;
+    if (rec.fac[0] == 'A') {
+        w.alt_mark = 'H';
+        w.altitude = elevation_altitude(rec.elev);
+    } else {
+        w.altitude = cruise;
+    }
+    return w;
+}
+
+int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr) {
+    if (rec_ptr == ROUTE_PTR_LAST_READ) rec_ptr = ap_current_ptr();
+    if (route_open_slot(after) != 0) return 1;
+    const int i = after + 1;
+    route_wpt[i] = wpt_of_record(rec, operating_altitude);
     route_side[i].rec_ptr = rec_ptr;
-    w.altitude = elevation_altitude(rec.elev);
     return route_finish_waypoint(i);
 }
 

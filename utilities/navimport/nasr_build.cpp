@@ -525,28 +525,9 @@ class route_builder {
 
     waypoint make_waypoint(const route_point& p, uint16_t cruise) const {
         const nav_record& r = record(p);
-        waypoint w;
-        waypoint_blank(w);
-        std::memcpy(w.ident, r.ident, sizeof w.ident);
-        std::memcpy(w.fac, r.fac, sizeof w.fac);
-        std::memcpy(w.name, r.name, sizeof w.name);
-        w.freq = r.freq;
-        w.lat = r.lat;
-        w.lon = r.lon;
-        w.ref_var = r.var;
-        bool in_service = (r.flags & (NAV_FLAG_OTS_I | NAV_FLAG_OTS_II)) == 0;
-        if (r.fac[0] == 'V' || r.fac[0] == 'N') w.range = service_range(0.0, r.fac, cruise);
-        if (r.fac[0] == 'A') {
-            w.alt_mark = 'H';
-            w.altitude = elevation_altitude(r.elev);
-        } else {
-            w.altitude = cruise;
-        }
-        if (r.fac[0] == 'V' && in_service) {
-            std::memcpy(w.ref_ident, r.ident, sizeof w.ref_ident);
-            std::memcpy(w.ref_fac, r.fac, sizeof w.ref_fac);
-        } else {
-            // The nearest VOR with DME as the RNAV reference, as route entry gives one.
+        waypoint w = wpt_of_record(r, cruise);
+        if (std::memcmp(w.ref_ident, r.ident, sizeof w.ref_ident) != 0) {
+            // Not its own reference: the nearest VOR with DME, as route entry gives one.
             const near_table& refs =
                 r.fac[0] != 'A' && cruise >= HIGH_ALTITUDE ? refs_high_ : refs_all_;
             if (auto v = refs.nearest({r.lat, r.lon}, REF_MAX_NM)) {
