@@ -843,6 +843,14 @@ int ix_find(ix_entry* e, ix_desc* d) {
     return 1;
 }
 
+void ix_position_before(const char* key, int length, ix_entry* e, ix_desc* d) {
+    std::memset(e, 0, sizeof *e);
+    std::memcpy(e->key, key, static_cast<size_t>(length));
+    const auto last = static_cast<unsigned char>(key[length - 1]);
+    e->key[length - 1] = last > 1 ? static_cast<char>(last - 1) : '\0';
+    ix_find(e, d);
+}
+
 int ix_find_exact(ix_entry* e, ix_desc* d) {
     ix_entry want = bounded(e);
     ix_entry got = want;

@@ -116,6 +116,15 @@ int ix_find(ix_entry* e, ix_desc* d);
 // Without duplicates this is ix_find: the record number is not compared.
 int ix_find_exact(ix_entry* e, ix_desc* d);
 
+// Positions just before the first key that is >= the first `length` (1 or more)
+// characters of `key`, so that ix_next gives every key from there on, a few smaller ones
+// first, which the caller passes over. Finding `key` itself is not enough: in an index
+// built with equal keys (an airport and a VOR of one identifier) but opened without
+// duplicates, the find stops at the equal key highest in the tree, and equal keys in the
+// subtree to its left would be skipped. Finding a slightly smaller key instead (the last
+// character one lower) leaves the position before all of them. `e` is scratch.
+void ix_position_before(const char* key, int length, ix_entry* e, ix_desc* d);
+
 // Inserts key and record number. 1 = inserted (with duplicates, before every equal key
 // already present); 0 = the key exists and duplicates are not allowed.
 int ix_add(const ix_entry* e, ix_desc* d);

@@ -630,13 +630,8 @@ std::vector<int32_t> ap_find_all(const char ident[IDENT_LEN]) {
     ap_key(key, ident);
     const std::size_t n = std::strlen(key);
     if (n == 0) return recnos;
-    // Equal keys may stand on both sides of the one a find stops at: position just below
-    // the smallest of them (the last character one lower) and step through them all.
-    ix_entry entry{};
-    std::memcpy(entry.key, key, n);
-    const auto last = static_cast<unsigned char>(key[n - 1]);
-    entry.key[n - 1] = last > 1 ? char(last - 1) : '\0';
-    ix_find(&entry, &nav_db.index);
+    ix_entry entry;
+    ix_position_before(key, int(n), &entry, &nav_db.index);
     while (ix_next(&entry, &nav_db.index) == 1) {
         const int cmp = std::strcmp(entry.key, key);
         if (cmp < 0) continue;

@@ -26,24 +26,6 @@ int read_hit(nav_record &record, int32_t recno) {
     return record.status == 'd' ? AP_DELETED : AP_FOUND;
 }
 
-// Positions the index just before the first key that is >= key, so that ix_next gives
-// every key beginning with `key`. Finding `key` itself is not enough: in an index built
-// with equal keys (an airport and a VOR of one identifier), the find stops at the equal
-// key highest in the tree, and equal keys in the subtree to its left would be skipped.
-// Finding a slightly smaller key instead (the last character one lower) leaves the
-// position before all of them; the keys in between are skipped by the caller.
-void position_before(ix_desc *index, const char *key, int length, ix_entry *entry) {
-    std::memset(entry, 0, sizeof *entry);
-    std::memcpy(entry->key, key, static_cast<size_t>(length));
-    unsigned char last = static_cast<unsigned char>(key[length - 1]);
-    if (last > 1) {
-        entry->key[length - 1] = static_cast<char>(last - 1);
-    } else {
-        entry->key[length - 1] = '\0';
-    }
-    ix_find(entry, index);
-}
-
 // Adds index keys beginning with key[0..length) to hits until there are MAX_HITS or the
 // scan ends (end of the index, a key of five characters, a key with another
 // beginning). Keys below the prefix (left over from positioning) are passed over.
@@ -85,7 +67,7 @@ int pick_record(nav_record &record, const char *text, int length) {
     bool first_page = true;
 
     ix_entry position;
-    position_before(index, key, n, &position);
+    ix_position_before(key, n, &position, index);
     for (;;) {
         scan(index, key, n, hits, count);
         if (count == 0) {
