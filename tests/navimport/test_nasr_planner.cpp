@@ -29,7 +29,7 @@ class NasrPlanner : public SampleScreenTest {
   protected:
     void SetUp() override {
         planner_reset();
-        auto run = run_navimport({"--nasr", std::string(ZELM_NAVDATA_DIR) + "/nasr-2026-02-19",
+        auto run = run_navimport({"--nasr", std::string(ZELM_SOURCE_DIR) + "/data/nasr-2026-02-19",
                                   "--out", dir.file("db")});
         ASSERT_EQ(0, run.status) << run.output;
         fs::copy_file(std::string(ZELM_SAMPLE_DB) + "/C172.dat", dir.file("db/C172.dat"));
