@@ -4,13 +4,18 @@
 // program into a fresh directory; the counters are the counts it prints. The published
 // data are those of bench/bench_navdata.h.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_navdata.h"
 
@@ -89,20 +94,117 @@ void BM_ImportConterminousUs(benchmark::State& state) {
 
 // The NASR fixture in the sample's box: the excerpts and the part of NAV_BASE inside.
 void BM_ImportNasrFixture(benchmark::State& state) {
-    import_bench(state, "--nasr " + bench_common::navdata_dir() +
-                            "/nasr-2026-02-19 --box 32,-125,42.1,-114");
+    import_bench(state, "--nasr " + std::string(ZELM_SOURCE_DIR) +
+                            "/data/nasr-2026-02-19 --box 32,-125,42.1,-114");
 }
 
 // The NASR fixture without a box: every navaid of the whole NAV_BASE.
 void BM_ImportNasrWholeNavBase(benchmark::State& state) {
-    import_bench(state, "--nasr " + bench_common::navdata_dir() + "/nasr-2026-02-19");
+    import_bench(state, "--nasr " + std::string(ZELM_SOURCE_DIR) + "/data/nasr-2026-02-19");
+}
+
+// The floor of the conterminous import: only inflating its compressed inputs, through
+// zlib's stream and through libdeflate's whole buffers.
+std::vector<std::string> conus_inputs() {
+    std::vector<std::string> paths;
+    const std::string xp = bench_common::navdata_dir() + "/xp-2013.10/";
+    for (const char* name :
+         {"apt.dat.gz", "nav.dat.gz", "fix.dat.gz", "awy.dat.gz", "metar.dat.gz"})
+        paths.push_back(xp + name);
+    return paths;
+}
+
+void BM_InflateConusZlib(benchmark::State& state) {
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const std::string& path : conus_inputs()) {
+            gzFile f = gzopen(path.c_str(), "rb");
+            if (f == nullptr) {
+                state.SkipWithError(("cannot open " + path).c_str());
+                return;
+            }
+            int n;
+            while ((n = gzread(f, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
+                bytes += static_cast<size_t>(n);
+            gzclose(f);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_InflateConusLibdeflate(benchmark::State& state) {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::vector<std::string> packed;
+    for (const std::string& path : conus_inputs()) {
+        std::ifstream in(path, std::ios::binary);
+        packed.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (packed.back().size() < 18) {
+            state.SkipWithError(("cannot read " + path).c_str());
+            libdeflate_free_decompressor(d);
+            return;
+        }
+    }
+    std::string out;
+    for (auto _ : state) {
+        for (const std::string& p : packed) {
+            // Files read and inflated each round, as the import does.
+            std::string copy = p;
+            const unsigned char* t =
+                reinterpret_cast<const unsigned char*>(copy.data()) + copy.size() - 4;
+            out.resize(size_t{t[0]} | size_t{t[1]} << 8 | size_t{t[2]} << 16 | size_t{t[3]} << 24);
+            size_t made = 0;
+            libdeflate_gzip_decompress(d, copy.data(), copy.size(), out.data(), out.size(), &made);
+            benchmark::DoNotOptimize(made);
+        }
+    }
+    libdeflate_free_decompressor(d);
 }
 
 BENCHMARK(BM_ImportSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportConterminousUs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportNasrFixture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportNasrWholeNavBase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InflateConusZlib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InflateConusLibdeflate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The console table, then the conterminous import's time over the time of inflating its
+// inputs alone, measured in the same run.
+class ratio_reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto find = [&](const std::string& prefix) {
+            for (const auto& [name, ms] : ms_)
+                if (name.rfind(prefix, 0) == 0) return ms;
+            return 0.0;
+        };
+        const double import_ms = find("BM_ImportConterminousUs");
+        for (const char* floor : {"BM_InflateConusZlib", "BM_InflateConusLibdeflate"}) {
+            const double floor_ms = find(floor);
+            if (import_ms > 0 && floor_ms > 0)
+                std::printf("conterminous import / %s: %.2f (%.0f ms / %.0f ms)\n", floor + 3,
+                            import_ms / floor_ms, import_ms, floor_ms);
+        }
+    }
+
+  private:
+    std::map<std::string, double> ms_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,10 @@
 // navimport on small fixtures in the real formats: one case per mapping rule, the
 // airway chaining, the refusals and what the destination keeps.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "navimport_fixture.h"
@@ -402,6 +404,56 @@ TEST(NavimportFixture, CompressedAndCrlfInputGiveTheSameRecords) {
         EXPECT_EQ(0, std::memcmp(x, y, NAV_RECORD_SIZE)) << FIELD(a[i].ident);
     }
     EXPECT_EQ(read_file(dir.file("db/airway.nod")), read_file(plain.out() + "/airway.nod"));
+}
+
+// A gzip file of several members is read as gunzip reads it, one member after the
+// other, and what follows the last member is not taken for data.
+TEST(NavimportFixture, GzipMembersFollowOneAnother) {
+    temp_dir dir;
+    xp_fixture fx = base_fixture();
+    fx.write(dir.file("xp"));
+    const std::string apt = read_file(dir.file("xp/apt.dat"));
+    const size_t half = apt.find('\n', apt.size() / 2) + 1;
+    for (const std::string& part : {apt.substr(0, half), apt.substr(half)}) {
+        gzFile g = gzopen(dir.file("xp/apt.dat.gz").c_str(), "ab");
+        ASSERT_NE(nullptr, g);
+        ASSERT_EQ(static_cast<int>(part.size()),
+                  gzwrite(g, part.data(), static_cast<unsigned>(part.size())));
+        gzclose(g);
+    }
+    {
+        std::FILE* f = std::fopen(dir.file("xp/apt.dat.gz").c_str(), "ab");
+        ASSERT_NE(nullptr, f);
+        std::fputs("padding after the last member", f);
+        std::fclose(f);
+    }
+    fs::remove(dir.file("xp/apt.dat"));
+    auto run = run_navimport({"--xplane", dir.file("xp"), "--out", dir.file("db")});
+    ASSERT_EQ(0, run.status) << run.output;
+    imported plain(fx);
+    ASSERT_EQ(0, plain.run.status);
+    EXPECT_EQ(read_file(plain.out() + "/airfile.ixx"), read_file(dir.file("db/airfile.ixx")));
+}
+
+// SOURCE_DATE_EPOCH fixes every record's time stamp: the same data give the same bytes.
+TEST(NavimportFixture, SourceDateEpochGivesTheSameBytes) {
+    temp_dir dir;
+    base_fixture().write(dir.file("xp"));
+    for (const char* out : {"db1", "db2"}) {
+        auto run = run_program("navimport", {"--xplane", dir.file("xp"), "--out", dir.file(out)},
+                               "SOURCE_DATE_EPOCH=1700000000");
+        ASSERT_EQ(0, run.status) << run.output;
+        if (std::string(out) == "db2") continue;
+        sleep(1);  // a time stamp from the clock would now differ
+    }
+    for (const char* name : {"airfile.dat", "intfile.dat", "airfile.ixx", "airway.nod"})
+        EXPECT_EQ(read_file(dir.file(std::string("db1/") + name)),
+                  read_file(dir.file(std::string("db2/") + name)))
+            << name;
+    auto bad = run_program("navimport", {"--xplane", dir.file("xp"), "--out", dir.file("db3")},
+                           "SOURCE_DATE_EPOCH=yesterday");
+    EXPECT_EQ(1, bad.status);
+    EXPECT_NE(std::string::npos, bad.output.find("SOURCE_DATE_EPOCH"));
 }
 
 // Inputs that stop the import: the message names the file and line, the exit status is

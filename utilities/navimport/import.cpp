@@ -200,16 +200,18 @@ void xp_airports(xp_stage& st) {
         bool runways = std::any_of(a.runways.begin(), a.runways.end(),
                                    [](const xp_runway& r) { return !r.helipad; });
         int64_t lat = 0, lon = 0, points = 0;
-        double longest_nm = 0;
         for (const xp_runway& r : a.runways) {
             if (r.helipad != !runways) continue;
             lat += int64_t{r.end1.lat} + (r.helipad ? 0 : r.end2.lat);
             lon += int64_t{r.end1.lon} + (r.helipad ? 0 : r.end2.lon);
             points += r.helipad ? 1 : 2;
-            if (!r.helipad) longest_nm = std::max(longest_nm, distance_nm(r.end1, r.end2));
         }
         xp_point pos{static_cast<int32_t>(lat / points), static_cast<int32_t>(lon / points)};
         if (!ctx.options.box.contains(pos)) continue;
+        // Runway lengths only for the airports taken: most of the world lies outside.
+        double longest_nm = 0;
+        for (const xp_runway& r : a.runways)
+            if (!r.helipad) longest_nm = std::max(longest_nm, distance_nm(r.end1, r.end2));
         std::string ident = upper(a.ident);
         if (ident.size() > IDENT_LEN) {
             ++ctx.n["airports skipped, identifier too long"];
@@ -382,6 +384,11 @@ double distance_nm(xp_point a, xp_point b) {
     return gc_course_distance(a.lat, a.lon, b.lat, b.lon).distance;
 }
 
+void near_table::add(xp_point p, size_t id) {
+    const double lat = p.lat * MAS_TO_RAD, lon = p.lon * MAS_TO_RAD;
+    items_.push_back({p, id, std::cos(lat), std::sin(lat), std::cos(lon), std::sin(lon)});
+}
+
 void near_table::finish() {
     std::sort(items_.begin(), items_.end(),
               [](const item& a, const item& b) { return a.p.lat < b.p.lat; });
@@ -391,12 +398,26 @@ std::optional<size_t> near_table::nearest(xp_point p, double radius_nm) const {
     const int64_t band = static_cast<int64_t>(radius_nm * MAS_PER_NM) + 1;
     auto lo = std::lower_bound(items_.begin(), items_.end(), p.lat - band,
                                [](const item& a, int64_t lat) { return a.p.lat < lat; });
+    const double lat = p.lat * MAS_TO_RAD, lon = p.lon * MAS_TO_RAD;
+    const double cos_lat = std::cos(lat), sin_lat = std::sin(lat);
+    const double cos_lon = std::cos(lon), sin_lon = std::sin(lon);
+    // The cosine of the central angle falls as the distance grows. Its estimate from the
+    // stored sines and cosines is within 1e-15 of the exact one, so a point whose estimate
+    // lies below the cosine of the best distance by more than the margin is farther.
+    constexpr double MARGIN = 1e-12;
+    auto cos_limit = [](double nm) { return std::cos(nm / (60.0 * RAD_TO_DEG)) - MARGIN; };
     std::optional<size_t> best;
     double best_d = radius_nm;
+    double limit = cos_limit(best_d);
     for (auto it = lo; it != items_.end() && it->p.lat <= p.lat + band; ++it) {
+        const double estimate =
+            cos_lat * it->cos_lat * (cos_lon * it->cos_lon + sin_lon * it->sin_lon) +
+            sin_lat * it->sin_lat;
+        if (estimate < limit) continue;
         double d = distance_nm(p, it->p);
         if (d <= best_d) {
             if (!best || d < best_d || it->id < *best) best = it->id;
+            if (d != best_d) limit = cos_limit(d);
             best_d = d;
         }
     }

@@ -84,10 +84,13 @@ import_result import_build(const xp_data& data, const std::vector<wxl_station>* 
 // shared stages then choose the intersections, lay the records out in file order, mark
 // the weather products and build the airway tables.
 
-// Points sorted by latitude, for the nearest point within a radius.
+// Points sorted by latitude, for the nearest point within a radius. The distances are
+// those of distance_nm to the bit; each point keeps the sines and cosines of its
+// latitude and longitude so that a point plainly beyond the best so far is passed over
+// without a call to the trigonometric functions.
 class near_table {
   public:
-    void add(xp_point p, size_t id) { items_.push_back({p, id}); }
+    void add(xp_point p, size_t id);
     void finish();
     // The id of the nearest point within radius_nm of p (the lower id of equals), if any.
     std::optional<size_t> nearest(xp_point p, double radius_nm) const;
@@ -96,6 +99,7 @@ class near_table {
     struct item {
         xp_point p;
         size_t id;
+        double cos_lat, sin_lat, cos_lon, sin_lon;
     };
     std::vector<item> items_;
 };

@@ -13,7 +13,9 @@
 // 1, and the destination is left as it was. A replacement that an earlier run left
 // unfinished (killed, power lost) is rolled back first.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -125,7 +127,17 @@ int main(int argc, char** argv) {
         return usage_error("--wxl goes with --xplane (the subscription has WXL_BASE.csv)");
     if (nasr.empty() && !routes_dir.empty()) return usage_error("--routes goes with --nasr");
     if (routes_dir.empty()) routes_dir = out;
+    // Every record's time stamp is now, or SOURCE_DATE_EPOCH where a build wants the
+    // same bytes from the same data every time.
     options.mtime = static_cast<int32_t>(std::time(nullptr));
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch) {
+        char* end = nullptr;
+        errno = 0;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (errno != 0 || *end != '\0' || seconds < 0 || seconds > INT32_MAX)
+            return usage_error("SOURCE_DATE_EPOCH must be whole seconds since 1970");
+        options.mtime = static_cast<int32_t>(seconds);
+    }
 
     try {
         if (output_recover(out)) {

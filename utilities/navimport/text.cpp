@@ -23,14 +23,19 @@ const char* number_start(std::string_view token) {
 
 std::vector<std::string_view> split_tokens(std::string_view line) {
     std::vector<std::string_view> tokens;
+    split_tokens(line, &tokens);
+    return tokens;
+}
+
+void split_tokens(std::string_view line, std::vector<std::string_view>* tokens) {
+    tokens->clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && is_blank(line[i])) ++i;
         size_t start = i;
         while (i < line.size() && !is_blank(line[i])) ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
+        if (i > start) tokens->push_back(line.substr(start, i - start));
     }
-    return tokens;
 }
 
 std::string_view rest_after_tokens(std::string_view line, int skip) {

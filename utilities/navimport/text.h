@@ -12,6 +12,8 @@
 
 // Whitespace-separated tokens of a line.
 std::vector<std::string_view> split_tokens(std::string_view line);
+// The same into `tokens`, whose storage is kept from line to line.
+void split_tokens(std::string_view line, std::vector<std::string_view>* tokens);
 
 // The rest of the line after the first `skip` tokens, without surrounding blanks.
 std::string_view rest_after_tokens(std::string_view line, int skip);

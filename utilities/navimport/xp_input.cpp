@@ -1,11 +1,19 @@
 // xp_input.cpp - readers of the published data files.
 #include "utilities/navimport/xp_input.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <future>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "platform/files.h"
@@ -29,51 +37,113 @@ std::string echo_text(std::string_view text) {
     return "\"" + cut_text(text) + "\"";
 }
 
-// Lines of a plain or gzip-compressed text file (zlib reads both), without their
-// line ends, with the number of the line last read. Any byte may come; a NUL, which
-// no text file holds, is taken for damage.
+// The most a data file may hold once inflated: a whole-world apt.dat is a few hundred
+// megabytes, and a compressed file that claims more is damaged or hostile.
+constexpr std::size_t FILE_MAX = std::size_t{1} << 30;
+
+// A buffer of bytes left as they come: the inflated data files are large, and filling
+// them with zeros first costs as much as a good part of inflating them.
+class byte_buffer {
+  public:
+    char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+    // n bytes, their contents undefined; throws std::bad_alloc.
+    void allocate(std::size_t n) {
+        bytes_.reset(new char[n]);
+        size_ = n;
+    }
+    // Grows to n bytes keeping the first `keep`.
+    void grow(std::size_t n, std::size_t keep) {
+        std::unique_ptr<char[]> more(new char[n]);
+        std::memcpy(more.get(), bytes_.get(), keep);
+        bytes_ = std::move(more);
+        size_ = n;
+    }
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The gzip members of `packed` inflated one after the other, as gunzip does; bytes after
+// the last member that are no gzip member are ignored. Gives the length inflated, or
+// false for damaged or cut-short data, or more than FILE_MAX bytes.
+bool inflate_gzip(const byte_buffer& packed, std::size_t packed_length, byte_buffer* text,
+                  std::size_t* length) {
+    struct decompressor_free {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    std::unique_ptr<libdeflate_decompressor, decompressor_free> d(libdeflate_alloc_decompressor());
+    if (!d) throw std::bad_alloc();
+    const auto* in_bytes = reinterpret_cast<const unsigned char*>(packed.data());
+    // The last four bytes give the size of the last member (modulo 4 GiB): a first guess.
+    const unsigned char* tail = in_bytes + packed_length - 4;
+    const std::size_t last_size = std::size_t{tail[0]} | std::size_t{tail[1]} << 8 |
+                                  std::size_t{tail[2]} << 16 | std::size_t{tail[3]} << 24;
+    text->allocate(std::min(FILE_MAX, std::max(last_size, packed_length * 4) + 1));
+    std::size_t in = 0, out = 0;
+    while (in + 2 <= packed_length && in_bytes[in] == 0x1f && in_bytes[in + 1] == 0x8b) {
+        std::size_t used_in = 0, made = 0;
+        const libdeflate_result r =
+            libdeflate_gzip_decompress_ex(d.get(), in_bytes + in, packed_length - in,
+                                          text->data() + out, text->size() - out, &used_in, &made);
+        if (r == LIBDEFLATE_INSUFFICIENT_SPACE) {
+            if (text->size() == FILE_MAX) return false;
+            text->grow(std::min(FILE_MAX, text->size() * 2), out);
+            continue;
+        }
+        if (r != LIBDEFLATE_SUCCESS) return false;
+        in += used_in;
+        out += made;
+    }
+    *length = out;
+    return true;
+}
+
+// Lines of a plain or gzip-compressed text file (told apart by the gzip magic bytes),
+// without their line ends, with the number of the line last read. The file is read and
+// inflated whole, once. Any byte may come; a NUL, which no text file holds, is taken for
+// damage.
 class line_source {
   public:
     explicit line_source(const std::string& path) : path_(path) {
         // A FIFO or device would block or never end; a directory reads as nothing.
         if (file_kind_error(path) != 0)
             throw import_failure("cannot open " + file_error_text(path));
-        errno = 0;
-        file_ = gzopen(path.c_str(), "rb");
-        if (file_ == nullptr) {
-            throw import_failure(path + ": cannot open (" +
-                                 std::string(errno ? std::strerror(errno) : "out of memory") + ")");
+        std::size_t raw_length = 0;
+        byte_buffer raw = read_whole(path, &raw_length);
+        const bool gzip = raw_length >= 2 && static_cast<unsigned char>(raw.data()[0]) == 0x1f &&
+                          static_cast<unsigned char>(raw.data()[1]) == 0x8b;
+        if (!gzip) {
+            text_ = std::move(raw);
+            length_ = raw_length;
+        } else if (raw_length < 18 || !inflate_gzip(raw, raw_length, &text_, &length_)) {
+            throw import_failure(path +
+                                 ": read error (the compressed data is damaged, cut "
+                                 "short or larger than " +
+                                 std::to_string(FILE_MAX >> 20) + " MB)");
         }
-        gzbuffer(file_, 1 << 16);
+        const void* nul = length_ ? std::memchr(text_.data(), '\0', length_) : nullptr;
+        nul_at_ =
+            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data()) : length_;
     }
-    ~line_source() { gzclose(file_); }
     line_source(const line_source&) = delete;
     line_source& operator=(const line_source&) = delete;
 
-    // The next line; false at the end of the file. A read error, a damaged compressed
-    // stream or a NUL byte throws.
-    bool next(std::string* line) {
-        line->clear();
-        for (;;) {
-            if (at_ == got_ && !refill()) {
-                if (line->empty()) return false;
-                break;  // a last line without its line end
-            }
-            const char* start = buf_ + at_;
-            const void* nl = std::memchr(start, '\n', got_ - at_);
-            const std::size_t n =
-                nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : got_ - at_;
-            line->append(start, n);
-            at_ += n;
-            if (nl) {
-                ++at_;
-                break;
-            }
-        }
+    // The next line; false at the end of the file. A NUL byte throws.
+    bool next(std::string_view* line) {
+        if (at_ >= length_) return false;
+        const char* start = text_.data() + at_;
+        const std::size_t left = length_ - at_;
+        const void* nl = std::memchr(start, '\n', left);
+        const std::size_t n =
+            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : left;
         ++line_no_;
-        if (std::memchr(line->data(), '\0', line->size()) != nullptr)
-            fail("holds a NUL byte: the file is damaged");
-        while (!line->empty() && line->back() == '\r') line->pop_back();
+        if (nul_at_ < at_ + n) fail("holds a NUL byte: the file is damaged");
+        at_ += n + (nl ? 1 : 0);
+        *line = std::string_view(start, n);
+        while (!line->empty() && line->back() == '\r') line->remove_suffix(1);
         return true;
     }
 
@@ -85,31 +155,38 @@ class line_source {
     const std::string& path() const { return path_; }
 
   private:
-    bool refill() {
-        at_ = got_ = 0;
-        const int n = gzread(file_, buf_, sizeof buf_);
-        int err = Z_OK;
-        const char* text = gzerror(file_, &err);
-        // A compressed stream cut short reads as its end with an error set.
-        if (n < 0 || (n == 0 && err != Z_OK && err != Z_STREAM_END)) {
-            throw import_failure(path_ + ": read error after line " + std::to_string(line_no_) +
-                                 " (" + (err == Z_ERRNO ? std::strerror(errno) : text) + ")");
-        }
-        got_ = static_cast<std::size_t>(n);
-        return got_ > 0;
+    // The file's bytes, read in one piece of the size it has.
+    byte_buffer read_whole(const std::string& path, std::size_t* length) const {
+        file_ptr f(std::fopen(path.c_str(), "rb"));
+        struct stat st {};
+        if (!f || fstat(fileno(f.get()), &st) != 0)
+            throw import_failure(path + ": cannot open (" + std::strerror(errno) + ")");
+        if (static_cast<std::size_t>(st.st_size) > FILE_MAX)
+            throw import_failure(path + ": larger than " + std::to_string(FILE_MAX >> 20) +
+                                 " MB: not a data file");
+        byte_buffer raw;
+        raw.allocate(static_cast<std::size_t>(st.st_size));
+        const std::size_t got =
+            std::fread(raw.data(), 1, static_cast<std::size_t>(st.st_size), f.get());
+        if (got != static_cast<std::size_t>(st.st_size) || std::ferror(f.get()))
+            throw import_failure(path + ": read error (" +
+                                 (std::ferror(f.get()) ? std::strerror(errno) : "cut short") + ")");
+        *length = got;
+        return raw;
     }
 
     std::string path_;
-    gzFile file_ = nullptr;
+    byte_buffer text_;
+    std::size_t length_ = 0;  // bytes of text_ that hold the file
+    std::size_t nul_at_ = 0;  // offset of the first NUL, or length_ when there is none
+    std::size_t at_ = 0;
     long line_no_ = 0;
-    char buf_[1 << 16];
-    std::size_t at_ = 0, got_ = 0;
 };
 
 // The "I"/"A" line and the version line that open every X-Plane file; gives the data
 // cycle named in the version line.
 std::string read_preamble(line_source& src, long version) {
-    std::string line;
+    std::string_view line;
     if (!src.next(&line)) src.fail("empty file");
     std::string_view first = rest_after_tokens(line, 0);
     if (!(first.empty() || first == "I" || first == "A")) src.fail("expected \"I\" or \"A\"");
@@ -129,18 +206,31 @@ std::string read_preamble(line_source& src, long version) {
     return text;
 }
 
-// A data row: false at the end row "99"; blank lines skipped. Every X-Plane data file
-// ends with that row, so a file that ends before it was cut short (a copy broken off,
-// a full disk) and is refused rather than imported in part.
-bool next_row(line_source& src, std::string* line, std::vector<std::string_view>* tokens) {
+// The end row "99" alone on its line.
+bool is_end_row(std::string_view line, std::string_view first) {
+    return first == "99" && rest_after_tokens(line, 1).empty();
+}
+
+// The next data row's line and its first token: false at the end row "99"; blank lines
+// skipped. Every X-Plane data file ends with that row, so a file that ends before it was
+// cut short (a copy broken off, a full disk) and is refused rather than imported in part.
+bool next_row_start(line_source& src, std::string_view* line, std::string_view* first) {
     while (src.next(line)) {
-        *tokens = split_tokens(*line);
-        if (tokens->empty()) continue;
-        if ((*tokens)[0] == "99" && tokens->size() == 1) return false;
-        return true;
+        *first = rest_after_tokens(*line, 0);
+        if (first->empty()) continue;
+        *first = first->substr(0, std::min(first->size(), first->find_first_of(" \t\r\n")));
+        return !is_end_row(*line, *first);
     }
     throw import_failure(src.path() + ": ends after line " + std::to_string(src.line_no()) +
                          " without its \"99\" end row: the file is cut short");
+}
+
+// The same with the row split into its tokens.
+bool next_row(line_source& src, std::string_view* line, std::vector<std::string_view>* tokens) {
+    std::string_view first;
+    if (!next_row_start(src, line, &first)) return false;
+    split_tokens(*line, tokens);
+    return true;
 }
 
 long need_int(line_source& src, std::string_view token, const char* what) {
@@ -216,12 +306,18 @@ void xp_read_apt(const std::string& path, xp_data* data) {
     line_source src(path);
     std::string cycle = read_preamble(src, 1000);
     if (data->cycle.empty()) data->cycle = cycle;
-    std::string line;
+    std::string_view line;
     std::vector<std::string_view> t;
     size_t airports_before = data->airports.size();  // rows belong to the last header
-    while (next_row(src, &line, &t)) {
-        long code = need_int(src, t[0], "row code");
-        if (code == XP_LAND_AIRPORT || code == XP_SEAPLANE_BASE || code == XP_HELIPORT) {
+    std::string_view first;
+    // Most rows (taxiways, pavement, signs) are passed over on their row code alone.
+    while (next_row_start(src, &line, &first)) {
+        long code = need_int(src, first, "row code");
+        const bool header =
+            code == XP_LAND_AIRPORT || code == XP_SEAPLANE_BASE || code == XP_HELIPORT;
+        if (!header && code != 100 && code != 101 && code != 102) continue;
+        split_tokens(line, &t);
+        if (header) {
             need_fields(src, t, 5);
             xp_airport a;
             a.code = static_cast<int>(code);
@@ -255,7 +351,7 @@ void xp_read_nav(const std::string& path, xp_data* data) {
     line_source src(path);
     std::string cycle = read_preamble(src, 810);
     if (data->cycle.empty()) data->cycle = cycle;
-    std::string line;
+    std::string_view line;
     std::vector<std::string_view> t;
     while (next_row(src, &line, &t)) {
         long code = need_int(src, t[0], "row code");
@@ -286,7 +382,7 @@ void xp_read_nav(const std::string& path, xp_data* data) {
 void xp_read_fix(const std::string& path, xp_data* data) {
     line_source src(path);
     read_preamble(src, 600);
-    std::string line;
+    std::string_view line;
     std::vector<std::string_view> t;
     while (next_row(src, &line, &t)) {
         if (t.size() != 3) src.fail("expected latitude, longitude and identifier");
@@ -301,7 +397,7 @@ void xp_read_fix(const std::string& path, xp_data* data) {
 void xp_read_awy(const std::string& path, xp_data* data) {
     line_source src(path);
     read_preamble(src, 640);
-    std::string line;
+    std::string_view line;
     std::vector<std::string_view> t;
     while (next_row(src, &line, &t)) {
         if (t.size() < 10) src.fail("expected 10 fields, found " + std::to_string(t.size()));
@@ -332,7 +428,7 @@ void xp_read_awy(const std::string& path, xp_data* data) {
 
 void xp_read_metar(const std::string& path, xp_data* data) {
     line_source src(path);
-    std::string line;
+    std::string_view line;
     while (src.next(&line)) {
         auto t = split_tokens(line);
         if (t.empty() || t[0][0] == '#') continue;
@@ -345,7 +441,6 @@ void xp_read_metar(const std::string& path, xp_data* data) {
 xp_data xp_read_dir(const std::string& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) throw import_failure(dir + ": no such directory");
-    xp_data data;
     struct reader {
         const char* base;
         void (*read)(const std::string&, xp_data*);
@@ -357,21 +452,42 @@ xp_data xp_read_dir(const std::string& dir) {
                               {"fix.dat", xp_read_fix, true},
                               {"awy.dat", xp_read_awy, true},
                               {"metar.dat", xp_read_metar, false}};
-    for (const reader& r : readers) {
-        std::string path = xp_find_file(dir, r.base);
-        if (path.empty()) {
-            if (r.required) throw import_failure(dir + ": no " + r.base + " or " + r.base + ".gz");
-            continue;
+    constexpr std::size_t APT = 1;
+    auto read_one = [&dir](const reader& r, xp_data* into) -> std::exception_ptr {
+        try {
+            std::string path = xp_find_file(dir, r.base);
+            if (path.empty()) {
+                if (r.required)
+                    throw import_failure(dir + ": no " + r.base + " or " + r.base + ".gz");
+                return nullptr;
+            }
+            r.read(path, into);
+        } catch (...) {
+            return std::current_exception();
         }
-        r.read(path, &data);
-    }
+        return nullptr;
+    };
+    // apt.dat, several times all the others together, is read on a thread of its own
+    // while the others are read here. A failure is reported as if the files were read
+    // one after the other: the first in the readers' order.
+    xp_data data, airports;
+    std::future<std::exception_ptr> apt_read =
+        std::async(std::launch::async, read_one, readers[APT], &airports);
+    std::exception_ptr failures[std::size(readers)];
+    for (std::size_t k = 0; k < std::size(readers); ++k)
+        if (k != APT && !(k > 0 && failures[0])) failures[k] = read_one(readers[k], &data);
+    failures[APT] = apt_read.get();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    data.airports = std::move(airports.airports);
+    if (data.cycle.empty()) data.cycle = airports.cycle;
     return data;
 }
 
 std::vector<wxl_station> wxl_read(const std::string& path) {
     line_source src(path);
     std::vector<wxl_station> stations;
-    std::string line;
+    std::string_view line;
     while (src.next(&line)) {
         if (line.empty() || line[0] == '*') continue;  // continuation records
         if (line.size() < 22) src.fail("record too short");
