@@ -77,11 +77,15 @@ bool inflate_gzip(const byte_buffer& packed, std::size_t packed_length, byte_buf
     std::unique_ptr<libdeflate_decompressor, decompressor_free> d(libdeflate_alloc_decompressor());
     if (!d) throw std::bad_alloc();
     const auto* in_bytes = reinterpret_cast<const unsigned char*>(packed.data());
-    // The last four bytes give the size of the last member (modulo 4 GiB): a first guess.
+    // The last four bytes give the size of the last member (modulo 4 GiB): a first guess,
+    // taken where deflate could give that much (at most 1032 bytes a byte).
     const unsigned char* tail = in_bytes + packed_length - 4;
     const std::size_t last_size = std::size_t{tail[0]} | std::size_t{tail[1]} << 8 |
                                   std::size_t{tail[2]} << 16 | std::size_t{tail[3]} << 24;
-    text->allocate(std::min(FILE_MAX, std::max(last_size, packed_length * 4) + 1));
+    const std::size_t plausible =
+        packed_length <= FILE_MAX / 1032 ? packed_length * 1032 : FILE_MAX;
+    const std::size_t guess = last_size <= plausible ? last_size : packed_length * 4;
+    text->allocate(std::min(FILE_MAX, std::max<std::size_t>(guess, 4096) + 1));
     std::size_t in = 0, out = 0;
     while (in + 2 <= packed_length && in_bytes[in] == 0x1f && in_bytes[in + 1] == 0x8b) {
         std::size_t used_in = 0, made = 0;
