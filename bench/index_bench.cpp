@@ -1,14 +1,18 @@
-// Index files against SQLite on the same keys, same machine, same run: building by
-// insertion, exact finds, and a full step-through in key order, for N up to 23,000 (the
-// database's limit) and 1,000,000 keys. After the usual table, a second one gives our
-// time over SQLite's for each pair.
+// Index files against SQLite and LMDB on the same keys, same machine, same run:
+// building by insertion, exact finds, and a full step-through in key order, for N from
+// 1,000 through 23,000 (the database's limit) to 10,000,000 keys, so that the growth of
+// each cost shows. After the usual table, a second one gives our time over SQLite's and
+// over LMDB's for each operation and size.
 //
 // SQLite gets a table (key TEXT, recno INTEGER) with an index on (key, recno), so that
 // finds and the step-through read the index alone as ours do, one transaction
 // for the whole build and one read transaction for each batch of finds, synchronous=OFF
-// (the index library's flush does not sync either) and its default page cache; the index
-// gets its 8-slot pool and the image of the file's blocks behind it.
+// (the index library's flush does not sync either) and its default page cache. LMDB gets
+// one database of key and record number, one write transaction for the build, one read
+// transaction for each batch of finds, without syncing. The index gets its 8-slot pool
+// and the image of the file's blocks behind it.
 #include <benchmark/benchmark.h>
+#include <lmdb.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -82,6 +86,9 @@ std::string ix_path(int n) {
 std::string db_path(int n) {
     return bench_dir() + "/keys" + std::to_string(n) + ".sqlite";
 }
+std::string lmdb_path(int n) {
+    return bench_dir() + "/keys" + std::to_string(n) + ".lmdb";
+}
 
 void ix_build(const std::string& path, const std::vector<std::string>& ks) {
     ix_desc d;
@@ -139,6 +146,42 @@ void db_build(const std::string& path, const std::vector<std::string>& ks) {
     exec(db.get(), "COMMIT");
 }
 
+// An LMDB environment of one database, opened without syncing.
+struct lmdb_env {
+    MDB_env* env = nullptr;
+    MDB_dbi dbi = 0;
+    explicit lmdb_env(const std::string& path) {
+        if (mdb_env_create(&env) != 0 || mdb_env_set_mapsize(env, size_t{8} << 30) != 0 ||
+            mdb_env_open(env, path.c_str(), MDB_NOSUBDIR | MDB_NOSYNC | MDB_NOMETASYNC, 0644) != 0)
+            std::abort();
+        MDB_txn* txn = nullptr;
+        if (mdb_txn_begin(env, nullptr, 0, &txn) != 0 || mdb_dbi_open(txn, nullptr, 0, &dbi) != 0 ||
+            mdb_txn_commit(txn) != 0)
+            std::abort();
+    }
+    ~lmdb_env() { mdb_env_close(env); }
+    lmdb_env(const lmdb_env&) = delete;
+    lmdb_env& operator=(const lmdb_env&) = delete;
+};
+
+MDB_val as_val(const std::string& k) {
+    return MDB_val{k.size(), const_cast<char*>(k.data())};
+}
+
+void lmdb_build(const std::string& path, const std::vector<std::string>& ks) {
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + "-lock");
+    lmdb_env e(path);
+    MDB_txn* txn = nullptr;
+    if (mdb_txn_begin(e.env, nullptr, 0, &txn) != 0) std::abort();
+    for (size_t i = 0; i < ks.size(); ++i) {
+        int32_t recno = int32_t(i);
+        MDB_val key = as_val(ks[i]), value{sizeof recno, &recno};
+        if (mdb_put(txn, e.dbi, &key, &value, 0) != 0) std::abort();
+    }
+    if (mdb_txn_commit(txn) != 0) std::abort();
+}
+
 // --- build ---
 
 void BM_build_zelm(benchmark::State& st) {
@@ -150,6 +193,12 @@ void BM_build_zelm(benchmark::State& st) {
 void BM_build_sqlite(benchmark::State& st) {
     const auto& ks = keys(int(st.range(0))).insert_order;
     for (auto _ : st) db_build(db_path(int(st.range(0))), ks);
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.size()));
+}
+
+void BM_build_lmdb(benchmark::State& st) {
+    const auto& ks = keys(int(st.range(0))).insert_order;
+    for (auto _ : st) lmdb_build(lmdb_path(int(st.range(0))), ks);
     st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.size()));
 }
 
@@ -172,9 +221,12 @@ void BM_find_zelm(benchmark::State& st) {
     const key_set& ks = keys(n);
     ix_desc d;
     ix_open_built(n, &d);
+    // The entries to find are made beforehand, as the other engines get their keys.
+    std::vector<ix_entry> wanted;
+    for (const std::string& k : ks.find_order) wanted.push_back(make_entry(k, 0));
     for (auto _ : st) {
-        for (const std::string& k : ks.find_order) {
-            ix_entry e = make_entry(k, 0);
+        for (const ix_entry& w : wanted) {
+            ix_entry e = w;
             if (ix_find(&e, &d) != 1) std::abort();
             benchmark::DoNotOptimize(e.recno);
         }
@@ -198,6 +250,24 @@ void BM_find_sqlite(benchmark::State& st) {
             sqlite3_reset(q.get());
         }
         exec(db.get(), "COMMIT");
+    }
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.find_order.size()));
+}
+
+void BM_find_lmdb(benchmark::State& st) {
+    const int n = int(st.range(0));
+    const key_set& ks = keys(n);
+    lmdb_build(lmdb_path(n), ks.insert_order);
+    lmdb_env e(lmdb_path(n));
+    for (auto _ : st) {
+        MDB_txn* txn = nullptr;
+        if (mdb_txn_begin(e.env, nullptr, MDB_RDONLY, &txn) != 0) std::abort();
+        for (const std::string& k : ks.find_order) {
+            MDB_val key = as_val(k), value;
+            if (mdb_get(txn, e.dbi, &key, &value) != 0) std::abort();
+            benchmark::DoNotOptimize(*static_cast<const int32_t*>(value.mv_data));
+        }
+        mdb_txn_abort(txn);
     }
     st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.find_order.size()));
 }
@@ -237,42 +307,77 @@ void BM_step_sqlite(benchmark::State& st) {
     st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.insert_order.size()));
 }
 
+void BM_step_lmdb(benchmark::State& st) {
+    const int n = int(st.range(0));
+    const key_set& ks = keys(n);
+    lmdb_build(lmdb_path(n), ks.insert_order);
+    lmdb_env e(lmdb_path(n));
+    for (auto _ : st) {
+        MDB_txn* txn = nullptr;
+        MDB_cursor* cursor = nullptr;
+        if (mdb_txn_begin(e.env, nullptr, MDB_RDONLY, &txn) != 0 ||
+            mdb_cursor_open(txn, e.dbi, &cursor) != 0)
+            std::abort();
+        MDB_val key, value;
+        size_t count = 0;
+        for (int rc = mdb_cursor_get(cursor, &key, &value, MDB_FIRST); rc == 0;
+             rc = mdb_cursor_get(cursor, &key, &value, MDB_NEXT)) {
+            benchmark::DoNotOptimize(key.mv_data);
+            ++count;
+        }
+        mdb_cursor_close(cursor);
+        mdb_txn_abort(txn);
+        if (count != ks.insert_order.size()) std::abort();
+    }
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(ks.insert_order.size()));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(23000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    b->Arg(1000)->Arg(23000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(
+        benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_build_zelm)->Apply(sizes);
 BENCHMARK(BM_build_sqlite)->Apply(sizes);
+BENCHMARK(BM_build_lmdb)->Apply(sizes);
 BENCHMARK(BM_find_zelm)->Apply(sizes);
 BENCHMARK(BM_find_sqlite)->Apply(sizes);
+BENCHMARK(BM_find_lmdb)->Apply(sizes);
 BENCHMARK(BM_step_zelm)->Apply(sizes);
 BENCHMARK(BM_step_sqlite)->Apply(sizes);
+BENCHMARK(BM_step_lmdb)->Apply(sizes);
 
-// The console table, then our time over SQLite's for each operation and size.
+// The console table, then our time over SQLite's and LMDB's for each operation and size.
 class ratio_reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            // A single run, or the median of repetitions (--benchmark_repetitions=N).
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
             // BM_<op>_<engine>/<n>
-            std::string name = r.benchmark_name();
+            std::string name = r.run_name.str();
             size_t slash = name.find('/');
             std::string base = name.substr(0, slash), n = name.substr(slash + 1);
             size_t cut = base.rfind('_');
             std::string op = base.substr(3, cut - 3), engine = base.substr(cut + 1);
-            times_[{op, std::stoi(n)}][engine] = r.GetAdjustedRealTime();
+            double& at = times_[{op, std::stoi(n)}][engine];
+            if (median || at == 0) at = r.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %9s %14s %14s %12s\n", "op", "keys", "index (ms)", "sqlite (ms)",
-                    "index/sqlite");
+        std::printf("\n%-8s %9s %12s %12s %12s %13s %11s %9s\n", "op", "keys", "index (ms)",
+                    "sqlite (ms)", "lmdb (ms)", "index/sqlite", "index/lmdb", "ns/key");
         for (const auto& [key, t] : times_) {
-            auto z = t.find("zelm"), s = t.find("sqlite");
-            if (z == t.end() || s == t.end()) continue;
-            std::printf("%-8s %9d %14.3f %14.3f %12.2f\n", key.first.c_str(), key.second, z->second,
-                        s->second, z->second / s->second);
+            auto z = t.find("zelm"), s = t.find("sqlite"), l = t.find("lmdb");
+            if (z == t.end()) continue;
+            auto ms = [&](auto it) { return it == t.end() ? 0.0 : it->second; };
+            auto ratio = [&](auto it) { return it == t.end() ? 0.0 : z->second / it->second; };
+            std::printf("%-8s %9d %12.3f %12.3f %12.3f %13.2f %11.2f %9.1f\n", key.first.c_str(),
+                        key.second, z->second, ms(s), ms(l), ratio(s), ratio(l),
+                        z->second * 1e6 / key.second);
         }
     }
 

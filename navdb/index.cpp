@@ -4,7 +4,9 @@
 // Invariants:
 //  - Level 0 of a path is always the root image in the descriptor; every other level is
 //    a pool block, looked up by (file handle, position) and fetched on a miss into the
-//    slot after the current one, which is written back first when changed.
+//    slot after the current one, which is written back first when changed. Finding and
+//    stepping only read: a block they bring into a slot stays where it lies in the file
+//    image, and the slot reads through to it until it is to change (ix_slot).
 //  - Behind the pool, each open file has an image of every block read or written since
 //    opening. A pool write-back goes into the image; the disk is written only at a flush
 //    or close, new blocks first, so that a write that fails for lack of room (the disk
@@ -42,9 +44,17 @@ constexpr int POOL_SLOTS = 8;
 constexpr const char* READ_ERROR = "ERROR WHILE READING FILE";
 constexpr const char* WRITE_ERROR = "ERROR WHILE WRITING FILE";
 
+struct image_block;
+
+// A pool slot. A block brought in only to be read is not copied: the slot reads through
+// to the file image (`lazy`) until the block is to change or the slot's bytes are to be
+// reused for a new block, and only then takes its own copy. The bytes a slot holds are
+// the same either way, those left over in an unused area included.
 struct ix_slot {
     int16_t changed;
     int handle;
+    int32_t pos;              // the position of the block it holds; -1 = none
+    const image_block* lazy;  // while set, the slot's bytes are these, unchanged
     uint8_t block[IX_BLOCK_SIZE];
 };
 
@@ -56,11 +66,17 @@ struct ix_pool {
 };
 ix_pool pool;
 
-// One block of a file image: its bytes and whether the disk still lacks them.
+static_assert(IX_MAX_ENTRIES == IX_AREA_SIZE / IX_ENTRY_FIXED);
+
+// One block of a file image: its bytes and whether the disk still lacks them. A checked
+// block also has the offsets of its entries, so that a search halves the entries instead
+// of walking them.
 struct image_block {
     uint8_t bytes[IX_BLOCK_SIZE];
     bool dirty;
     bool checked;  // passed ixb_valid as a block of its position
+    int16_t entries;
+    int16_t offsets[IX_MAX_ENTRIES];
 };
 
 // The image of one open index file: the blocks by position, the length of the file on
@@ -181,6 +197,8 @@ void pool_setup() {
     for (ix_slot& s : pool.slots) {
         s.changed = 0;
         s.handle = -1;
+        s.pos = -1;
+        s.lazy = nullptr;
         std::memset(s.block, 0, sizeof s.block);
         ixb_set_position(s.block, -1);
     }
@@ -200,28 +218,70 @@ void slots_to_image(int handle) {
         if (pool.slots[s].handle == handle && pool.slots[s].changed) slot_write(s);
 }
 
+// The slot's own copy of its bytes, taken from the file image first where it still
+// reads through.
+uint8_t* slot_own(ix_slot& slot) {
+    if (slot.lazy != nullptr) {
+        std::memcpy(slot.block, slot.lazy->bytes, IX_BLOCK_SIZE);
+        slot.lazy = nullptr;
+    }
+    return slot.block;
+}
+
 void slot_drop(int s) {
-    pool.slots[s].changed = 0;
-    pool.slots[s].handle = -1;
-    ixb_set_position(pool.slots[s].block, -1);
+    ix_slot& slot = pool.slots[s];
+    slot_own(slot);  // the image it reads through may go with its file
+    slot.changed = 0;
+    slot.handle = -1;
+    slot.pos = -1;
+    ixb_set_position(slot.block, -1);
 }
 
 // The slot after the current one, emptied for `handle`; it becomes current. Until its
-// new block is in it, it answers to no position.
-int slot_take(int handle) {
+// new block is in it, it answers to no position. For a new block the slot keeps its
+// bytes (what the new block does not fill is left as it was); a block brought in
+// replaces them all.
+int slot_take(int handle, bool for_new_block) {
     int s = (pool.current + 1) % POOL_SLOTS;
-    if (pool.slots[s].changed) slot_write(s);
-    ixb_set_position(pool.slots[s].block, -1);
-    pool.slots[s].handle = handle;
-    pool.slots[s].changed = 0;
+    ix_slot& slot = pool.slots[s];
+    if (slot.changed) slot_write(s);
+    if (for_new_block) {
+        ixb_set_position(slot_own(slot), -1);
+    } else {
+        slot.lazy = nullptr;
+    }
+    slot.pos = -1;
+    slot.handle = handle;
+    slot.changed = 0;
     pool.current = s;
     return s;
 }
 
 int slot_find(int handle, int32_t pos) {
     for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == handle && ixb_position(pool.slots[s].block) == pos) return s;
+        if (pool.slots[s].handle == handle && pool.slots[s].pos == pos) return s;
     return -1;
+}
+
+// Writes the offsets of a walkable block's entries; gives their count.
+int entry_offsets(const uint8_t* b, int16_t* offsets) {
+    int n = 0;
+    for (int off = 0; off < ixb_used(b); off += ixb_entry_size(b, off))
+        offsets[n++] = static_cast<int16_t>(off);
+    return n;
+}
+
+// The image block at `pos`, fetched when missing and checked once: a block that claims
+// another position would be found under the wrong one later.
+const image_block* checked_block(int handle, int32_t pos) {
+    image_block* image = block_fetch(handle, pos);
+    if (!image->checked) {
+        if (!ixb_valid(image->bytes) || ixb_position(image->bytes) != pos)
+            ix_report(READ_ERROR, pos);
+        image->entries = static_cast<int16_t>(entry_offsets(image->bytes, image->offsets));
+        image->checked = true;
+    }
+    return image;
 }
 
 // The block at `pos` (never the root), from the pool or fetched into it.
@@ -229,24 +289,23 @@ blk block_at(ix_desc* d, int32_t pos) {
     int s = slot_find(d->handle, pos);
     if (s >= 0) {
         pool.current = s;
-        return {pool.slots[s].block, s};
+        return {slot_own(pool.slots[s]), s};
     }
-    image_block* image = block_fetch(d->handle, pos);
-    // A block that claims another position would be found under the wrong one later.
-    if (!image->checked) {
-        if (!ixb_valid(image->bytes) || ixb_position(image->bytes) != pos)
-            ix_report(READ_ERROR, pos);
-        image->checked = true;
-    }
-    s = slot_take(d->handle);
+    const image_block* image = checked_block(d->handle, pos);
+    s = slot_take(d->handle, false);
     std::memcpy(pool.slots[s].block, image->bytes, IX_BLOCK_SIZE);
+    pool.slots[s].pos = pos;
     return {pool.slots[s].block, s};
 }
 
-// The block of a path level; level 0 is the root. Records the position in the path.
+// The block of a path level, to change; level 0 is the root, whose entry offsets are
+// then forgotten. Records the position in the path.
 blk load_level(ix_desc* d, int level, int32_t pos) {
     d->path[level].pos = pos;
-    if (level == 0) return {d->root, -1};
+    if (level == 0) {
+        d->root_entries = -1;
+        return {d->root, -1};
+    }
     return block_at(d, pos);
 }
 
@@ -254,10 +313,45 @@ blk load_current(ix_desc* d, int level) {
     return load_level(d, level, d->path[level].pos);
 }
 
+// A block to read, brought into the pool as block_at brings it but not copied: the
+// root, a slot's own copy, or the file image's bytes, which alone come with the offsets
+// of their entries. Valid, like a pool block, until the next look-up.
+struct block_view {
+    const uint8_t* b;
+    const int16_t* offsets;  // nullptr for a slot's own copy, which changes as it is written
+    int entries;
+};
+
+block_view view_level(ix_desc* d, int level, int32_t pos) {
+    d->path[level].pos = pos;
+    if (level == 0) {
+        if (d->root_entries < 0)
+            d->root_entries = static_cast<int16_t>(entry_offsets(d->root, d->root_offsets));
+        return {d->root, d->root_offsets, d->root_entries};
+    }
+    int s = slot_find(d->handle, pos);
+    if (s >= 0) {
+        pool.current = s;
+        const ix_slot& slot = pool.slots[s];
+        if (slot.lazy == nullptr) return {slot.block, nullptr, 0};
+        return {slot.lazy->bytes, slot.lazy->offsets, slot.lazy->entries};
+    }
+    const image_block* image = checked_block(d->handle, pos);
+    s = slot_take(d->handle, false);
+    pool.slots[s].lazy = image;
+    pool.slots[s].pos = pos;
+    return {image->bytes, image->offsets, image->entries};
+}
+
+block_view view_current(ix_desc* d, int level) {
+    return view_level(d, level, d->path[level].pos);
+}
+
 void mark_changed(ix_desc* d, blk b) {
-    if (b.slot < 0)
+    if (b.slot < 0) {
         d->root_changed = 1;
-    else
+        d->root_entries = -1;
+    } else
         pool.slots[b.slot].changed = 1;
 }
 
@@ -439,6 +533,16 @@ inline int compare_entry(const char* key, const uint8_t* b, int off, int* size) 
     return c;
 }
 
+// Compares `key` with the key of the entry at `off` as strcmp does; inline, since the
+// keys are short and a search makes several comparisons a level.
+inline int compare_key(const char* key, const uint8_t* b, int off) {
+    const auto* k = reinterpret_cast<const unsigned char*>(key);
+    const unsigned char* e = ixb_area(b) + off + 8;
+    int i = 0;
+    while (k[i] == e[i] && e[i] != 0) ++i;
+    return k[i] < e[i] ? -1 : (k[i] > e[i] ? 1 : 0);
+}
+
 // Whether `pos` is one of the blocks on the path below the root, down to `level`.
 bool on_path(const ix_desc* d, int level, int32_t pos) {
     for (int i = 1; i <= level; ++i)
@@ -458,7 +562,7 @@ void descend_left(ix_desc* d, int32_t child) {
     while (child != -1) {
         check_child(d, d->level, child);
         ++d->level;
-        blk b = load_level(d, d->level, child);
+        block_view b = view_level(d, d->level, child);
         d->path[d->level].off = -1;
         child = ixb_p0(b.b);
     }
@@ -473,18 +577,33 @@ int descend(ix_desc* d, const char* key, bool for_insert) {
     int32_t pos = 0;
     int found = 0;
     for (;;) {
-        blk b = load_level(d, level, pos);
-        int used = ixb_used(b.b);
-        int off = 0, smaller = -1, equal = -1;
-        while (off < used) {
-            int size;
-            int c = compare_entry(key, b.b, off, &size);
-            if (c <= 0) {
-                if (c == 0) equal = off;
-                break;
+        block_view b = view_level(d, level, pos);
+        int smaller = -1, equal = -1;
+        if (b.offsets != nullptr) {
+            // The first entry whose key is not below `key`, by halving.
+            int lo = 0, hi = b.entries;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (compare_key(key, b.b, b.offsets[mid]) > 0)
+                    lo = mid + 1;
+                else
+                    hi = mid;
             }
-            smaller = off;
-            off += size;
+            if (lo > 0) smaller = b.offsets[lo - 1];
+            if (lo < b.entries && compare_key(key, b.b, b.offsets[lo]) == 0) equal = b.offsets[lo];
+        } else {
+            const int used = ixb_used(b.b);
+            int off = 0;
+            while (off < used) {
+                int size;
+                int c = compare_entry(key, b.b, off, &size);
+                if (c <= 0) {
+                    if (c == 0) equal = off;
+                    break;
+                }
+                smaller = off;
+                off += size;
+            }
         }
         if (equal >= 0) found = 1;
         int stored = (equal >= 0 && !d->dups) ? equal : smaller;
@@ -506,13 +625,15 @@ int descend(ix_desc* d, const char* key, bool for_insert) {
 void split_root(ix_desc* d, const ix_entry& up, int leaf_level) {
     if (leaf_level + 1 >= IX_MAX_LEVELS) ix_report(WRITE_ERROR, 0);
     for (int i = IX_MAX_LEVELS - 1; i > 0; --i) d->path[i] = d->path[i - 1];
-    int s = slot_take(d->handle);
+    int s = slot_take(d->handle, true);
     uint8_t* nb = pool.slots[s].block;
     std::memcpy(nb, d->root, IX_BLOCK_SIZE);
     int32_t pos = take_position(d);
     ixb_set_position(nb, pos);
+    pool.slots[s].pos = pos;
     slot_write(s);
     d->path[1].pos = pos;
+    d->root_entries = -1;
     ixb_set_p0(d->root, pos);
     ixb_set_used(d->root, 0);
     insert_entry(d->root, 0, up);
@@ -547,12 +668,13 @@ bool insert_up(ix_desc* d, int level, ix_entry e, int leaf_level) {
             entry_copy_out(b.b, m, &up);
             remove_entry(b.b, m);
         }
-        int s = slot_take(d->handle);  // never b's slot: b is the current one
+        int s = slot_take(d->handle, true);  // never b's slot: b is the current one
         uint8_t* nb = pool.slots[s].block;
         int moved = ixb_used(b.b) - m;
         std::memcpy(ixb_area(nb), ixb_area(b.b) + m, static_cast<size_t>(moved));
         int32_t pos = take_position(d);
         ixb_set_position(nb, pos);
+        pool.slots[s].pos = pos;
         ixb_set_used(nb, moved);
         ixb_set_p0(nb, up.child);
         ixb_set_used(b.b, m);
@@ -692,6 +814,7 @@ void collapse_root(ix_desc* d) {
     if (child == -1) return;
     blk c = block_at(d, child);
     std::memcpy(d->root, c.b, IX_BLOCK_SIZE);
+    d->root_entries = -1;
     --d->levels;
     free_block(d, c);
     d->root_changed = 1;
@@ -729,6 +852,7 @@ int ix_create(const char* path, ix_desc* d, int dups) {
     d->levels = 1;
     d->level = 0;
     d->path[0] = {0, -1};
+    d->root_entries = -1;
     ixb_set_position(d->root, 0);
     ixb_set_used(d->root, 0);
     ixb_set_p0(d->root, -1);
@@ -838,7 +962,7 @@ int ix_find(ix_entry* e, ix_desc* d) {
     if (!descend(d, want.key, false)) return 0;
     // With duplicates the descent stops before the first equal key; step onto it.
     if (d->dups) return ix_next(e, d) == 1 ? 1 : 0;
-    blk b = load_current(d, d->level);
+    block_view b = view_current(d, d->level);
     entry_copy_out(b.b, d->path[d->level].off, e);
     return 1;
 }
@@ -916,11 +1040,11 @@ int ix_delete(const ix_entry* in, ix_desc* d) {
 }
 
 int ix_next(ix_entry* e, ix_desc* d) {
-    blk b = load_current(d, d->level);
+    block_view b = view_current(d, d->level);
     descend_left(d, child_at(b.b, d->path[d->level].off));
     for (;;) {
         const int level = d->level;
-        b = load_current(d, level);
+        b = view_current(d, level);
         int used = ixb_used(b.b);
         int off = d->path[level].off;
         if (off < 0)
@@ -952,7 +1076,7 @@ void ix_last(ix_desc* d) {
     int level = 0;
     int32_t pos = 0;
     for (;;) {
-        blk b = load_level(d, level, pos);
+        block_view b = view_level(d, level, pos);
         d->level = static_cast<int16_t>(level);
         int used = ixb_used(b.b);
         int32_t child = -1;

@@ -59,6 +59,9 @@ struct ix_path_level {
 
 // The descriptor of one open index, owned by the caller. The last three fields are the
 // image of the file's 1030-byte header; `root_changed` marks it for the next flush.
+// The most entries a block holds: each has at least 9 bytes of the 1,014 of its area.
+inline constexpr int IX_MAX_ENTRIES = 112;
+
 struct ix_desc {
     int handle = -1;
     int16_t root_changed = 0;
@@ -68,6 +71,10 @@ struct ix_desc {
     uint8_t root[IX_BLOCK_SIZE] = {};
     int32_t free_head = -1;
     int16_t levels = 1;
+    // The offsets of the root's entries while known (root_entries >= 0), for the
+    // search; the library forgets them whenever the root may change.
+    int16_t root_entries = -1;
+    int16_t root_offsets[IX_MAX_ENTRIES] = {};
 };
 
 // Creates (or truncates) the file as an empty index and opens it. dups != 0 allows
