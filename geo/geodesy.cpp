@@ -85,7 +85,7 @@ double band_range(std::span<const range_band> bands, uint16_t altitude) {
 double cos_central_angle(int32_t lat1, int32_t lat2, int64_t dlon) {
     const double phi1 = lat1 * MAS_TO_RAD;
     const double phi2 = lat2 * MAS_TO_RAD;
-    return std::cos(phi2) * std::cos(phi1) * std::cos(dlon * MAS_TO_RAD) +
+    return std::cos(phi2) * std::cos(phi1) * std::cos(static_cast<double>(dlon) * MAS_TO_RAD) +
            std::sin(phi1) * std::sin(phi2);
 }
 

@@ -79,7 +79,8 @@ int16_t route_current_leg() {
         vor_tables tables;
         tables.map = static_cast<int16_t*>(mem_alloc(AWY_PTS_ENTRIES * sizeof(int16_t)));
         const int32_t capacity = vor_route_capacity(far_free_bytes());
-        tables.vertices = static_cast<vor_vertex*>(mem_alloc(capacity * sizeof(vor_vertex)));
+        tables.vertices = static_cast<vor_vertex*>(
+            mem_alloc(static_cast<uint32_t>(capacity * sizeof(vor_vertex))));
         s.tables = {tables.vertices, capacity, tables.map};
         s.hooks.vertex_added = show_vertex_count;
         {

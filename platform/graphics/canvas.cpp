@@ -220,11 +220,11 @@ void gr_polyline(canvas& c, std::span<const gr_point> points) {
 void gr_circle(canvas& c, int x, int y, int r) {
     if (r < 0) r = -r;
     // In 64 bits: the aspect factors may be large, the product must not wrap.
-    int ry = int((long long)r * c.xasp / c.yasp);
+    int ry = int(static_cast<long long>(r) * c.xasp / c.yasp);
     ellipse(c, x, y, r, ry);
     if (c.thickness == GR_THICK_WIDTH) {
-        ellipse(c, x, y, r + 1, int((long long)(r + 1) * c.xasp / c.yasp));
-        if (r > 0) ellipse(c, x, y, r - 1, int((long long)(r - 1) * c.xasp / c.yasp));
+        ellipse(c, x, y, r + 1, int(static_cast<long long>(r + 1) * c.xasp / c.yasp));
+        if (r > 0) ellipse(c, x, y, r - 1, int(static_cast<long long>(r - 1) * c.xasp / c.yasp));
     }
 }
 

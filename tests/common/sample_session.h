@@ -155,10 +155,10 @@ class SampleScreenTest : public ::testing::Test {
         const size_t at = box.find(" <Ctl-Z to continue>");
         return at == std::string::npos ? "" : box.substr(0, at);
     }
-    // Runs `command` on the keys scripted so far until they run out (they end where an
+    // Runs `run` on the keys scripted so far until they run out (they end where an
     // error box or a prompt waits) and gives the text of that box, "" when none is open.
-    static std::string box_after(int16_t (*command)(int16_t, int16_t)) {
-        EXPECT_THROW(command(0, 0), key_script_exhausted);
+    static std::string box_after(int16_t (*run)(int16_t, int16_t)) {
+        EXPECT_THROW(run(0, 0), key_script_exhausted);
         return error_box_text();
     }
 };

@@ -431,11 +431,11 @@ TEST_F(IndexFile, DamagedFreeListGetsTheReport) {
     auto fill = [&] {
         dup2(2, 1);
         ix_pool_reset();
-        ix_desc d;
-        if (ix_open(path.c_str(), &d, 0) != 1) std::exit(2);
+        ix_desc damaged;
+        if (ix_open(path.c_str(), &damaged, 0) != 1) std::exit(2);
         for (int i = 100; i < 200; ++i) {
             ix_entry e = entry(key5(i), i);
-            ix_add(&e, &d);
+            ix_add(&e, &damaged);
         }
         std::exit(0);
     };
@@ -477,7 +477,7 @@ TEST_F(IndexFile, RandomDamageEndsInTheReportOrNothing) {
             bad[at] = uint8_t(rng());
         }
         ixtest::write_bytes(path, bad);
-        uint32_t seed = rng();
+        uint32_t seed = static_cast<uint32_t>(rng());
         fflush(stdout);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);

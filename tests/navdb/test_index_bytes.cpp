@@ -39,7 +39,7 @@ std::vector<uint64_t> run_checkpoints(const std::string& path, int dups) {
     if (ix_create(path.c_str(), &d, dups) != 1) return out;
     for (int round = 0; round < 6; ++round) {
         for (int i = 0; i < 3000; ++i) {
-            const std::string k = key_of(rng());
+            const std::string k = key_of(static_cast<uint32_t>(rng()));
             ix_entry e = ixtest::entry(k, int32_t(rng() % 100000));
             if (ix_add(&e, &d) == 1) live.push_back(k);
         }

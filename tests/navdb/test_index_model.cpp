@@ -216,8 +216,8 @@ TEST_P(IndexModel, RandomSequencesMatchTheModel) {
 INSTANTIATE_TEST_SUITE_P(Seeds, IndexModel,
                          ::testing::Values(model_case{1, 30000}, model_case{2, 30000},
                                            model_case{3, 30000}, model_case{20261222, 60000}),
-                         [](const ::testing::TestParamInfo<model_case>& info) {
-                             return "seed" + std::to_string(info.param.seed);
+                         [](const ::testing::TestParamInfo<model_case>& test_info) {
+                             return "seed" + std::to_string(test_info.param.seed);
                          });
 
 }  // namespace

@@ -201,11 +201,11 @@ TEST(Nasr, DirectionalMeaAndPublishedGaps) {
     const std::string header = read_file(NASR + "/AWY_SEG_ALT.csv")
                                    .substr(0, read_file(NASR + "/AWY_SEG_ALT.csv").find('\n') + 1);
     auto row = [](const char* seq, const char* from, const char* type, const char* to,
-                  const char* gap, const char* mea, const char* dir, const char* opp,
+                  const char* gap, const char* mea, const char* direction, const char* opp,
                   const char* oppdir) {
         return std::string("\"2026/01/22\",\"Y\",\"C\",\"V999\",") + seq + ",\"" + from + "\",\"" +
                type + "\",\"\",\"\",\"\",\"\",\"CA\",\"US\",\"" + to + "\",,,,\"\",\"\",,\"" + gap +
-               "\",\"N\",\"N\",\"\"," + mea + ",\"" + dir + "\"," + opp + ",\"" + oppdir +
+               "\",\"N\",\"N\",\"\"," + mea + ",\"" + direction + "\"," + opp + ",\"" + oppdir +
                "\",,\"\",,\"\",,\"\",,\"\",,,\"\",\"\",,\"\",,17500,\"\",,\"\"\n";
     };
     // SNS (north) to PRB (south) heads SE: the SE-bound MEA is the forward one.

@@ -27,7 +27,7 @@ using test_common::read_file;
 void fill_rows() {
     for (int r = 0; r < SCREEN_ROWS; ++r)
         for (int c = 0; c < SCREEN_COLS; ++c)
-            video_cells[r * SCREEN_COLS + c] = make_cell('A' + r, 0x07);
+            video_cells[r * SCREEN_COLS + c] = make_cell(static_cast<uint8_t>('A' + r), 0x07);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, Crossings, ::testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST(CrossingIncrement, OnlyANumberAboveZeroIsTaken) {
     struct {

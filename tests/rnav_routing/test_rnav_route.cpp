@@ -124,7 +124,9 @@ TEST_P(LongLeg, WaypointsOnWholeRadialsWithinReach) {
 INSTANTIATE_TEST_SUITE_P(Altitudes, LongLeg,
                          ::testing::Values(altitude_case{9000, -1}, altitude_case{16000, 5},
                                            altitude_case{24000, 5}),
-                         [](const auto& info) { return std::to_string(info.param.altitude); });
+                         [](const auto& test_info) {
+                             return std::to_string(test_info.param.altitude);
+                         });
 
 TEST_F(RnavRouting, LegOverAVorGetsTheVorItself) {
     // A meridian leg passing 79 nm from its start over Beatty.

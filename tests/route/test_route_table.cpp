@@ -26,7 +26,7 @@ void make_route(const std::string& names, const std::vector<const char*>& vias =
         ASSERT_EQ(route_open_slot(route_count - 1), 0);
         waypoint& w = route_wpt[k];
         w.ident[0] = names[k];
-        w.distance = 10.0 * (k + 1);
+        w.distance = 10.0 * static_cast<double>(k + 1);
         if (k < vias.size()) std::memcpy(w.via, vias[k], 6);
         route_side[k].rec_ptr = int16_t(k);
     }

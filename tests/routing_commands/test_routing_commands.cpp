@@ -108,8 +108,9 @@ TEST_F(RoutingCommands, VertexTableFullOnTheWayIsSaidWhenNoChainIsFound) {
     vor_route_state s;
     s.tables = {vertices.data(), VOR_MAX_VERTICES, map.data()};
     ASSERT_EQ(vor_route_load(s, 0, operating_altitude), VOR_OK);
-    far_set_free(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE + uint32_t(s.count) * sizeof(vor_vertex) +
-                 sizeof(vor_vertex) / 2);
+    far_set_free(static_cast<uint32_t>(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE +
+                                       uint32_t(s.count) * sizeof(vor_vertex) +
+                                       sizeof(vor_vertex) / 2));
     EXPECT_EQ(box_after(vor_routing_command), VOR_SEARCH_FULL_NO_PATH_MESSAGE);
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
 }

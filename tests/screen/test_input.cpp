@@ -83,7 +83,7 @@ TEST_P(ReadField, KeysGiveResultBufferAndScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadField, ::testing::ValuesIn(FIELD_CASES),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test_info) { return std::string(test_info.param.name); });
 
 class Input : public HeadlessScreen {};
 

@@ -55,7 +55,7 @@ TEST_P(ShowMsg, WritesByMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowMsg, ::testing::ValuesIn(MSG_CASES),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test_info) { return std::string(test_info.param.name); });
 
 class Message : public HeadlessScreen {
   protected:
@@ -64,7 +64,8 @@ class Message : public HeadlessScreen {
     window *background() {
         window *w = win_open(1, 14, 12, 80, 0, 1);
         win_show(w);
-        for (int y = 1; y <= 10; y++) win_puts_at(w, 1, y, std::string(78, 'a' + y - 1).c_str());
+        for (int y = 1; y <= 10; y++)
+            win_puts_at(w, 1, y, std::string(78, static_cast<char>('a' + y - 1)).c_str());
         return w;
     }
 };
@@ -137,6 +138,6 @@ TEST_P(AskYesNo, AnswerAndScreenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AskYesNo, ::testing::ValuesIn(ANSWER_CASES),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test_info) { return std::string(test_info.param.name); });
 
 }  // namespace

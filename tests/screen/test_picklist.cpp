@@ -181,7 +181,7 @@ TEST_P(PickChoice, ChoosesAndPutsTheScreenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickChoice, ::testing::ValuesIn(CHOICE_CASES),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test_info) { return std::string(test_info.param.name); });
 
 // Lookups that show no list: the result and the record returned at once.
 struct direct_case {

@@ -211,4 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(forced_end{"Terminate", SIGTERM, false, 128 + SIGTERM, nullptr},
                     forced_end{"Hangup", SIGHUP, false, 128 + SIGHUP, nullptr},
                     forced_end{"ReadError", 0, true, 1, "ERROR WHILE READING FILE"}),
-    [](const testing::TestParamInfo<forced_end>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<forced_end>& test_info) {
+        return std::string(test_info.param.name);
+    });

@@ -176,4 +176,4 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(converter_case{"airconv31", "newair.dat", "FAILURE OPENING NEWAIR"},
                       converter_case{"airconv33", "newair.dat", "FAILURE OPENING NEWAIR"},
                       converter_case{"intconv31", "newint.dat", "FAILURE OPENING NEWINT"}),
-    [](const auto& info) { return std::string(info.param.program); });
+    [](const auto& test_info) { return std::string(test_info.param.program); });

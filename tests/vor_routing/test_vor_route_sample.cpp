@@ -77,6 +77,6 @@ TEST_P(SampleLegs, ChainIsTheShortestPathOfTheCandidateGraph) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, SampleLegs, ::testing::ValuesIn(LEG_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 }  // namespace
