@@ -15,7 +15,9 @@
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
+#include "planner/commands/kneeboard_command.h"
 #include "planner/commands/print_commands.h"
+#include "planner/commands/profile_command.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
 #include "planner/commands/route_file_commands.h"
@@ -127,6 +129,7 @@ const menu_item route_menu[] = {
     {"DUAT access", nullptr, cmd_duat},
     {"Enter new route", nullptr, cmd_enter_route},
     {"Graph route", nullptr, cmd_graph_route},
+    {"Vertical profile", nullptr, profile_chart},
     {"Strip route", nullptr, cmd_strip_route},
     {"VOR routing calculation", nullptr, cmd_vor_routing},
     {"VOR routing/no MAA", nullptr, cmd_vor_routing_no_maa},
@@ -166,6 +169,7 @@ const menu_item print_menu[] = {
     {"Print flight plan", nullptr, cmd_print_plan},
     {"Output plan to file", nullptr, cmd_plan_to_file},
     {"Top-of-Page", nullptr, cmd_top_of_page},
+    {"Print to PDF", nullptr, print_to_pdf},
     {"Export flight plan", nullptr, cmd_export_plan},
     {"Import flight plan", nullptr, cmd_import_plan},
     {"", nullptr, nullptr},
