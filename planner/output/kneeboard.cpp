@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
@@ -41,6 +42,7 @@ const kneeboard_paper PAPERS[] = {
 
 // The page is laid out on a sheet 360 points wide and scaled to the paper.
 constexpr double DESIGN_WIDTH = 360.0;
+constexpr double DESIGN_MIN_HEIGHT = 560.0;
 constexpr double FONT = 6.6;  // table text
 constexpr double LINE = 8.2;  // one text line
 constexpr double ROW = 2 * LINE + 2.6;
@@ -272,10 +274,11 @@ void checkpoint_row(log_state& s, int a) {
     if (!first) {
         std::string via = field(w.via, sizeof w.via);
         v[C_VIA] = via;
-        // The course of the leg into a, as the route window's To/From shows it leaving
-        // the point before.
-        std::string tf = cell(COL_TO_FROM, a - 1);
-        v[C_MC] = tf.size() >= 3 ? tf.substr(tf.size() - 3) : tf;
+        // The magnetic course of the leg into a, as the route window's To/From shows it
+        // leaving the point before (where the window leaves it out, after a computed
+        // point, the same figure).
+        const waypoint& from = route_wpt[a - 1];
+        v[C_MC] = printf_text("%03.0f", add_variation(from.true_course, from.ref_var));
         v[C_WIND] = leg_wind(a);
         v[C_MH] = cell(COL_MH, a);
         v[C_GS] = cell(COL_GS, a);
@@ -315,12 +318,19 @@ void checkpoint_row(log_state& s, int a) {
     rule(cr, 0, DESIGN_WIDTH, s.y, 0.3);
 }
 
+double page_margin(const kneeboard_paper& paper) {
+    return paper.width * 0.045;
+}
+
 // Starts a page: the paper scaled to the design sheet.
 page begin_page(cairo_t* cr, const kneeboard_paper& paper) {
-    const double margin = paper.width * 0.045;
-    const double scale = (paper.width - 2 * margin) / DESIGN_WIDTH;
+    const double margin = page_margin(paper);
+    // As wide as the paper allows, but never so large that the sheet is less tall than
+    // the kneeboard's (letter and A4 are relatively wider): then centred.
+    const double scale = std::min((paper.width - 2 * margin) / DESIGN_WIDTH,
+                                  (paper.height - 2 * margin) / DESIGN_MIN_HEIGHT);
     cairo_identity_matrix(cr);
-    cairo_translate(cr, margin, margin);
+    cairo_translate(cr, (paper.width - DESIGN_WIDTH * scale) / 2, margin);
     cairo_scale(cr, scale, scale);
     cairo_set_source_rgb(cr, 0, 0, 0);
     return {cr, scale, (paper.height - 2 * margin) / scale};
@@ -441,9 +451,9 @@ void chart_page(cairo_t* cr, const kneeboard_options& o) {
     y += profile_h + 8;
     if (o.extra && o.extra->draw) {
         // The free area in the page's own points, whatever the design scale.
-        const double margin = o.paper.width * 0.045;
-        kneeboard_area free{margin, margin + y * pg.scale, DESIGN_WIDTH * pg.scale,
-                            std::max(0.0, (pg.height - y) * pg.scale)};
+        const double margin = page_margin(o.paper);
+        kneeboard_area free{(o.paper.width - DESIGN_WIDTH * pg.scale) / 2, margin + y * pg.scale,
+                            DESIGN_WIDTH * pg.scale, std::max(0.0, (pg.height - y) * pg.scale)};
         cairo_save(cr);
         cairo_identity_matrix(cr);
         o.extra->draw(cr, free, o.extra->context);
