@@ -115,8 +115,13 @@ std::string gr_half_blocks(const gr_half_block_picture& picture, int top_row) {
     const int bg = gr_ansi_foreground(picture.bk_colour) + 10;
     for (const gr_cell_text& t : picture.texts) {
         out += "\x1b[" + std::to_string(top_row + t.row) + ";" + std::to_string(t.col + 1) + "H";
-        out += "\x1b[" + std::to_string(gr_ansi_foreground(t.colour)) + ";" + std::to_string(bg) +
-               "m" + cp437_to_utf8(t.text, true) + "\x1b[0m";
+        out +=
+            "\x1b[" + std::to_string(gr_ansi_foreground(t.colour)) + ";" + std::to_string(bg) + "m";
+        // A blank within a text leaves the picture's cell as it is.
+        for (char ch : t.text)
+            out +=
+                ch == ' ' ? std::string("\x1b[C") : cp437_to_utf8(std::string_view(&ch, 1), true);
+        out += "\x1b[0m";
     }
     return out;
 }
