@@ -197,13 +197,14 @@ std::string database_cycle() {
 }
 
 std::string winds_line() {
-    if (!kneeboard_winds_source.empty()) return "Winds: " + kneeboard_winds_source;
     int with = 0;
     for (int i = 0; i < route_count; ++i)
         if (route_wpt[i].wind_dir >= 0) ++with;
     if (with == 0) return "Winds: none on the route (calm assumed)";
-    return "Winds: as on the route (" + std::to_string(with) + " of " +
-           std::to_string(route_count) + " points)";
+    std::string line =
+        "Winds: " + std::to_string(with) + " of " + std::to_string(route_count) + " points";
+    if (!kneeboard_winds_source.empty()) line += "; last given: " + kneeboard_winds_source;
+    return line;
 }
 
 std::string printf_text(const char* format, double value) {

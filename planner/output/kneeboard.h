@@ -58,9 +58,9 @@ struct kneeboard_options {
     const kneeboard_extra* extra = nullptr;  // none when null
 };
 
-// Where the route's winds came from, for the header: set by whatever gave them (a
-// forecast: "FB WINDS.TXT valid 241800Z for use 1400-2100Z"). Empty: the header says
-// whether the route has winds at all.
+// Where the route's winds came from, for the header: set by whatever gives them (a
+// forecast: "WINDS.TXT, valid 241800Z for use 1400-2100Z"; "entered by hand"). The
+// header always says how many points have a wind, and none when none has.
 extern std::string kneeboard_winds_source;
 
 // The PDF as bytes. False with `error` when cairo fails.

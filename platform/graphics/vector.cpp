@@ -62,6 +62,7 @@ void draw(const canvas& c, const painter& pt, const gr_op& op) {
         case gr_op_kind::ellipse: {
             if (op.points.empty()) break;
             colour(pt, shown(c, op.colour));
+            cairo_new_path(cr);  // no line from where the last text ended
             cairo_save(cr);
             cairo_translate(cr, op.points[0].x + 0.5, op.points[0].y + 0.5);
             cairo_scale(cr, std::max(op.rx, 1), std::max(op.ry, 1));
@@ -93,6 +94,7 @@ void draw(const canvas& c, const painter& pt, const gr_op& op) {
             std::string utf8 = cp437_to_utf8(op.text, true);
             cairo_move_to(cr, op.points[0].x, op.points[0].y + 7.5);
             cairo_show_text(cr, utf8.c_str());
+            cairo_new_path(cr);
             break;
         }
     }

@@ -1,7 +1,7 @@
 // Reads terminal output of coloured cells back into half-block colours: the cursor
-// moves (and moves forward), SGR colour changes and characters that gr_half_blocks writes, and the forms a
-// terminal multiplexer writes the same screen back in (SGR 38;5;n / 48;5;n, resets,
-// a default colour as 49 / 39). For comparing what reached a terminal with the picture.
+// moves (and moves forward), SGR colour changes and characters that gr_half_blocks writes, and the
+// forms a terminal multiplexer writes the same screen back in (SGR 38;5;n / 48;5;n, resets, a
+// default colour as 49 / 39). For comparing what reached a terminal with the picture.
 #pragma once
 
 #include <algorithm>
