@@ -129,7 +129,6 @@ const menu_item route_menu[] = {
     {"DUAT access", nullptr, cmd_duat},
     {"Enter new route", nullptr, cmd_enter_route},
     {"Graph route", nullptr, cmd_graph_route},
-    {"Vertical profile", nullptr, profile_chart},
     {"Strip route", nullptr, cmd_strip_route},
     {"VOR routing calculation", nullptr, cmd_vor_routing},
     {"VOR routing/no MAA", nullptr, cmd_vor_routing_no_maa},
@@ -138,6 +137,7 @@ const menu_item route_menu[] = {
     {"Recalculate route", nullptr, cmd_recalculate},
     {"Longitudinal crossings", nullptr, cmd_crossings},
     {"Check route", nullptr, cmd_check_route},
+    {"Vertical profile", nullptr, profile_chart},
     {"", nullptr, nullptr},
 };
 
@@ -169,9 +169,9 @@ const menu_item print_menu[] = {
     {"Print flight plan", nullptr, cmd_print_plan},
     {"Output plan to file", nullptr, cmd_plan_to_file},
     {"Top-of-Page", nullptr, cmd_top_of_page},
-    {"Print to PDF", nullptr, print_to_pdf},
     {"Export flight plan", nullptr, cmd_export_plan},
     {"Import flight plan", nullptr, cmd_import_plan},
+    {"Print to PDF", nullptr, print_to_pdf},
     {"", nullptr, nullptr},
 };
 

@@ -1,7 +1,7 @@
 // The kneeboard PDF of KSFO SFO V25 PRB KPRB on the sample database, read back with
 // poppler's pdftotext, pdfinfo and pdftoppm: every checkpoint row with the route
 // window's figures, the paper sizes, every page rendered; the page-2 hook; routex's
-// export and its refusals.
+// export and its refusals; the planner's "Print to PDF" and "Vertical profile".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "geo/geodesy.h"
+#include "planner/commands/kneeboard_command.h"
+#include "planner/commands/profile_command.h"
 #include "planner/output/kneeboard.h"
 #include "planner/route/display.h"
 #include "planner/state/route_file.h"
@@ -232,4 +234,28 @@ TEST_F(KneeboardTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     std::string bytes;
     EXPECT_FALSE(kneeboard_pdf({}, bytes, error));
     EXPECT_TRUE(bytes.empty());
+}
+
+// The planner's commands, headless, in a directory of their own: "Print to PDF" and its
+// paper, "Vertical profile".
+TEST_F(KneeboardTest, PrintToPdfAndTheProfileCommand) {
+    const std::filesystem::path old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    unsetenv("KNEEBOARD_PAPER");
+    EXPECT_EQ(print_to_pdf(), 0);
+    EXPECT_TRUE(shows("Navigation log written to kneeboard.pdf (half-letter)")) << screen();
+    EXPECT_TRUE(std::filesystem::exists(dir.file(KNEEBOARD_PDF)));
+
+    std::filesystem::remove(dir.file(KNEEBOARD_PDF));
+    setenv("KNEEBOARD_PAPER", "legal", 1);
+    EXPECT_EQ(box_after(print_to_pdf).rfind("KNEEBOARD_PAPER: not half-letter", 0), 0u) << screen();
+    EXPECT_FALSE(std::filesystem::exists(dir.file(KNEEBOARD_PDF)));
+    unsetenv("KNEEBOARD_PAPER");
+    fresh_screen();
+
+    key_script({'x'});
+    EXPECT_EQ(profile_chart(), 0);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dir.file(CHART_PROFILE_PNG)));
+    std::filesystem::current_path(old_dir);
 }
