@@ -145,6 +145,24 @@ std::string fitted(cairo_t* cr, std::string s, double width) {
     }
 }
 
+// Text in lines that fit a width, broken after a '.' or a blank where it can be (the
+// filing route), else anywhere; at most `most` lines, the last one cut.
+std::vector<std::string> wrapped(cairo_t* cr, const std::string& s, double width, int most) {
+    std::vector<std::string> lines;
+    std::string rest = s;
+    while (!rest.empty() && int(lines.size()) < most) {
+        std::string fit = fitted(cr, rest, width);
+        if (fit.size() < rest.size() && int(lines.size()) + 1 < most) {
+            std::size_t cut = fit.find_last_of(". ");
+            if (cut != std::string::npos && cut > fit.size() / 2) fit = fit.substr(0, cut + 1);
+        }
+        if (fit.empty()) break;
+        lines.push_back(fit);
+        rest = rest.substr(fit.size());
+    }
+    return lines;
+}
+
 void rule(cairo_t* cr, double x0, double x1, double y, double width = 0.5) {
     cairo_set_line_width(cr, width);
     cairo_move_to(cr, x0, y);
@@ -361,10 +379,14 @@ void header(log_state& s, const kneeboard_options& o) {
             printf_text("%.0f", true_airspeed) + " kt",
         "Prepared " + date + "   Data cycle " + (cycle.empty() ? "unknown" : cycle),
         winds_line(),
-        "Route: " + cp437_to_utf8(print_plan_filing_route(), true),
     };
     for (const std::string& l : lines) {
         text(cr, 0, s.y + 7.5, fitted(cr, l, DESIGN_WIDTH));
+        s.y += 9;
+    }
+    for (const std::string& l :
+         wrapped(cr, "Route: " + cp437_to_utf8(print_plan_filing_route(), true), DESIGN_WIDTH, 4)) {
+        text(cr, 0, s.y + 7.5, l);
         s.y += 9;
     }
     s.y += 4;
