@@ -80,8 +80,11 @@ int profile_draw(canvas& c, int height) {
                y1);
     }
     gr_set_fill(c, saved.pattern, saved.colour);
-    // The points: a thin line up, the identifier below the axis.
-    for (int i = 0; i < route_count; ++i) {
+    // The points: a thin line up, the identifier below the axis; the departure and the
+    // destination named first, so that they keep their names where others crowd them.
+    std::vector<int> order{0, route_count - 1};
+    for (int i = 1; i + 1 < route_count; ++i) order.push_back(i);
+    for (int i : order) {
         const waypoint& w = route_wpt[i];
         const int x = x_at(along[std::size_t(i)]);
         if (wpt_is_computed(w)) continue;

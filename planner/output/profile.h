@@ -8,9 +8,9 @@
 // point. Up: feet from 0 to a round figure above the highest altitude or MEA, labelled
 // at a round step. The planned altitude is the line through the altitude of every route
 // point, in CHART_ROUTE; each leg's MEA is a bar from the bottom in CHART_MEA (a leg with
-// no MEA known has none). Identifiers that would cover one another are left out after
-// the first. A legend names the line and the bars. It reads the route table and changes
-// nothing.
+// no MEA known has none). Of identifiers that would cover one another only the first is
+// shown, the departure's and the destination's before the others. A legend names the
+// line and the bars. It reads the route table and changes nothing.
 #pragma once
 
 #include "platform/graphics/canvas.h"
