@@ -15,6 +15,7 @@
 #include "planner/dbmaint/wx_station.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/winds.h"
+#include "planner/output/kneeboard.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
@@ -138,6 +139,7 @@ int16_t enter_winds(int16_t, int16_t) {
         }
     }
     win_close(w);
+    kneeboard_winds_source = "entered by hand (Alt-W)";
     return navlog_compute();
 }
 
@@ -199,6 +201,8 @@ int16_t winds_from_forecast(int16_t, int16_t) {
         }
         route_remove_computed();
         int given = winds_apply_bulletin(b);
+        kneeboard_winds_source = name + ", valid " + (b.valid.empty() ? "?" : b.valid) +
+                                 " for use " + (b.for_use.empty() ? "?" : b.for_use);
         win_goto(w, 1, 1);
         win_clear_eos(w);
         win_printf(w, "Forecast valid %s for use %s", b.valid.empty() ? "?" : b.valid.c_str(),

@@ -10,6 +10,7 @@
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "planner/dbmaint/search.h"
+#include "planner/output/chart_frame.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
@@ -88,8 +89,40 @@ void label_copy(char out[6], const char* text) {
     for (int i = 4; i >= 0 && (out[i] == ' ' || out[i] == 0); --i) out[i] = 0;
 }
 
+// A label waiting for its place: the lower `rank`, the sooner it is placed.
+struct label_request {
+    int rank;
+    gr_point at;
+    char text[6];
+    bool above;
+    int colour;
+};
+
+void request(std::vector<label_request>& labels, int rank, gr_point at, const char* text,
+             bool above, int colour) {
+    label_request r{rank, at, {}, above, colour};
+    label_copy(r.text, text);
+    labels.push_back(r);
+}
+
+// The frame and the labels, most important first, once the symbols are drawn.
+void finish_chart(canvas& c, const chart_map& m, std::vector<label_request>& labels,
+                  bool with_ndb) {
+    label_layout layout;
+    std::vector<gr_point> points;
+    for (const label_request& r : labels) points.push_back(r.at);
+    chart_scale_and_legend(c, m, layout, points, with_ndb);
+    std::stable_sort(
+        labels.begin(), labels.end(),
+        [](const label_request& a, const label_request& b) { return a.rank < b.rank; });
+    for (const label_request& r : labels)
+        label_place(c, layout, r.at.x, r.at.y, r.text, r.above, r.colour);
+    chart_grid_labels(c, m, layout);
+}
+
 // The navigation records (airports, VORs, NDBs) whose pre-filter position lies in the box.
-void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& unknown) {
+void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& unknown,
+                     std::vector<label_request>& labels) {
     const auto id1 = ap_id1();
     const int32_t lat_lo = box.min_lat / ID1_COORD_DIV, lat_hi = box.max_lat / ID1_COORD_DIV;
     const int32_t lon_lo = box.min_lon / ID1_COORD_DIV, lon_hi = box.max_lon / ID1_COORD_DIV;
@@ -105,15 +138,15 @@ void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& u
         switch (rec.fac[0]) {
             case 'A':
                 chart_airport(c, p.x, p.y);
-                chart_label(c, p.x, p.y, rec.ident, true, CHART_LABEL);
+                request(labels, 1, p, rec.ident, true, CHART_LABEL);
                 break;
             case 'V':
                 chart_navaid(c, p.x, p.y);
-                chart_label(c, p.x, p.y, rec.ident, false, colour);
+                request(labels, 2, p, rec.ident, false, colour);
                 break;
             case 'N':
                 chart_ndb(c, p.x, p.y);
-                chart_label(c, p.x, p.y, rec.ident, false, colour);
+                request(labels, 3, p, rec.ident, false, colour);
                 break;
             default:
                 // A damaged data file may hold anything; the chart goes on without it.
@@ -123,7 +156,8 @@ void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& u
     }
 }
 
-void draw_intersections(canvas& c, const chart_map& m, const chart_box& box) {
+void draw_intersections(canvas& c, const chart_map& m, const chart_box& box,
+                        std::vector<label_request>& labels) {
     if (ap_seek_int(0) != 0) return;
     nav_record rec;
     while (ap_next_int(rec) == AP_NEXT_OK) {
@@ -133,7 +167,7 @@ void draw_intersections(canvas& c, const chart_map& m, const chart_box& box) {
             continue;
         gr_point p = chart_point(m, rec.lat, rec.lon);
         chart_navaid(c, p.x, p.y);
-        chart_label(c, p.x, p.y, rec.ident, true, CHART_LABEL);
+        request(labels, 4, p, rec.ident, true, CHART_LABEL);
     }
 }
 
@@ -342,6 +376,7 @@ int chart_draw_route(canvas& c) {
     chart_start(c);
     const chart_map m = chart_mapping(c, box);
     chart_radar(c, m);
+    chart_grid_lines(c, m);
 
     chart_colour(c, CHART_ROUTE);
     std::vector<gr_point> line;
@@ -355,6 +390,7 @@ int chart_draw_route(canvas& c) {
         if (a.lon != b.lon) return a.lon < b.lon;
         return a.kind < b.kind;
     });
+    std::vector<label_request> labels;
     for (int i = 0; i < n; ++i) {
         const plot_item& it = items[i];
         if (i > 0 && it.lat == items[i - 1].lat && it.lon == items[i - 1].lon &&
@@ -373,10 +409,13 @@ int chart_draw_route(canvas& c) {
                 chart_navaid(c, p.x, p.y);
                 break;
         }
+        // The route's own points are labelled before the navaids they refer to.
         if (it.label[0] != '*')
-            chart_label(c, p.x, p.y, it.label, !(it.angle < 90 || it.angle > 270), it.colour);
+            request(labels, it.kind == PLOT_NAVAID ? 1 : 0, p, it.label,
+                    !(it.angle < 90 || it.angle > 270), it.colour);
     }
     far_free(items);
+    finish_chart(c, m, labels, false);
     return 0;
 }
 
@@ -401,6 +440,7 @@ int chart_draw_leg(canvas& c, int& unknown) {
     chart_start(c);
     const chart_map m = chart_mapping(c, box);
     chart_radar(c, m);
+    chart_grid_lines(c, m);
 
     const ap_positions saved = ap_save_positions();
     auto at = [&](int i) { return chart_point(m, route_wpt[i].lat, route_wpt[i].lon); };
@@ -412,15 +452,17 @@ int chart_draw_leg(canvas& c, int& unknown) {
     if (!single) segment(start, end);
     if (prev >= 0) segment(prev, start);
     if (!single && next < route_count) segment(end, next);
+    std::vector<label_request> labels;
     for (int i : {start, end}) {
         if (i >= route_count || (i == end && single)) continue;
         gr_point p = at(i);
         chart_colour(c, CHART_ROUTE);
         chart_fix(c, p.x, p.y);
-        chart_label(c, p.x, p.y, route_wpt[i].ident, true, CHART_ROUTE);
+        request(labels, 0, p, route_wpt[i].ident, true, CHART_ROUTE);
     }
-    draw_facilities(c, m, box, unknown);
-    if (include_intersections) draw_intersections(c, m, box);
+    draw_facilities(c, m, box, unknown, labels);
+    if (include_intersections) draw_intersections(c, m, box, labels);
     ap_restore_positions(saved);
+    finish_chart(c, m, labels, include_ndb != 0);
     return 0;
 }

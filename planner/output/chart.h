@@ -18,7 +18,10 @@
 // pixels (times xa / ya) above and below and thin ticks 6-9 pixels left and right; route
 // fix a flat filled triangle; VOR, reference navaid and intersection a circle of radius 3;
 // NDB circles of radius 2, 4 and 6. Labels (5 characters at most) at (x + 8, y + 4)
-// below the point or (x + 8, y - 10) above it. Route lines in colour 14 on background 1.
+// below the point or (x + 8, y - 10) above it; where another label already stands the
+// label moves round its point or is left out (chart_labels.h), the route's own fixes
+// placed first. A grid, a distance scale and a legend frame both charts (chart_frame.h).
+// Route lines in colour 14 on background 1.
 // In the black-and-white mode no colour is set: everything is drawn in the canvas's
 // own colour 15 on 0, and radar cells in patterns by level instead of colours.
 //

@@ -97,6 +97,11 @@ std::string checkpoint_blocks() {
                 std::snprintf(d, sizeof d, "%3.0f ", double(w.ref_dist));
             std::snprintf(rnav, sizeof rnav, "%5.1f/%s", add_variation(w.radial, w.ref_var), d);
         }
+        // The groundspeed of the leg leaving the entry; the destination, which has none,
+        // and the computed points, whose row gives the leg into them, show the leg flown
+        // into them (a 0 there would read as a leg that cannot be flown).
+        double groundspeed = double(w.groundspeed);
+        if (c > 0 && (last || w.fac[0] == '*')) groundspeed = double(route_wpt[c - 1].groundspeed);
         std::string eta = time_or_none(w.eta);
         std::string remaining = time_or_none(uint16_t(remaining_time), unknown_legs == 0);
 
@@ -104,9 +109,10 @@ std::string checkpoint_blocks() {
             // The two computed points, top of climb ("*TC") and top of descent ("*TD").
             add(out,
                 w.fac[2] == 'D'
-                    ? "\n    TOP OF DESCENT                              %s     %5u %s %s %s"
-                    : "\n    TOP OF CLIMB                                %s     %5u %s %s %s",
-                dist, unsigned(w.altitude), leg_time.c_str(), eta.c_str(), remaining.c_str());
+                    ? "\n    TOP OF DESCENT                              %s %3.0f %5u %s %s %s"
+                    : "\n    TOP OF CLIMB                                %s %3.0f %5u %s %s %s",
+                dist, groundspeed, unsigned(w.altitude), leg_time.c_str(), eta.c_str(),
+                remaining.c_str());
             add(out, "\n                                                %6.1f           ____ ____",
                 remaining_distance);
         } else {
@@ -134,7 +140,7 @@ std::string checkpoint_blocks() {
             nav_record ref = lookup(w.ref_ident);
             if (ref.ident[0] == ' ') std::memcpy(ref.ident, w.ref_ident, 5);
             add(out, "\n%26.26s %5.5s %s %s %s %3.0f %5u %s %s %s", ref.name, ref.ident, rnav, to,
-                dist, double(w.groundspeed), unsigned(w.altitude), leg_time.c_str(), eta.c_str(),
+                dist, groundspeed, unsigned(w.altitude), leg_time.c_str(), eta.c_str(),
                 remaining.c_str());
             std::string city;
             if (int len = trimmed(ref.city, 26); len > 0)

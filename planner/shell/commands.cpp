@@ -15,7 +15,9 @@
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
+#include "planner/commands/kneeboard_command.h"
 #include "planner/commands/print_commands.h"
+#include "planner/commands/profile_command.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
 #include "planner/commands/route_file_commands.h"
@@ -135,6 +137,7 @@ const menu_item route_menu[] = {
     {"Recalculate route", nullptr, cmd_recalculate},
     {"Longitudinal crossings", nullptr, cmd_crossings},
     {"Check route", nullptr, cmd_check_route},
+    {"Vertical profile", nullptr, profile_chart},
     {"", nullptr, nullptr},
 };
 
@@ -168,6 +171,7 @@ const menu_item print_menu[] = {
     {"Top-of-Page", nullptr, cmd_top_of_page},
     {"Export flight plan", nullptr, cmd_export_plan},
     {"Import flight plan", nullptr, cmd_import_plan},
+    {"Print to PDF", nullptr, print_to_pdf},
     {"", nullptr, nullptr},
 };
 

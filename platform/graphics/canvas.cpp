@@ -132,10 +132,29 @@ void ellipse(canvas& c, int cx, int cy, int rx, int ry) {
     }
 }
 
+void line_pixels(canvas& c, int x1, int y1, int x2, int y2) {
+    thin_line(c, x1, y1, x2, y2);
+    if (c.thickness != GR_THICK_WIDTH) return;
+    bool flat = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    for (int d : {-1, 1}) {
+        if (flat)
+            thin_line(c, x1, y1 + d, x2, y2 + d);
+        else
+            thin_line(c, x1 + d, y1, x2 + d, y2);
+    }
+}
+
+void record(canvas& c, gr_op_kind kind, std::vector<gr_point> points, int rx = 0, int ry = 0,
+            std::string_view text = {}) {
+    c.ops.push_back(
+        {kind, c.colour, c.fill, c.thickness, std::move(points), rx, ry, std::string(text)});
+}
+
 }  // namespace
 
 void gr_clear(canvas& c) {
     std::fill(c.pixels.begin(), c.pixels.end(), uint8_t(0));
+    c.ops.clear();
 }
 
 void gr_set_colour(canvas& c, int colour) {
@@ -200,27 +219,23 @@ std::array<uint8_t, CANVAS_COLOURS * 3> gr_palette_bytes() {
 }
 
 void gr_line(canvas& c, int x1, int y1, int x2, int y2) {
-    thin_line(c, x1, y1, x2, y2);
-    if (c.thickness != GR_THICK_WIDTH) return;
-    bool flat = std::abs(x2 - x1) >= std::abs(y2 - y1);
-    for (int d : {-1, 1}) {
-        if (flat)
-            thin_line(c, x1, y1 + d, x2, y2 + d);
-        else
-            thin_line(c, x1 + d, y1, x2 + d, y2);
-    }
+    record(c, gr_op_kind::lines, {{x1, y1}, {x2, y2}});
+    line_pixels(c, x1, y1, x2, y2);
 }
 
 void gr_polyline(canvas& c, std::span<const gr_point> points) {
+    if (points.empty()) return;
+    record(c, gr_op_kind::lines, {points.begin(), points.end()});
     for (size_t i = 1; i < points.size(); ++i)
-        gr_line(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-    if (points.size() == 1) gr_line(c, points[0].x, points[0].y, points[0].x, points[0].y);
+        line_pixels(c, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (points.size() == 1) line_pixels(c, points[0].x, points[0].y, points[0].x, points[0].y);
 }
 
 void gr_circle(canvas& c, int x, int y, int r) {
     if (r < 0) r = -r;
     // In 64 bits: the aspect factors may be large, the product must not wrap.
     int ry = int(static_cast<long long>(r) * c.xasp / c.yasp);
+    record(c, gr_op_kind::ellipse, {{x, y}}, r, ry);
     ellipse(c, x, y, r, ry);
     if (c.thickness == GR_THICK_WIDTH) {
         ellipse(c, x, y, r + 1, int(static_cast<long long>(r + 1) * c.xasp / c.yasp));
@@ -230,6 +245,8 @@ void gr_circle(canvas& c, int x, int y, int r) {
 
 void gr_fill_poly(canvas& c, std::span<const gr_point> points) {
     const size_t n = points.size();
+    if (n == 0) return;
+    record(c, gr_op_kind::polygon, {points.begin(), points.end()});
     if (n >= 3) {
         int top = points[0].y, bottom = points[0].y;
         for (const auto& p : points) {
@@ -257,18 +274,21 @@ void gr_fill_poly(canvas& c, std::span<const gr_point> points) {
     for (size_t i = 0; i < n; ++i) {
         const gr_point& a = points[i];
         const gr_point& b = points[(i + 1) % n];
-        gr_line(c, a.x, a.y, b.x, b.y);
+        line_pixels(c, a.x, a.y, b.x, b.y);
     }
 }
 
 void gr_bar(canvas& c, int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
+    record(c, gr_op_kind::bar, {{left, top}, {right, bottom}});
     for (int y = std::max(top, 0); y <= std::min(bottom, CANVAS_HEIGHT - 1); ++y)
         fill_span(c, y, left, right);
 }
 
 void gr_text(canvas& c, int x, int y, std::string_view text) {
+    if (text.empty()) return;
+    record(c, gr_op_kind::text, {{x, y}}, 0, 0, text);
     for (unsigned char ch : text) {
         const uint8_t* glyph = gr_font8x8[ch];
         for (int row = 0; row < GR_FONT_SIZE; ++row)

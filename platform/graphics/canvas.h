@@ -9,6 +9,11 @@
 // (every pixel 0), drawing in colour 15, solid fill in colour 15, thin lines, aspect
 // ratio 10000 : 10000 (square pixels, as on the 640 x 480 VGA mode).
 //
+// Every drawing call is also kept, in order, as a vector operation (`canvas::ops`), so
+// that the picture can be drawn again at any size and resolution (the PDF, vector.h) and
+// its texts laid over a coarser picture (halfblock.h). `gr_clear` forgets them;
+// `gr_put_pixel` is a pixel only.
+//
 // Output: the PNG writer (png.h), the sixel and half-block encoders (sixel.h,
 // halfblock.h) and the terminal hand-over (show.h) read the canvas through
 // `gr_display_colour`, or whole through `gr_display_pixels` and `gr_palette_bytes`.
@@ -17,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +58,24 @@ struct gr_point {
     int x, y;
 };
 
+// One drawing call as it was made, with the settings in force.
+enum class gr_op_kind : uint8_t {
+    lines,    // `points` joined in order (a single point is a dot)
+    ellipse,  // centre points[0], radii rx, ry
+    polygon,  // filled with `fill`, outlined in `colour`
+    bar,      // corners points[0] and points[1], filled with `fill`, no outline
+    text,     // `text` (code page 437), top-left corner points[0]
+};
+struct gr_op {
+    gr_op_kind kind;
+    uint8_t colour;
+    gr_fill_settings fill;
+    int thickness;
+    std::vector<gr_point> points;
+    int rx = 0, ry = 0;
+    std::string text;
+};
+
 struct canvas {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(CANVAS_WIDTH * CANVAS_HEIGHT, 0);
     uint8_t colour = 15;    // lines, circles, outlines, text
@@ -59,6 +83,7 @@ struct canvas {
     gr_fill_settings fill{GR_SOLID_FILL, 15};
     int thickness = GR_NORM_WIDTH;
     int xasp = 10000, yasp = 10000;
+    std::vector<gr_op> ops;  // every drawing call since the last gr_clear
 };
 
 // The 16 PC colours as red, green, blue bytes.
@@ -74,7 +99,7 @@ inline int gr_max_y(const canvas&) {
     return CANVAS_HEIGHT - 1;
 }
 
-// Every pixel back to colour 0 (the drawing settings stay).
+// Every pixel back to colour 0 and no operations kept (the drawing settings stay).
 void gr_clear(canvas& c);
 // Colours are taken modulo 16.
 void gr_set_colour(canvas& c, int colour);
@@ -112,6 +137,10 @@ void gr_fill_poly(canvas& c, std::span<const gr_point> points);
 // The rectangle between the two corners (included, in any order) filled with the fill
 // settings, without an outline.
 void gr_bar(canvas& c, int left, int top, int right, int bottom);
+// The width in pixels of a text: 8 a character.
+inline int gr_text_width(std::string_view text) {
+    return int(text.size()) * 8;
+}
 // Code-page-437 text in the 8 x 8 font, its top-left corner at (x, y), 8 pixels a
 // character, set pixels in the drawing colour and the rest left as they are.
 void gr_text(canvas& c, int x, int y, std::string_view text);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cp437.h"
+
 namespace {
 
 // The ANSI colour of each PC colour number (PC: blue 1, green 2, cyan 3, red 4 ...).
@@ -63,6 +65,24 @@ gr_half_block_picture gr_half_block_cells(const canvas& c, int cols, int rows) {
         for (int col = 0; col < picture.cols; ++col)
             picture.cells[size_t(row) * size_t(picture.cols) + size_t(col)] = {
                 pixel(col, 2 * row), pixel(col, 2 * row + 1)};
+    picture.bk_colour = c.bk_colour;
+    // The texts, in drawing order, each on the cells its first character's middle
+    // falls in; a cell holds one character of one text.
+    std::vector<bool> taken(picture.cells.size(), false);
+    for (const gr_op& op : c.ops) {
+        if (op.kind != gr_op_kind::text || op.points.empty()) continue;
+        const long long mid_x = op.points[0].x + 4, mid_y = op.points[0].y + 4;
+        if (mid_x < 0 || mid_y < 0) continue;
+        const int col = int(mid_x * den / num), row = int(mid_y * den / num / 2);
+        const int n = int(op.text.size());
+        if (row >= picture.rows || col + n > picture.cols) continue;
+        const size_t first = size_t(row) * size_t(picture.cols) + size_t(col);
+        if (std::any_of(taken.begin() + long(first), taken.begin() + long(first) + n,
+                        [](bool t) { return t; }))
+            continue;
+        std::fill(taken.begin() + long(first), taken.begin() + long(first) + n, true);
+        picture.texts.push_back({col, row, op.text, op.colour ? op.colour : c.bk_colour});
+    }
     return picture;
 }
 
@@ -90,6 +110,17 @@ std::string gr_half_blocks(const gr_half_block_picture& picture, int top_row) {
             }
             out += "\u2580";
         }
+        out += "\x1b[0m";
+    }
+    const int bg = gr_ansi_foreground(picture.bk_colour) + 10;
+    for (const gr_cell_text& t : picture.texts) {
+        out += "\x1b[" + std::to_string(top_row + t.row) + ";" + std::to_string(t.col + 1) + "H";
+        out +=
+            "\x1b[" + std::to_string(gr_ansi_foreground(t.colour)) + ";" + std::to_string(bg) + "m";
+        // A blank within a text leaves the picture's cell as it is.
+        for (char ch : t.text)
+            out +=
+                ch == ' ' ? std::string("\x1b[C") : cp437_to_utf8(std::string_view(&ch, 1), true);
         out += "\x1b[0m";
     }
     return out;

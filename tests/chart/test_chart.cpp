@@ -418,8 +418,10 @@ TEST_F(ChartTest, LegCloseUpFromAComputedPointIsTheLegItLiesOn) {
     gr_point p = chart_point(m, route_wpt[route_count - 1].lat, route_wpt[route_count - 1].lon);
     EXPECT_NEAR(p.x, 312, 2);
     EXPECT_NEAR(p.y, 240, 2);
-    // Its label above it, written over by the airport's own label in the facilities' colour.
-    EXPECT_TRUE(any_pixel(last, p.x + 8, p.y - 10, p.x + 40, p.y - 2, CHART_LABEL));
+    // Its label above it in the route's colour; the airport's own label, the same text at
+    // the same point, is not drawn a second time.
+    EXPECT_TRUE(any_pixel(last, p.x + 8, p.y - 10, p.x + 40, p.y - 2, CHART_ROUTE));
+    EXPECT_FALSE(any_pixel(last, p.x + 8, p.y - 10, p.x + 40, p.y - 2, CHART_LABEL));
 }
 
 // The commands as the key loop runs them, headless: the text screen before and after, the

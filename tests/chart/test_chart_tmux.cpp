@@ -79,9 +79,21 @@ TEST_F(ChartTmux, RouteChartAsHalfBlocksAndBack) {
     ASSERT_EQ(picture.cols, COLS);
     ASSERT_EQ(picture.rows, ROWS - 1);
     const auto shown = ansi_cells(coloured(), COLS, ROWS - 1, false);
-    int differ = 0;
-    for (size_t i = 0; i < shown.size(); ++i) differ += !(shown[i] == picture.cells[i]);
+    // Cells that hold a letter are the labels laid over the picture; the rest is it.
+    int differ = 0, letters = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == gr_cell_colours{254, 254}) {
+            ++letters;
+            continue;
+        }
+        differ += !(shown[i] == picture.cells[i]);
+    }
     EXPECT_EQ(differ, 0);
+    EXPECT_GT(letters, 20);
+    // The labels read as text: the route's fixes, the grid and the legend.
+    const std::string plain = run(tmux() + " capture-pane -p");
+    for (const char* label : {"KSFO", "OSI", "KSJC", "Airport"})
+        EXPECT_NE(plain.find(label), std::string::npos) << label << "\n" << plain;
     // Not a blank picture: the route's yellow is there.
     int route_cells = 0;
     for (const auto& cell : picture.cells) route_cells += cell.top == 14 || cell.bottom == 14;

@@ -54,9 +54,9 @@ TEST_F(ExchangeCommand, MenuEntriesFollowThePrintMenu) {
     ASSERT_NE(print, nullptr);
     std::vector<std::string> texts;
     for (const menu_item* s = print; s->text[0]; ++s) texts.push_back(s->text);
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"Print flight plan", "Output plan to file", "Top-of-Page",
-                                        "Export flight plan", "Import flight plan"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Print flight plan", "Output plan to file",
+                                               "Top-of-Page", "Export flight plan",
+                                               "Import flight plan", "Print to PDF"}));
     EXPECT_EQ(print[3].cmd, export_flight_plan);
     EXPECT_EQ(print[4].cmd, import_flight_plan);
 }

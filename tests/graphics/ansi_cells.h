@@ -1,9 +1,10 @@
 // Reads terminal output of coloured cells back into half-block colours: the cursor
-// moves, SGR colour changes and characters that gr_half_blocks writes, and the forms a
-// terminal multiplexer writes the same screen back in (SGR 38;5;n / 48;5;n, resets,
-// a default colour as 49 / 39). For comparing what reached a terminal with the picture.
+// moves (and moves forward), SGR colour changes and characters that gr_half_blocks writes, and the
+// forms a terminal multiplexer writes the same screen back in (SGR 38;5;n / 48;5;n, resets, a
+// default colour as 49 / 39). For comparing what reached a terminal with the picture.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,8 @@ inline std::vector<gr_cell_colours> ansi_cells(const std::string& text, int cols
             if (final == 'H') {
                 row = (args.size() > 0 ? args[0] : 1) - 1;
                 col = (args.size() > 1 ? args[1] : 1) - 1;
+            } else if (final == 'C') {
+                col += std::max(args[0], 1);
             } else if (final == 'm') {
                 for (size_t k = 0; k < args.size(); ++k) {
                     int a = args[k];

@@ -143,12 +143,36 @@ TEST(HalfBlocks, TerminalTextCarriesEveryCell) {
     EXPECT_EQ(text.compare(0, 6, "\x1b[3;1H"), 0);
     EXPECT_EQ(text.substr(text.size() - 4), "\x1b[0m");
     auto back = ansi_cells(text, p.cols, p.rows + 2, true);
+    // The text is laid over its cells as letters; every other cell is the picture's.
+    ASSERT_EQ(p.texts.size(), 1u);
+    const gr_cell_text& label = p.texts[0];
+    EXPECT_EQ(label.text, "KSFO");
+    EXPECT_EQ(label.colour, 11);
+    EXPECT_NE(text.find("KSFO"), std::string::npos);
     for (int row = 0; row < p.rows; ++row)
-        for (int col = 0; col < p.cols; ++col)
-            ASSERT_EQ(back[size_t(row + 2) * size_t(p.cols) + size_t(col)],
-                      p.cells[size_t(row) * size_t(p.cols) + size_t(col)])
+        for (int col = 0; col < p.cols; ++col) {
+            const bool letter = row == label.row && col >= label.col && col < label.col + 4;
+            const gr_cell_colours want = letter
+                                             ? gr_cell_colours{254, 254}
+                                             : p.cells[size_t(row) * size_t(p.cols) + size_t(col)];
+            ASSERT_EQ(back[size_t(row + 2) * size_t(p.cols) + size_t(col)], want)
                 << col << "," << row;
+        }
     EXPECT_EQ(gr_ansi_foreground(1), 34);   // PC blue
     EXPECT_EQ(gr_ansi_foreground(12), 91);  // PC light red
     EXPECT_EQ(gr_ansi_foreground(14), 93);  // PC yellow
+}
+
+TEST(HalfBlocks, TextsThatWouldShareACellAreLeftOutAfterTheFirst) {
+    canvas c;
+    gr_set_bk_colour(c, 1);
+    gr_set_colour(c, 14);
+    gr_text(c, 100, 100, "FIRST");
+    gr_text(c, 112, 102, "CLASH");  // a cell or two to the right: the same cells
+    gr_text(c, 100, 200, "APART");
+    gr_text(c, 630, 300, "EDGE");  // past the right edge of the picture
+    auto p = gr_half_block_cells(c, 80, 24);
+    std::vector<std::string> shown;
+    for (const gr_cell_text& t : p.texts) shown.push_back(t.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"FIRST", "APART"}));
 }

@@ -2,6 +2,7 @@
 // simulators and filing forms, for scripts.
 //
 //   routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT
+//   routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf   (pdf_export.h)
 //   routex import IN.fpl|IN.gpx ROUTE.ROU
 //   routex --help
 //
@@ -31,11 +32,13 @@
 #include "platform/cp437.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/pdf_export.h"
 
 namespace {
 
 const char USAGE[] =
     "usage: routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT\n"
+    "       routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf\n"
     "       routex import IN.fpl|IN.gpx ROUTE.ROU\n"
     "       routex --help\n";
 
@@ -48,6 +51,10 @@ const char HELP[] =
     "        gpx   GPX 1.1 route          fms   X-Plane 11/12 flight plan (1100)\n"
     "        fpl   Garmin FlightPlan v1   icao  ICAO route string (item 15), also printed\n"
     "      Cruise altitude and airspeed: ALTITUDE and TAS, else the route's own.\n"
+    "  routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf\n"
+    "      writes the kneeboard navigation log, chart and profile of ROUTE.ROU as a PDF,\n"
+    "      computed for the aircraft of AIRCRAFT; SIZE half-letter (default), a5,\n"
+    "      letter or a4.\n"
     "  routex import IN.fpl|IN.gpx ROUTE.ROU\n"
     "      reads a Garmin .fpl (UTF-8 or UTF-16) or a GPX file (its route, else its\n"
     "      waypoints) and saves it as the route file ROUTE.ROU (the old one kept as .BAK).\n"
@@ -176,6 +183,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.empty()) usage_error("no command");
+    if (is_pdf_export(args)) return output_checked(export_pdf(args));
     if (args[0] == "export") {
         if (args.size() == 5 && args[1] == "--format")
             return output_checked(export_route(args[2], args[3], args[4]));

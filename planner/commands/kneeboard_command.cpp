@@ -1,0 +1,30 @@
+// Writing the kneeboard PDF from the planner.
+#include "planner/commands/kneeboard_command.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "planner/output/kneeboard.h"
+#include "planner/screen/input.h"
+
+int16_t print_to_pdf(int16_t, int16_t) {
+    kneeboard_options options;
+    options.now = std::time(nullptr);
+    if (const char* name = std::getenv("KNEEBOARD_PAPER"); name && *name) {
+        if (!kneeboard_paper_of(name, options.paper)) {
+            std::string text = std::string("KNEEBOARD_PAPER: not ") + kneeboard_paper_names();
+            error_box(text.substr(0, 56).c_str());
+            return 0;
+        }
+    }
+    std::string error;
+    if (!kneeboard_write(options, KNEEBOARD_PDF, error)) {
+        error_box(error.substr(0, 56).c_str());
+        return 0;
+    }
+    std::string done =
+        std::string("Navigation log written to ") + KNEEBOARD_PDF + " (" + options.paper.name + ")";
+    show_msg(0, 0, MSG_CLEAR_ALL, done.c_str());
+    return 0;
+}
