@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "planner/flight/wb_session.h"
 #include "planner/route/display.h"
 #include "planner/route/route_files.h"
 #include "planner/screen/input.h"
@@ -38,6 +39,7 @@ int16_t route_save(int16_t, int16_t) {
     status_route();
     int result = route_file_save(route_file_path(name), route_wpt, route_count);
     if (result != RF_OK) error_box(route_file_message(result));
+    else if (std::string e = wb_loading_save(route_file_path(name)); !e.empty()) error_box(e.c_str());
     return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "planner/commands/routing_commands.h"
 #include "planner/commands/show_options.h"
 #include "planner/commands/toggles.h"
+#include "planner/commands/wb_command.h"
 #include "planner/commands/winds_command.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/dbmaint/search.h"
@@ -135,6 +136,7 @@ const menu_item route_menu[] = {
     {"Recalculate route", nullptr, cmd_recalculate},
     {"Longitudinal crossings", nullptr, cmd_crossings},
     {"Check route", nullptr, cmd_check_route},
+    {"Weight and balance", nullptr, weight_balance},
     {"", nullptr, nullptr},
 };
 
