@@ -47,25 +47,31 @@ bool wb_loading_parse(std::string_view text, wb_loading& out, wb_file_error& err
     for (int n = 1; std::getline(in, line); ++n) {
         line = line.substr(0, line.find(';'));
         std::istringstream words(line);
-        std::string key, value, extra;
-        if (!(words >> key)) continue;
+        std::string keyword, key, value, extra;
+        if (!(words >> keyword)) continue;
         auto fail = [&](const std::string& reason) {
             error = {n, reason};
             return false;
         };
-        if (!(words >> value) || (words >> extra)) return fail("a line is a name and a value");
-        if (key == "aircraft") {
+        if (keyword == "load") {
+            double v = 0;
+            if (!(words >> key >> value) || (words >> extra))
+                return fail("load is a station and its load");
+            if (!number(value, v)) return fail("\"" + value + "\" is no load (a number from 0)");
+            l.load[key] = v;
+            continue;
+        }
+        if (!(words >> value) || (words >> extra)) return fail(keyword + " takes one value");
+        if (keyword == "aircraft") {
             l.aircraft = value == "-" ? "" : value;
             continue;
         }
-        if (key == "fuel") {
+        if (keyword == "fuel") {
             if (value != "plan" && value != "typed") return fail("fuel is \"plan\" or \"typed\"");
             l.fuel_from_plan = value == "plan";
             continue;
         }
-        double v = 0;
-        if (!number(value, v)) return fail("\"" + value + "\" is no load (a number from 0)");
-        l.load[key] = v;
+        return fail("\"" + keyword + "\" is no keyword");
     }
     out = std::move(l);
     return true;
@@ -77,7 +83,7 @@ std::string wb_loading_text(const wb_loading& l, const std::string& aircraft_nam
     text += std::string("fuel ") + (l.fuel_from_plan ? "plan" : "typed") + "\n";
     char line[64];
     for (const auto& [key, value] : l.load) {
-        std::snprintf(line, sizeof line, "%s %.1f\n", key.c_str(), value);
+        std::snprintf(line, sizeof line, "load %s %.1f\n", key.c_str(), value);
         text += line;
     }
     return text;

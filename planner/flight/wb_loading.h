@@ -8,7 +8,7 @@
 //   aircraft NAME          the aircraft file the loading was made for (information)
 //   fuel plan|typed        "plan": the tanks hold the plan's fuel and its reserve,
 //                          whatever the route burns; "typed": as the tank lines say
-//   KEY VALUE              a station's load: lb, or fuel units for a tank
+//   load KEY VALUE         a station's load: lb, or fuel units for a tank
 //
 // Contract:
 //   - `wb_loading_parse` refuses a damaged file with its line and reason and leaves the
