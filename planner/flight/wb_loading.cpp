@@ -57,7 +57,7 @@ bool wb_loading_parse(std::string_view text, wb_loading& out, wb_file_error& err
             double v = 0;
             if (!(words >> key >> value) || (words >> extra))
                 return fail("load is a station and its load");
-            if (!number(value, v)) return fail("\"" + value + "\" is no load (a number from 0)");
+            if (!number(value, v)) return fail("\"" + value + "\" is no load");
             l.load[key] = v;
             continue;
         }

@@ -103,5 +103,5 @@ std::string wb_loading_restore(const std::string& route_path) {
         return "";
     }
     std::string name = path.substr(path.rfind('/') + 1);
-    return "Loading not read: " + wb_error_text(name, error);
+    return wb_error_text(name, error);
 }

@@ -236,7 +236,7 @@ TEST(WeightBalanceLoading, ThePresetSharesThePlanFuelAndTheFileKeepsTheLoading) 
     EXPECT_TRUE(missing);
     EXPECT_FALSE(wb_loading_parse("fuel typed\nload front 3x0\n", back, e));
     EXPECT_EQ(e.line, 2);
-    EXPECT_EQ(e.reason, "\"3x0\" is no load (a number from 0)");
+    EXPECT_EQ(e.reason, "\"3x0\" is no load");
     EXPECT_EQ(back.load, l.load);  // untouched
 }
 
