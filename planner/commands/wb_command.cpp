@@ -48,7 +48,8 @@ void draw(window* w, const wb_view& v) {
 // A load typed for station s; false when the field was left or held no load.
 bool ask_load(window* w, int s, double& value) {
     const wb_station& st = wb_session.aircraft.stations[std::size_t(s)];
-    std::string prompt = st.label + (st.tank ? ", " + wb_session.aircraft.fuel_unit : ", lb") + ": ";
+    std::string prompt =
+        st.label + (st.tank ? ", " + wb_session.aircraft.fuel_unit : ", lb") + ": ";
     win_goto(w, 1, KEYS_ROW);
     win_clear_eol(w);
     win_puts_at(w, 1, KEYS_ROW, prompt.c_str());
@@ -80,8 +81,9 @@ void show_envelope(const wb_view& v) {
     uint8_t* saved = screen_save();
     auto c = std::make_unique<canvas>();
     const wb_aircraft& a = wb_session.aircraft;
-    std::string title = (a.description.empty() ? std::string(aircraft.description) : a.description) +
-                        (v.result.ok ? " -- within limits" : " -- OUT OF LIMITS");
+    std::string title =
+        (a.description.empty() ? std::string(aircraft.description) : a.description) +
+        (v.result.ok ? " -- within limits" : " -- OUT OF LIMITS");
     wb_chart_draw(*c, a, v.result, title);
     std::string error = gr_write_png(*c, CHART_WB_PNG);
     std::string caption = error.empty() ? std::string("Chart written to ") + CHART_WB_PNG : error;

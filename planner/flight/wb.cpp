@@ -14,7 +14,8 @@ std::vector<double> after_burn(const wb_aircraft& a, const std::vector<double>& 
         if (a.stations[i].tank) on_board += fuel[i];
     std::vector<double> left = fuel;
     if (burn > on_board) short_of_fuel = true;
-    const double keep = on_board > 0 && burn < on_board ? (on_board - std::max(burn, 0.0)) / on_board : 0;
+    const double keep =
+        on_board > 0 && burn < on_board ? (on_board - std::max(burn, 0.0)) / on_board : 0;
     for (std::size_t i = 0; i < a.stations.size(); ++i)
         if (a.stations[i].tank) left[i] = fuel[i] * keep;
     return left;
@@ -46,8 +47,8 @@ wb_point point_of(const wb_aircraft& a, const std::vector<double>& load, double 
         p.in_range = in_range;
         p.fwd = fwd;
         p.aft = aft;
-        p.cg_margin = in_range ? std::min(p.cg - fwd, aft - p.cg)
-                               : -std::numeric_limits<double>::infinity();
+        p.cg_margin =
+            in_range ? std::min(p.cg - fwd, aft - p.cg) : -std::numeric_limits<double>::infinity();
     }
     p.ok = p.weight_margin >= 0 && !a.envelopes.empty() && p.inside[0];
     return p;

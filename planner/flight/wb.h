@@ -56,9 +56,9 @@ struct wb_envelope {
 
 struct wb_aircraft {
     std::string description;
-    double empty_weight = 0, empty_moment = 0;  // lb, lb-in
-    double fuel_density = 0;                    // lb per fuel unit
-    std::string fuel_unit;                      // "gal"
+    double empty_weight = 0, empty_moment = 0;              // lb, lb-in
+    double fuel_density = 0;                                // lb per fuel unit
+    std::string fuel_unit;                                  // "gal"
     double max_ramp = 0, max_takeoff = 0, max_landing = 0;  // lb
     std::vector<wb_station> stations;
     std::vector<wb_combined> combined;
@@ -69,22 +69,22 @@ enum wb_phase { WB_RAMP, WB_TAKEOFF, WB_LANDING, WB_PHASES };
 
 // One moment of the flight.
 struct wb_point {
-    double fuel = 0;                   // on board, fuel units
-    double weight = 0, moment = 0;     // lb, lb-in
-    double cg = 0;                     // in
-    double max_weight = 0;             // the limit of this moment, lb
-    double weight_margin = 0;          // max_weight - weight; negative when over
-    bool in_range = false;             // the envelope gives limits at this weight
-    double fwd = 0, aft = 0;           // CG limits there, in (when in_range)
-    double cg_margin = 0;              // in to the nearer limit; negative outside
+    double fuel = 0;                     // on board, fuel units
+    double weight = 0, moment = 0;       // lb, lb-in
+    double cg = 0;                       // in
+    double max_weight = 0;               // the limit of this moment, lb
+    double weight_margin = 0;            // max_weight - weight; negative when over
+    bool in_range = false;               // the envelope gives limits at this weight
+    double fwd = 0, aft = 0;             // CG limits there, in (when in_range)
+    double cg_margin = 0;                // in to the nearer limit; negative outside
     bool inside[WB_MAX_ENVELOPES] = {};  // per envelope
-    bool ok = false;                   // weight and the first envelope kept
+    bool ok = false;                     // weight and the first envelope kept
 };
 
 struct wb_result {
     wb_point point[WB_PHASES];
-    std::vector<double> weight;         // of each station, lb (a tank's fuel in lb)
-    std::vector<bool> station_over;     // each station beyond its maximum
+    std::vector<double> weight;      // of each station, lb (a tank's fuel in lb)
+    std::vector<bool> station_over;  // each station beyond its maximum
     std::vector<double> combined_weight;
     std::vector<bool> combined_over;
     bool fuel_short = false;  // the plan burns more fuel than the tanks hold

@@ -74,7 +74,8 @@ int station_index(const wb_aircraft& a, const std::string& key) {
 // A number word that must be above zero (or at least zero with `zero_ok`).
 bool positive(parser& p, const std::string& word, const char* what, double& value,
               bool zero_ok = false) {
-    if (!number(word, value)) return p.fail(std::string("\"") + word + "\" is no number (" + what + ")");
+    if (!number(word, value))
+        return p.fail(std::string("\"") + word + "\" is no number (" + what + ")");
     if (value < 0 || (!zero_ok && value == 0))
         return p.fail(std::string(what) + " must be above 0");
     return true;
@@ -124,8 +125,7 @@ bool limit(parser& p, const std::vector<std::string>& w) {
 }
 
 bool vertex(parser& p, const std::vector<std::string>& w) {
-    if (!p.open_envelope)
-        return p.fail("\"" + w[0] + "\" is no keyword");
+    if (!p.open_envelope) return p.fail("\"" + w[0] + "\" is no keyword");
     if (w.size() != 2) return p.fail("an envelope point is a CG and a weight");
     wb_vertex v;
     if (!number(w[0], v.cg)) return p.fail("\"" + w[0] + "\" is no number (CG)");
@@ -165,7 +165,8 @@ bool statement(parser& p, const std::vector<std::string>& w) {
         return true;
     }
     if (k == "fuel_density") {
-        if (w.size() < 2 || w.size() > 3) return p.fail("fuel_density is lb per unit, then the unit");
+        if (w.size() < 2 || w.size() > 3)
+            return p.fail("fuel_density is lb per unit, then the unit");
         if (!positive(p, w[1], "fuel density", p.a.fuel_density)) return false;
         p.a.fuel_unit = w.size() == 3 ? w[2] : "gal";
         p.has_density = true;
@@ -173,8 +174,9 @@ bool statement(parser& p, const std::vector<std::string>& w) {
     }
     if (k == "max_ramp" || k == "max_takeoff" || k == "max_landing") {
         if (w.size() != 2) return p.fail(k + " is one weight");
-        double* target = k == "max_ramp" ? &p.max_ramp
-                         : k == "max_takeoff" ? &p.a.max_takeoff : &p.max_landing;
+        double* target = k == "max_ramp"      ? &p.max_ramp
+                         : k == "max_takeoff" ? &p.a.max_takeoff
+                                              : &p.max_landing;
         return positive(p, w[1], k.c_str(), *target);
     }
     if (k == "station" || k == "tank") return station(p, w, k == "tank");

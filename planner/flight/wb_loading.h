@@ -42,8 +42,7 @@ bool wb_loading_parse(std::string_view text, wb_loading& out, wb_file_error& err
 std::string wb_loading_text(const wb_loading& l, const std::string& aircraft_name);
 
 // False with `error` set; a file that is not there is line 0 with `missing` true.
-bool wb_loading_read(const std::string& path, wb_loading& out, wb_file_error& error,
-                     bool& missing);
+bool wb_loading_read(const std::string& path, wb_loading& out, wb_file_error& error, bool& missing);
 // False with `error` naming the file and the reason.
 bool wb_loading_write(const std::string& path, const wb_loading& l,
                       const std::string& aircraft_name, std::string& error);

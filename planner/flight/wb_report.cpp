@@ -35,31 +35,32 @@ std::vector<wb_report_line> wb_report(const wb_aircraft& a, const std::vector<do
                           : s.tank   ? "  max " + format("%.0f %s", s.max, a.fuel_unit.c_str())
                                      : format("  max %.0f", s.max);
         const bool over = r.station_over[i];
-        out.push_back({format(" %d %-20.20s %6.1f %9s %7.1f %8.2f%s%s", int(i) + 1,
-                              s.label.c_str(), s.arm,
-                              s.tank ? fuel_text(value, a.fuel_unit).c_str() : "",
-                              r.weight[i], r.weight[i] * s.arm / 1000.0, max.c_str(),
-                              over ? " OVER" : ""),
-                       over, int(i)});
+        out.push_back(
+            {format(" %d %-20.20s %6.1f %9s %7.1f %8.2f%s%s", int(i) + 1, s.label.c_str(), s.arm,
+                    s.tank ? fuel_text(value, a.fuel_unit).c_str() : "", r.weight[i],
+                    r.weight[i] * s.arm / 1000.0, max.c_str(), over ? " OVER" : ""),
+             over, int(i)});
     }
     for (std::size_t k = 0; k < a.combined.size(); ++k) {
         const bool over = r.combined_over[k];
-        out.push_back({format("   %-20.20s %6s %9s %7.1f %8s  max %.0f%s", a.combined[k].label.c_str(),
-                              "", "", r.combined_weight[k], "", a.combined[k].max,
-                              over ? " OVER" : ""),
-                       over});
+        out.push_back(
+            {format("   %-20.20s %6s %9s %7.1f %8s  max %.0f%s", a.combined[k].label.c_str(), "",
+                    "", r.combined_weight[k], "", a.combined[k].max, over ? " OVER" : ""),
+             over});
     }
     out.push_back({format("   %-20.20s %6.1f %9s %7.1f %8.2f", "Empty aircraft",
                           a.empty_weight > 0 ? a.empty_moment / a.empty_weight : 0.0, "",
                           a.empty_weight, a.empty_moment / 1000.0)});
 
-    std::string fuel_line = format("Fuel %s: ramp %.1f", a.fuel_unit.c_str(), r.point[WB_RAMP].fuel);
+    std::string fuel_line =
+        format("Fuel %s: ramp %.1f", a.fuel_unit.c_str(), r.point[WB_RAMP].fuel);
     if (fuel.preset) fuel_line += format(" (plan + %.1f reserve)", fuel.reserve);
     fuel_line += format(", run-up %.1f, plan %.1f, landing %.1f", fuel.runup, fuel.total,
                         r.point[WB_LANDING].fuel);
     out.push_back({fuel_line, r.fuel_short});
     if (r.fuel_short)
-        out.push_back({"The plan burns more fuel than the tanks hold: landing with them empty", true});
+        out.push_back(
+            {"The plan burns more fuel than the tanks hold: landing with them empty", true});
 
     const std::string envelope = a.envelopes.empty() ? "" : a.envelopes[0].name;
     out.push_back({format("%-8s %8s %8s %7s %7s %6s  %-11.11s %6s", "", "Weight", "Mom/1000",
@@ -68,11 +69,11 @@ std::vector<wb_report_line> wb_report(const wb_aircraft& a, const std::vector<do
         const wb_point& p = r.point[ph];
         std::string limits = p.in_range ? format("%5.1f-%5.1f %+6.2f", p.fwd, p.aft, p.cg_margin)
                                         : std::string("no CG limits ");
-        out.push_back({format("%-8s %8.1f %8.2f %7.2f %7.0f %+6.0f  %s %s", wb_phase_name(ph),
-                              p.weight, p.moment / 1000.0, p.cg, p.max_weight,
-                              std::floor(p.weight_margin + 0.5) + 0.0, limits.c_str(),
-                              p.ok ? "ok" : "OUT"),
-                       !p.ok});
+        out.push_back(
+            {format("%-8s %8.1f %8.2f %7.2f %7.0f %+6.0f  %s %s", wb_phase_name(ph), p.weight,
+                    p.moment / 1000.0, p.cg, p.max_weight, std::floor(p.weight_margin + 0.5) + 0.0,
+                    limits.c_str(), p.ok ? "ok" : "OUT"),
+             !p.ok});
     }
     for (std::size_t k = 1; k < a.envelopes.size() && k < std::size_t(WB_MAX_ENVELOPES); ++k) {
         std::string line = a.envelopes[k].name + ":";
@@ -81,9 +82,8 @@ std::vector<wb_report_line> wb_report(const wb_aircraft& a, const std::vector<do
                            ph + 1 < WB_PHASES ? "," : "");
         out.push_back({line});
     }
-    out.push_back({r.ok ? "Weight and balance within limits"
-                        : "Weight and balance OUT OF LIMITS",
-                   !r.ok});
+    out.push_back(
+        {r.ok ? "Weight and balance within limits" : "Weight and balance OUT OF LIMITS", !r.ok});
     return out;
 }
 
@@ -96,8 +96,8 @@ std::vector<std::string> wb_warnings(const wb_aircraft& a, const wb_result& r) {
             out.push_back(format("W&B: %s holds %.1f %s, more than its %.0f", s.label.c_str(),
                                  r.weight[i] / a.fuel_density, a.fuel_unit.c_str(), s.max));
         else
-            out.push_back(format("W&B: %s %.0f lb is over its %.0f lb", s.label.c_str(),
-                                 r.weight[i], s.max));
+            out.push_back(
+                format("W&B: %s %.0f lb is over its %.0f lb", s.label.c_str(), r.weight[i], s.max));
     }
     for (std::size_t k = 0; k < a.combined.size(); ++k)
         if (r.combined_over[k])

@@ -24,11 +24,11 @@
 #include "planner/flight/wb_report.h"
 
 struct wb_session_state {
-    std::string read_for;      // the aircraft name the file was read for
-    bool read = false;         // read_for is valid
-    bool have = false;         // `aircraft` holds a valid file
+    std::string read_for;  // the aircraft name the file was read for
+    bool read = false;     // read_for is valid
+    bool have = false;     // `aircraft` holds a valid file
     wb_aircraft aircraft;
-    std::string error;         // why there is none: "" when there is no file
+    std::string error;  // why there is none: "" when there is no file
     wb_loading loading;
 };
 extern wb_session_state wb_session;

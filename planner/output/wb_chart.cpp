@@ -25,8 +25,8 @@ std::string number(double v) {
 
 void wb_chart_draw(canvas& c, const wb_aircraft& a, const wb_result& r, const std::string& title) {
     chart_start(c);
-    const wb_plot p = wb_plot_layout(a, r, WB_CHART_LEFT, WB_CHART_TOP, WB_CHART_WIDTH,
-                                     WB_CHART_HEIGHT);
+    const wb_plot p =
+        wb_plot_layout(a, r, WB_CHART_LEFT, WB_CHART_TOP, WB_CHART_WIDTH, WB_CHART_HEIGHT);
     const int right = WB_CHART_LEFT + WB_CHART_WIDTH, bottom = WB_CHART_TOP + WB_CHART_HEIGHT;
 
     chart_colour(c, WB_CHART_GRID);
@@ -59,7 +59,8 @@ void wb_chart_draw(canvas& c, const wb_aircraft& a, const wb_result& r, const st
         poly.push_back(poly.front());
         chart_colour(c, WB_CHART_ENVELOPE[k]);
         gr_polyline(c, poly);
-        gr_text(c, WB_CHART_LEFT + 8 + 120 * int(k), bottom + 20, a.envelopes[k].name.substr(0, 14));
+        gr_text(c, WB_CHART_LEFT + 8 + 120 * int(k), bottom + 20,
+                a.envelopes[k].name.substr(0, 14));
     }
     gr_set_thickness(c, GR_NORM_WIDTH);
 
@@ -73,8 +74,10 @@ void wb_chart_draw(canvas& c, const wb_aircraft& a, const wb_result& r, const st
         const int colour = p.point_ok[ph] ? WB_CHART_OK : WB_CHART_OUT;
         chart_colour(c, colour);
         gr_set_fill(c, GR_SOLID_FILL, mono_display ? WB_CHART_TEXT : colour);
-        const gr_point box[] = {{path[ph].x - 4, path[ph].y - 4}, {path[ph].x + 4, path[ph].y - 4},
-                                {path[ph].x + 4, path[ph].y + 4}, {path[ph].x - 4, path[ph].y + 4}};
+        const gr_point box[] = {{path[ph].x - 4, path[ph].y - 4},
+                                {path[ph].x + 4, path[ph].y - 4},
+                                {path[ph].x + 4, path[ph].y + 4},
+                                {path[ph].x - 4, path[ph].y + 4}};
         gr_fill_poly(c, box);
         // Ramp and takeoff lie close together: their initials go to either side.
         const int dx = ph == WB_TAKEOFF ? -18 : 10;

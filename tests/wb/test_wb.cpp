@@ -68,11 +68,13 @@ TEST(WeightBalance, WorkedExampleOfTheC172) {
     std::string table;
     for (const wb_report_line& l : wb_report(a, load, r, {1.4, 20.0, 4.2, false}))
         table += l.text + "\n";
-    EXPECT_NE(table.find("Ramp       2480.0   107.78   43.46    2558    +78   40.3- 47.3  +3.16 ok"),
-              std::string::npos)
+    EXPECT_NE(
+        table.find("Ramp       2480.0   107.78   43.46    2558    +78   40.3- 47.3  +3.16 ok"),
+        std::string::npos)
         << table;
-    EXPECT_NE(table.find("Landing    2360.0   102.02   43.23    2550   +190   39.1- 47.3  +4.07 ok"),
-              std::string::npos)
+    EXPECT_NE(
+        table.find("Landing    2360.0   102.02   43.23    2550   +190   39.1- 47.3  +4.07 ok"),
+        std::string::npos)
         << table;
     EXPECT_NE(table.find(" 5 Fuel (usable)          48.0  40.0 gal   240.0    11.52  max 53 gal"),
               std::string::npos)
@@ -113,18 +115,33 @@ TEST(WeightBalance, StationCombinedWeightAndFuelLimits) {
         double total_fuel;
         const char* warning;
     } const cases[] = {
-        {"baggage 1 over", {170, 0, 130, 0, 20}, 10, "W&B: Baggage area 1 130 lb is over its 120 lb"},
-        {"baggage together", {170, 0, 100, 40, 20}, 10, "W&B: Baggage 1 and 2 140 lb is over 120 lb"},
-        {"tank over", {170, 0, 0, 0, 60}, 10, "W&B: Fuel (usable) holds 60.0 gal, more than its 53"},
-        {"ramp over", {400, 400, 50, 0, 10}, 5,
+        {"baggage 1 over",
+         {170, 0, 130, 0, 20},
+         10,
+         "W&B: Baggage area 1 130 lb is over its 120 lb"},
+        {"baggage together",
+         {170, 0, 100, 40, 20},
+         10,
+         "W&B: Baggage 1 and 2 140 lb is over 120 lb"},
+        {"tank over",
+         {170, 0, 0, 0, 60},
+         10,
+         "W&B: Fuel (usable) holds 60.0 gal, more than its 53"},
+        {"ramp over",
+         {400, 400, 50, 0, 10},
+         5,
          "W&B: Ramp weight 2590 lb is over the maximum 2558 lb by 32"},
-        {"plan burns more", {170, 0, 0, 0, 10}, 12, "W&B: the plan burns more fuel than the tanks hold"},
+        {"plan burns more",
+         {170, 0, 0, 0, 10},
+         12,
+         "W&B: the plan burns more fuel than the tanks hold"},
     };
     for (const auto& c : cases) {
         const wb_result r = wb_compute(a, c.load, 1.4, c.total_fuel);
         const auto w = wb_warnings(a, r);
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_NE(std::find(w.begin(), w.end(), c.warning), w.end()) << c.what << ": " << (w.empty() ? "" : w[0]);
+        EXPECT_NE(std::find(w.begin(), w.end(), c.warning), w.end())
+            << c.what << ": " << (w.empty() ? "" : w[0]);
     }
     // The ramp may carry its taxi allowance above the envelope's top: 2555 lb is
     // checked against the limits at 2550 lb.
@@ -176,8 +193,9 @@ TEST(WeightBalanceFile, TheC172FileHoldsThePublishedFigures) {
 
 TEST(WeightBalanceFile, ADamagedFileIsRefusedWithItsLine) {
     const std::string head = "empty 1680 arm 39\nfuel_density 6\nmax_takeoff 2550\n";
-    const std::string tail = "station front 37 - Front\ntank fuel 48 53 Fuel\nenvelope Normal\n"
-                             "35 1500\n35 2550\n47 2550\n47 1500\n";
+    const std::string tail =
+        "station front 37 - Front\ntank fuel 48 53 Fuel\nenvelope Normal\n"
+        "35 1500\n35 2550\n47 2550\n47 1500\n";
     struct {
         std::string text;
         int line;

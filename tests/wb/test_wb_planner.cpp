@@ -79,7 +79,8 @@ TEST_F(WbPlannerTest, TheFormLoadsStationsAndShowsBrokenLimitsInRed) {
     line("100");
     EXPECT_THROW(weight_balance(), key_script_exhausted);
     const std::string shown = form();
-    EXPECT_NE(shown.find(" 1 Front seats            37.0             340.0    12.58"), std::string::npos)
+    EXPECT_NE(shown.find(" 1 Front seats            37.0             340.0    12.58"),
+              std::string::npos)
         << shown;
     // The tanks hold the plan and its 30-minute VFR reserve at 8.4 gal/h.
     char fuel[80];
@@ -127,7 +128,8 @@ TEST_F(WbPlannerTest, TheLoadingIsSavedAndLoadedWithTheRoute) {
     ASSERT_TRUE(std::filesystem::exists(dir.file("WBTEST.ROU")));
     ASSERT_TRUE(std::filesystem::exists(dir.file("WBTEST.WB")));
     // The route file is the route table alone, as before.
-    EXPECT_EQ(std::filesystem::file_size(dir.file("WBTEST.ROU")), 2u + 119u * unsigned(route_count));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("WBTEST.ROU")),
+              2u + 119u * unsigned(route_count));
 
     wb_session.loading = wb_loading{};
     line("WBTEST");
@@ -188,25 +190,28 @@ void write_route(const std::string& path, float runup, float leg) {
 TEST(RoutexWb, PrintsTheTableAndSaysWhenALimitIsBroken) {
     program_run::temp_dir d("routex_wb");
     ASSERT_NO_FATAL_FAILURE(write_route(d.file("TRIP.ROU"), 1.4f, 18.6f));
-    write_file(d.file("TRIP.WB"), "aircraft C172\nfuel typed\nload front 340\nload rear 150\n"
-                                  "load bag1 50\nload bag2 20\nload fuel 40\n");
+    write_file(d.file("TRIP.WB"),
+               "aircraft C172\nfuel typed\nload front 340\nload rear 150\n"
+               "load bag1 50\nload bag2 20\nload fuel 40\n");
     // The worked example of the tests of the computation, from the route's loading.
     auto r = program_run::run("routex", d.path(), {"wb", "TRIP.ROU"}, "", ZELM_SAMPLE_DB "/");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Weight and balance: TRIP.ROU, Cessna 172S Skyhawk\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("Landing    2360.0   102.02   43.23    2550   +190   39.1- 47.3  +4.07 ok"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Landing    2360.0   102.02   43.23    2550   +190   39.1- 47.3  +4.07 ok"),
+        std::string::npos)
         << r.out;
 
     // The tail-heavy aircraft lands beyond its aft limit: status 3, the line says why.
     std::filesystem::copy_file(ZELM_SAMPLE_DB "/C172.dat", d.file("TAIL.dat"));
     write_file(d.file("TAIL.wb"), TAIL_HEAVY_WB);
     ASSERT_NO_FATAL_FAILURE(write_route(d.file("TAIL.ROU"), 1.0f, 54.0f));
-    write_file(d.file("TAIL.WB"), "fuel typed\nload front 340\nload rear 340\nload bag 100\n"
-                                  "load main 60\n");
-    r = program_run::run("routex", d.path(), {"wb", "TAIL.ROU"}, "", d.path() + "/",
-                         -1, {"AIRCRAFT=TAIL"});
+    write_file(d.file("TAIL.WB"),
+               "fuel typed\nload front 340\nload rear 340\nload bag 100\n"
+               "load main 60\n");
+    r = program_run::run("routex", d.path(), {"wb", "TAIL.ROU"}, "", d.path() + "/", -1,
+                         {"AIRCRAFT=TAIL"});
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.out.find("W&B: Landing CG 88.10 in is aft of the Normal limit 88.00 in"),
               std::string::npos)
@@ -217,8 +222,9 @@ TEST(RoutexWb, PrintsTheTableAndSaysWhenALimitIsBroken) {
     r = program_run::run("routex", d.path(), {"wb", "TAIL.ROU"}, "", d.path() + "/", -1,
                          {"AIRCRAFT=TAIL"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("routex: TAIL.wb line 14: limit names \"cargo\", no station given before it"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("routex: TAIL.wb line 14: limit names \"cargo\", no station given before it"),
+        std::string::npos)
         << r.err;
 }
 

@@ -55,7 +55,8 @@ int routex_wb(const std::string& route_path) {
     if (chosen.empty()) stop_program("routex: no aircraft: set AIRCRAFT (the name of its .dat)");
     std::snprintf(aircraft_name, sizeof aircraft_name, "%s", chosen.c_str());
     if (aircraft_load() != 0)
-        stop_program(std::string("routex: no aircraft file ") + aircraft_name + ".dat in NAV_FILES");
+        stop_program(std::string("routex: no aircraft file ") + aircraft_name +
+                     ".dat in NAV_FILES");
     route_altitude();
 
     wb_view v;
