@@ -17,6 +17,8 @@
 #include "planner/flight/wb_session.h"
 #include "planner/output/wb_chart.h"
 #include "planner/route/route_files.h"
+#include "planner/screen/menu.h"
+#include "planner/shell/commands.h"
 #include "planner/state/route_file.h"
 #include "tests/common/sample_session.h"
 #include "tests/utilities/program_run.h"
@@ -226,6 +228,23 @@ TEST(RoutexWb, PrintsTheTableAndSaysWhenALimitIsBroken) {
         r.err.find("routex: TAIL.wb line 14: limit names \"cargo\", no station given before it"),
         std::string::npos)
         << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WbMenu, RouteOptionsHoldsWeightAndBalanceUnderItsInitial) {
+    const menu_item* route = nullptr;
+    for (const menu_item* m = main_menu; m->text[0]; ++m)
+        if (std::strcmp(m->text, "Route options") == 0) route = m->submenu;
+    ASSERT_NE(route, nullptr);
+    const menu_item* first_w = nullptr;
+    for (const menu_item* s = route; s->text[0]; ++s)
+        if (!first_w && s->text[0] == 'W') first_w = s;
+    ASSERT_NE(first_w, nullptr);
+    EXPECT_STREQ(first_w->text, "Weight and balance");
+    EXPECT_EQ(first_w->cmd, weight_balance);
 }
 
 }  // namespace
