@@ -28,6 +28,12 @@ double round_out(double& lo, double& hi, double margin) {
     return step;
 }
 
+// The count of steps of an axis, -1 (no ticks) unless a sane one.
+int ticks(double steps) {
+    if (!(steps >= 0 && steps <= 4 * MAX_TICKS)) return -1;
+    return int(std::lround(steps));
+}
+
 }  // namespace
 
 wb_plot wb_plot_layout(const wb_aircraft& a, const wb_result& r, double left, double top,
@@ -66,13 +72,14 @@ wb_plot wb_plot_layout(const wb_aircraft& a, const wb_result& r, double left, do
         p.point[ph] = at(r.point[ph].cg, r.point[ph].weight);
         p.point_ok[ph] = r.point[ph].ok;
     }
-    // Ticks counted in whole steps, so that no rounding drops the last one.
-    const int cg_n = int(std::lround((cg_hi - cg_lo) / cg_step));
+    // Ticks counted in whole steps, so that no rounding drops the last one; figures so
+    // far apart that the steps lose their precision get none.
+    const int cg_n = ticks((cg_hi - cg_lo) / cg_step);
     for (int i = 0; i <= cg_n; ++i) {
         const double v = cg_lo + i * cg_step;
         p.cg_ticks.push_back({at(v, w_lo).x, v});
     }
-    const int w_n = int(std::lround((w_hi - w_lo) / w_step));
+    const int w_n = ticks((w_hi - w_lo) / w_step);
     for (int i = 0; i <= w_n; ++i) {
         const double v = w_lo + i * w_step;
         p.weight_ticks.push_back({at(cg_lo, v).y, v});

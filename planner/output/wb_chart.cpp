@@ -11,8 +11,16 @@
 
 namespace {
 
+// A plot co-ordinate as a pixel; anything far off the canvas (or no number, for
+// figures beyond what a double holds) lands just outside it.
+int pixel_of(double v) {
+    if (!(v > -CANVAS_WIDTH)) return -CANVAS_WIDTH;
+    if (!(v < 2 * CANVAS_WIDTH)) return 2 * CANVAS_WIDTH;
+    return int(std::lround(v));
+}
+
 gr_point pixel(const wb_plot_xy& p) {
-    return {int(std::lround(p.x)), int(std::lround(p.y))};
+    return {pixel_of(p.x), pixel_of(p.y)};
 }
 
 std::string number(double v) {
@@ -31,21 +39,21 @@ void wb_chart_draw(canvas& c, const wb_aircraft& a, const wb_result& r, const st
 
     chart_colour(c, WB_CHART_GRID);
     for (const wb_plot_tick& t : p.cg_ticks) {
-        const int x = int(std::lround(t.at));
+        const int x = pixel_of(t.at);
         gr_line(c, x, WB_CHART_TOP, x, bottom);
     }
     for (const wb_plot_tick& t : p.weight_ticks) {
-        const int y = int(std::lround(t.at));
+        const int y = pixel_of(t.at);
         gr_line(c, WB_CHART_LEFT, y, right, y);
     }
     chart_colour(c, WB_CHART_TEXT);
     for (const wb_plot_tick& t : p.cg_ticks) {
         const std::string s = number(t.value);
-        gr_text(c, int(std::lround(t.at)) - 4 * int(s.size()), bottom + 6, s);
+        gr_text(c, pixel_of(t.at) - 4 * int(s.size()), bottom + 6, s);
     }
     for (const wb_plot_tick& t : p.weight_ticks) {
         const std::string s = number(t.value);
-        gr_text(c, WB_CHART_LEFT - 6 - 8 * int(s.size()), int(std::lround(t.at)) - 4, s);
+        gr_text(c, WB_CHART_LEFT - 6 - 8 * int(s.size()), pixel_of(t.at) - 4, s);
     }
     gr_text(c, WB_CHART_LEFT, 8, title.substr(0, 70));
     gr_text(c, right - 8 * 5, bottom + 20, "CG in");
