@@ -112,7 +112,12 @@ int16_t weight_balance(int16_t, int16_t) {
         error_box(text.substr(0, 76).c_str());
         return 0;
     }
-    window* w = win_open_titled(1, 2, 24, 80, 1, 4, "Weight and balance");
+    // The window keeps a pointer to its title: it must outlive the window.
+    static std::string title;
+    title = "Weight and balance";
+    if (!wb_session.aircraft.description.empty())
+        title += ": " + wb_session.aircraft.description.substr(0, 50);
+    window* w = win_open_titled(1, 2, 24, 80, 1, 4, title.c_str());
     if (!w) return 0;
     const int stations = int(wb_session.aircraft.stations.size());
     for (;;) {

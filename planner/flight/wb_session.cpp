@@ -1,6 +1,8 @@
 // The planner's weight and balance: file, loading and the route's fuel.
 #include "planner/flight/wb_session.h"
 
+#include <filesystem>
+
 #include "navdb/path.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/route_check.h"
@@ -8,6 +10,7 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -83,6 +86,11 @@ std::string wb_loading_path(const std::string& route_path) {
 std::string wb_loading_save(const std::string& route_path) {
     const std::string path = wb_loading_path(route_path);
     if (path.empty()) return "No name for the loading file beside " + route_path;
+    // A route nobody loaded gets no file beside it, unless one is there to be replaced.
+    bool loaded = !wb_session.loading.fuel_from_plan;
+    for (const auto& [key, value] : wb_session.loading.load) loaded = loaded || value != 0;
+    std::error_code ec;
+    if (!loaded && !std::filesystem::exists(file_resolve(path), ec)) return "";
     std::string error;
     if (!wb_loading_write(path, wb_session.loading, aircraft_name, error))
         return "Loading not saved: " + error;

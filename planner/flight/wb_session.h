@@ -12,8 +12,9 @@
 //     VFR cruise altitude, else 45, at the cruise burn); takeoff is after the aircraft
 //     file's run-up fuel. Tanks "from the plan" hold plan + reserve.
 //   - The loading goes with the route: `wb_loading_save` writes "<route>.WB" beside the
-//     route file, `wb_loading_restore` reads it back (no file: a loading with no one
-//     aboard and the fuel from the plan).
+//     route file (not for a loading with no one aboard and the fuel from the plan, unless
+//     such a file is there to be replaced), `wb_loading_restore` reads it back (no file:
+//     that empty loading).
 #pragma once
 
 #include <string>

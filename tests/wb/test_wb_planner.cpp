@@ -123,6 +123,11 @@ TEST_F(WbPlannerTest, TheFormLoadsStationsAndShowsBrokenLimitsInRed) {
 
 TEST_F(WbPlannerTest, TheLoadingIsSavedAndLoadedWithTheRoute) {
     const int count = route_count;
+    // A route nobody loaded gets no loading file.
+    line("EMPTY");
+    route_save(0, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("EMPTY.ROU")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("EMPTY.WB")));
     wb_session.loading.load["front"] = 190;
     wb_session.loading.load["bag1"] = 35;
     line("WBTEST");
