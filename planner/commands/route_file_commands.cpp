@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "planner/flight/wb_session.h"
 #include "planner/route/display.h"
 #include "planner/route/route_files.h"
 #include "planner/screen/input.h"
@@ -37,7 +38,10 @@ int16_t route_save(int16_t, int16_t) {
     std::memcpy(route_name, name.c_str(), name.size() + 1);
     status_route();
     int result = route_file_save(route_file_path(name), route_wpt, route_count);
-    if (result != RF_OK) error_box(route_file_message(result));
+    if (result != RF_OK)
+        error_box(route_file_message(result));
+    else if (std::string e = wb_loading_save(route_file_path(name)); !e.empty())
+        error_box(e.c_str());
     return 0;
 }
 

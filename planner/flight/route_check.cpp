@@ -7,6 +7,7 @@
 
 #include "geo/geodesy.h"
 #include "planner/flight/aircraft.h"
+#include "planner/flight/wb_session.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
@@ -130,5 +131,7 @@ std::vector<route_warning> route_check() {
         warnings.push_back({WARN_FUEL_RESERVE, i, i, line});
         break;  // the first point is where the plan fails; later ones only repeat it
     }
+    for (std::string& text : wb_route_warnings())
+        warnings.push_back({WARN_WEIGHT_BALANCE, route_count - 1, route_count - 1, text});
     return warnings;
 }

@@ -27,6 +27,7 @@ enum route_warning_kind {
     WARN_BELOW_MEA,
     WARN_HEMISPHERIC,
     WARN_FUEL_RESERVE,
+    WARN_WEIGHT_BALANCE,  // the loading breaks a limit (wb_session.h)
 };
 
 struct route_warning {

@@ -8,6 +8,7 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/flight/navlog.h"
+#include "planner/flight/wb_session.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
@@ -148,6 +149,9 @@ int16_t route_load(std::FILE* file) {
     }
     install_route(wpts);
     route_redraw(0);
+    if (!file)  // the loading comes back with a route loaded by name
+        if (std::string e = wb_loading_restore(route_file_path(route_name)); !e.empty())
+            error_box(e.c_str());
     return 0;
 }
 

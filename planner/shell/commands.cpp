@@ -25,6 +25,7 @@
 #include "planner/commands/routing_commands.h"
 #include "planner/commands/show_options.h"
 #include "planner/commands/toggles.h"
+#include "planner/commands/wb_command.h"
 #include "planner/commands/winds_command.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/dbmaint/search.h"
@@ -138,6 +139,7 @@ const menu_item route_menu[] = {
     {"Longitudinal crossings", nullptr, cmd_crossings},
     {"Check route", nullptr, cmd_check_route},
     {"Vertical profile", nullptr, profile_chart},
+    {"Weight and balance", nullptr, weight_balance},
     {"", nullptr, nullptr},
 };
 

@@ -8,6 +8,7 @@
 #include "planner/dbmaint/fixmaint.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/flight/aircraft.h"
+#include "planner/flight/wb_session.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
@@ -30,6 +31,7 @@ void planner_reset() {
     config_reset();
     startup_reset();  // the flight parameters and directories too
     status_reset();
+    wb_session_reset();
     aircraft_reset();
     route_reset();
     route_display_reset();

@@ -334,8 +334,8 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
         }
     }
     // the 40 of the tree, "Winds from forecast", "Export flight plan", "Import flight
-    // plan", "Check route", "Vertical profile" and "Print to PDF"
-    EXPECT_EQ(leaves, 46);
+    // plan", "Check route", "Vertical profile", "Print to PDF" and "Weight and balance"
+    EXPECT_EQ(leaves, 47);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 

@@ -4,6 +4,7 @@
 //   routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT
 //   routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf   (pdf_export.h)
 //   routex import IN.fpl|IN.gpx ROUTE.ROU
+//   routex wb ROUTE.ROU          (routex_wb.h)
 //   routex --help
 //
 // Export writes OUT in the format ("-" writes to the standard output); the ICAO route
@@ -33,6 +34,7 @@
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 #include "utilities/routex/pdf_export.h"
+#include "utilities/routex/routex_wb.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ const char USAGE[] =
     "usage: routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT\n"
     "       routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf\n"
     "       routex import IN.fpl|IN.gpx ROUTE.ROU\n"
+    "       routex wb ROUTE.ROU\n"
     "       routex --help\n";
 
 const char HELP[] =
@@ -59,6 +62,9 @@ const char HELP[] =
     "      reads a Garmin .fpl (UTF-8 or UTF-16) or a GPX file (its route, else its\n"
     "      waypoints) and saves it as the route file ROUTE.ROU (the old one kept as .BAK).\n"
     "      A point is the database fix of its name within 1 nm, else a lat/lon point.\n"
+    "  routex wb ROUTE.ROU\n"
+    "      prints the weight and balance of the route's loading (ROUTE.WB) with its fuel\n"
+    "      for the aircraft AIRCRAFT (else the loading's): exit status 3 out of limits.\n"
     "\n"
     "The database is the one in NAV_FILES. Exit status 0 when the file was written,\n"
     "1 when something was refused (the reason on the error stream), 2 for a bad command\n"
@@ -192,6 +198,10 @@ int main(int argc, char** argv) {
     if (args[0] == "import") {
         if (args.size() == 3) return output_checked(import_route(args[1], args[2]));
         usage_error("import takes a flight plan file and a route file");
+    }
+    if (args[0] == "wb") {
+        if (args.size() == 2) return output_checked(routex_wb(args[1]));
+        usage_error("wb takes a route file");
     }
     usage_error("unknown command \"" + args[0] + "\"");
 }
