@@ -6,6 +6,7 @@
 #include <string>
 
 #include "planner/output/kneeboard.h"
+#include "planner/output/wb_page.h"
 #include "planner/screen/input.h"
 
 int16_t print_to_pdf(int16_t, int16_t) {
@@ -18,6 +19,9 @@ int16_t print_to_pdf(int16_t, int16_t) {
             return 0;
         }
     }
+    // The weight and balance gets a page of its own where the aircraft has a .wb file.
+    const kneeboard_extra wb = wb_page_extra();
+    if (wb.draw) options.extra = &wb;
     std::string error;
     if (!kneeboard_write(options, KNEEBOARD_PDF, error)) {
         error_box(error.substr(0, 56).c_str());

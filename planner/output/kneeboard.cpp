@@ -475,11 +475,13 @@ void chart_page(cairo_t* cr, const kneeboard_options& o) {
     if (o.extra && o.extra->draw) {
         // The free area in the page's own points, whatever the design scale.
         const double margin = page_margin(o.paper);
-        kneeboard_area free{(o.paper.width - DESIGN_WIDTH * pg.scale) / 2, margin + y * pg.scale,
-                            DESIGN_WIDTH * pg.scale, std::max(0.0, (pg.height - y) * pg.scale)};
+        const double left = (o.paper.width - DESIGN_WIDTH * pg.scale) / 2;
+        kneeboard_area free{left, margin + y * pg.scale, DESIGN_WIDTH * pg.scale,
+                            std::max(0.0, (pg.height - y) * pg.scale)};
+        kneeboard_area whole{left, margin, DESIGN_WIDTH * pg.scale, pg.height * pg.scale};
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        o.extra->draw(cr, free, o.extra->context);
+        o.extra->draw(cr, free, whole, o.extra->context);
         cairo_restore(cr);
     }
     cairo_show_page(cr);

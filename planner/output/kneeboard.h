@@ -45,10 +45,12 @@ struct kneeboard_area {
     double x, y, width, height;
 };
 
-// More page content: `draw` is called with the page's context and the free area below
-// the profile; it may end the page (cairo_show_page) and draw further pages.
+// More page content: `draw` is called with the page's context, the free area below the
+// profile and the area a whole page gives within its margins; it may end the page
+// (cairo_show_page) and draw further pages.
 struct kneeboard_extra {
-    void (*draw)(cairo_t* cr, const kneeboard_area& free, void* context) = nullptr;
+    void (*draw)(cairo_t* cr, const kneeboard_area& free, const kneeboard_area& page,
+                 void* context) = nullptr;
     void* context = nullptr;
 };
 

@@ -170,7 +170,7 @@ TEST_F(KneeboardTest, ExtraPageContentDrawsInTheFreeAreaBelowTheProfile) {
     } s;
     kneeboard_extra extra;
     extra.context = &s;
-    extra.draw = [](cairo_t* cr, const kneeboard_area& free, void* context) {
+    extra.draw = [](cairo_t* cr, const kneeboard_area& free, const kneeboard_area&, void* context) {
         auto* p = static_cast<seen*>(context);
         ++p->calls;
         p->area = free;
@@ -207,6 +207,10 @@ TEST_F(KneeboardTest, RoutexExportsTheSameLogAndRefusesBadLines) {
         split(output_of("pdftotext -layout -f 1 -l 1 " + path + " -"));
     for (int a = 0; a < route_count; ++a)
         EXPECT_TRUE(has_row(lines, row_figures(a))) << "row " << a;
+    // The C172 has a weight-and-balance file: its table and envelope follow the chart.
+    const std::string wb_page = output_of("pdftotext -layout -f 3 -l 3 " + path + " -");
+    for (const char* expected : {"Weight and balance", "Ramp", "Takeoff", "Landing", "Weight (lb)"})
+        EXPECT_NE(wb_page.find(expected), std::string::npos) << expected << "\n" << wb_page;
 
     struct refusal {
         std::vector<std::string> args;

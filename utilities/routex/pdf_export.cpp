@@ -9,7 +9,9 @@
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
+#include "planner/flight/wb_session.h"
 #include "planner/output/kneeboard.h"
+#include "planner/output/wb_page.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
@@ -104,6 +106,13 @@ int export_pdf(const std::vector<std::string>& args) {
     navlog_calculate();
 
     options.now = std::time(nullptr);
+    // The weight and balance of the route's loading gets a page of its own where the
+    // aircraft has a .wb file; a damaged loading file is named and left out.
+    wb_session_reset();
+    const std::string wb_error = wb_loading_restore(route_path);
+    if (!wb_error.empty()) std::fprintf(stderr, "routex: %s\n", wb_error.c_str());
+    const kneeboard_extra wb = wb_error.empty() ? wb_page_extra() : kneeboard_extra{};
+    if (wb.draw) options.extra = &wb;
     std::string error;
     bool ok = kneeboard_write(options, out_path, error);
     ap_close();
