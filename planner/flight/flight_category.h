@@ -13,6 +13,7 @@
 // group has no category (WX_CAT_NONE); with one of them, that one decides.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 enum wx_category : int { WX_CAT_NONE = 0, WX_CAT_VFR, WX_CAT_MVFR, WX_CAT_IFR, WX_CAT_LIFR };
@@ -28,3 +29,10 @@ wx_category wx_category_of(const metar_conditions& c);
 wx_category metar_category(std::string_view raw);
 // "VFR", "MVFR", "IFR", "LIFR", or "" for none.
 const char* wx_category_name(wx_category c);
+
+// The PC text attribute the screens show a category in: white on green (VFR), blue
+// (MVFR), red (IFR) or magenta (LIFR); 0 for none.
+inline uint8_t wx_category_attr(wx_category c) {
+    constexpr unsigned char attrs[] = {0x00, 0x2F, 0x1F, 0x4F, 0x5F};
+    return c >= WX_CAT_NONE && c <= WX_CAT_LIFR ? attrs[c] : 0;
+}

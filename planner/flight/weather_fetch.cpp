@@ -52,6 +52,8 @@ http_options weather_options() {
 
 }  // namespace
 
+wx_reports route_weather_reports;
+
 int wx_scan_nearest(nav_record& record, int32_t lat, int32_t lon, uint8_t mask,
                     const std::function<bool(const nav_record&)>& accept) {
     if (ap_mode() == AP_CLOSED) return 0;

@@ -29,6 +29,10 @@
 
 constexpr int WX_SCAN_BOX = 200;
 
+// The reports of the last weather round (fetched, or read back from the saved file),
+// which the weather page colours its stations by. Empty until a round.
+extern wx_reports route_weather_reports;
+
 // The nearest station whose weather byte shares a bit with `mask` and that `accept`
 // takes (null takes all); 1 with it in `record`, else 0. Database positions are kept.
 int wx_scan_nearest(nav_record& record, int32_t lat, int32_t lon, uint8_t mask,

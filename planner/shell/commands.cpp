@@ -15,6 +15,7 @@
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
+#include "planner/commands/fetch_weather.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/questions.h"
 #include "planner/commands/rnav_calculation.h"
@@ -181,6 +182,7 @@ const menu_item search_menu[] = {
 
 const menu_item weather_menu[] = {
     {"Closest wx reports", nullptr, cmd_closest_wx},
+    {"Fetch weather", nullptr, fetch_weather},
     {"", nullptr, nullptr},
 };
 
