@@ -3,6 +3,7 @@
 //
 //   routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT
 //   routex import IN.fpl|IN.gpx ROUTE.ROU
+//   routex brief ROUTE.ROU
 //   routex --help
 //
 // Export writes OUT in the format ("-" writes to the standard output); the ICAO route
@@ -31,12 +32,14 @@
 #include "platform/cp437.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/brief.h"
 
 namespace {
 
 const char USAGE[] =
     "usage: routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT\n"
     "       routex import IN.fpl|IN.gpx ROUTE.ROU\n"
+    "       routex brief ROUTE.ROU\n"
     "       routex --help\n";
 
 const char HELP[] =
@@ -52,6 +55,9 @@ const char HELP[] =
     "      reads a Garmin .fpl (UTF-8 or UTF-16) or a GPX file (its route, else its\n"
     "      waypoints) and saves it as the route file ROUTE.ROU (the old one kept as .BAK).\n"
     "      A point is the database fix of its name within 1 nm, else a lat/lon point.\n"
+    "  routex brief ROUTE.ROU\n"
+    "      prints the METARs and TAFs along the route and the forecast winds at the\n"
+    "      cruise altitude at each waypoint, fetched from WEATHER_URL.\n"
     "\n"
     "The database is the one in NAV_FILES. Exit status 0 when the file was written,\n"
     "1 when something was refused (the reason on the error stream), 2 for a bad command\n"
@@ -185,5 +191,6 @@ int main(int argc, char** argv) {
         if (args.size() == 3) return output_checked(import_route(args[1], args[2]));
         usage_error("import takes a flight plan file and a route file");
     }
+    if (args[0] == "brief" && args.size() == 2) return output_checked(brief_route(args[1]));
     usage_error("unknown command \"" + args[0] + "\"");
 }
