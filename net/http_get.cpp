@@ -36,6 +36,7 @@ struct transfer {
     curl_off_t offset = 0;        // bytes the file held before (resumed)
     std::size_t received = 0;
     bool too_large = false;
+    bool range_refused = false;  // a resumed transfer the server answered in whole
     steady::time_point start = steady::now();
     steady::time_point last_line{};
     bool line_shown = false;
@@ -216,6 +217,7 @@ void run(const std::string& url, transfer& t, long if_modified, http_result& res
         attempt_result r = attempt(url, t, if_modified);
         if (t.line_shown && o.progress) o.progress("");
         result.status = r.status;
+        result.message.clear();
         double wait = -1;
         if (r.code == CURLE_ABORTED_BY_CALLBACK || break_flag) {
             result.outcome = HTTP_STOPPED;
@@ -233,10 +235,9 @@ void run(const std::string& url, transfer& t, long if_modified, http_result& res
             return;
         }
         if (r.code == CURLE_OK && r.status >= 200 && r.status < 300) {
-            result.outcome = t.received + std::size_t(t.offset) == 0 || r.status == 204
-                                 ? HTTP_NO_DATA
-                                 : HTTP_OK;
-            if (r.filetime > 0) result.message = std::to_string(r.filetime);
+            result.outcome =
+                t.received + std::size_t(t.offset) == 0 || r.status == 204 ? HTTP_NO_DATA : HTTP_OK;
+            if (r.filetime > 0) result.modified = std::time_t(r.filetime);
             return;
         }
         if (r.code == CURLE_OK && r.status == 429) {
@@ -252,6 +253,10 @@ void run(const std::string& url, transfer& t, long if_modified, http_result& res
         } else if (r.code == CURLE_OK) {
             result.outcome = HTTP_FAILED;
             result.message = "HTTP " + std::to_string(r.status);
+        } else if (r.code == CURLE_RANGE_ERROR) {
+            t.range_refused = true;
+            result.outcome = HTTP_FAILED;
+            result.message = r.error;
         } else if (timed_out(r.code)) {
             result.outcome = HTTP_TIMEOUT;
             result.message = r.error;
@@ -298,13 +303,11 @@ http_result http_get(const std::string& url, const http_options& options) {
                 result.from_cache = false;
                 result.message = "HTTP 304 without a kept answer";
             }
+            result.modified = std::time_t(modified);
             return result;
         }
-        long filetime = 0;
-        if (result.outcome == HTTP_OK && !result.message.empty())
-            filetime = std::stol(result.message);
-        if (result.outcome == HTTP_OK || result.outcome == HTTP_NO_DATA) result.message.clear();
-        if (cached && result.outcome == HTTP_OK) cache_write(entry, url, filetime, result.body);
+        if (cached && result.outcome == HTTP_OK)
+            cache_write(entry, url, long(result.modified), result.body);
         if (result.outcome != HTTP_OK) result.body.clear();
     } catch (const std::exception& e) {
         result = {};
@@ -336,7 +339,8 @@ http_result http_download(const std::string& url, const std::string& path,
             return result;
         }
         // A server that ignores the range answers 200 with the whole file: start again.
-        if (result.outcome == HTTP_OK && t.offset > 0 && result.status == 200) {
+        if (t.offset > 0 &&
+            (t.range_refused || (result.outcome == HTTP_OK && result.status == 200))) {
             std::remove(part.c_str());
             return http_download(url, path, options);
         }
@@ -344,7 +348,6 @@ http_result http_download(const std::string& url, const std::string& path,
         if (result.outcome == HTTP_FAILED && result.status == 416 && t.offset > 0)
             result.outcome = HTTP_OK;  // the part was already whole
         if (result.outcome == HTTP_OK || result.outcome == HTTP_NO_DATA) {
-            result.message.clear();
             if (!closed || std::rename(part.c_str(), path.c_str()) != 0) {
                 result.outcome = HTTP_FAILED;
                 result.message = "cannot write " + path;

@@ -29,12 +29,12 @@
 #include <string>
 
 enum http_outcome : int {
-    HTTP_OK = 0,        // 2xx with a body, or 304 from the cache
-    HTTP_NO_DATA,       // 204, or a 2xx with an empty body
-    HTTP_FAILED,        // network error, refused status, bad URL
-    HTTP_STOPPED,       // Ctrl-C
-    HTTP_TIMEOUT,       // connect or low-speed timeout
-    HTTP_TOO_LARGE,     // answer beyond max_bytes
+    HTTP_OK = 0,     // 2xx with a body, or 304 from the cache
+    HTTP_NO_DATA,    // 204, or a 2xx with an empty body
+    HTTP_FAILED,     // network error, refused status, bad URL
+    HTTP_STOPPED,    // Ctrl-C
+    HTTP_TIMEOUT,    // connect or low-speed timeout
+    HTTP_TOO_LARGE,  // answer beyond max_bytes
 };
 
 struct http_options {
@@ -52,9 +52,10 @@ struct http_options {
 
 struct http_result {
     http_outcome outcome = HTTP_FAILED;
-    long status = 0;          // the last HTTP status (0 without an answer)
-    std::string body;         // http_get only
-    bool from_cache = false;  // the body is the cache's (304)
+    long status = 0;           // the last HTTP status (0 without an answer)
+    std::string body;          // http_get only
+    bool from_cache = false;   // the body is the cache's (304)
+    std::time_t modified = 0;  // the answer's Last-Modified, 0 when it gave none
     std::string message;
 };
 

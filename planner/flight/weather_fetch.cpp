@@ -47,6 +47,7 @@ http_options weather_options() {
     o.max_bytes = 4u << 20;
     o.low_speed_time = 20;
     o.use_cache = true;
+    o.tries = 2;  // one retry: a 429 waits a minute, which Ctrl-C cuts short
     return o;
 }
 
