@@ -201,6 +201,12 @@ bool timed_out(CURLcode code) {
     return code == CURLE_OPERATION_TIMEDOUT;
 }
 
+// A transfer the line broke: tried again (a download resumes where it stopped).
+bool cut_off(CURLcode code) {
+    return code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
+           code == CURLE_SEND_ERROR;
+}
+
 // Runs the attempts with the retry policy. `reset` empties the destination before each
 // attempt and may change the resume offset. Fills everything in `result` but the body.
 void run(const std::string& url, transfer& t, long if_modified, http_result& result,
@@ -259,6 +265,11 @@ void run(const std::string& url, transfer& t, long if_modified, http_result& res
             result.message = r.error;
         } else if (timed_out(r.code)) {
             result.outcome = HTTP_TIMEOUT;
+            result.message = r.error;
+            wait = wait5xx;
+            wait5xx *= 2;
+        } else if (cut_off(r.code)) {
+            result.outcome = HTTP_FAILED;
             result.message = r.error;
             wait = wait5xx;
             wait5xx *= 2;

@@ -4,8 +4,9 @@
 // low-speed timeout (a server that stops sending ends the transfer), a User-Agent
 // naming the program and its version, compressed transfer accepted, TLS checked against
 // the system's certificates, redirects followed to https only. A 429 (throttled) waits
-// `wait_429` seconds (doubled each time, with a little jitter), a 5xx or a timeout
-// `wait_5xx` (doubled), up to `tries` attempts in all; any other status is final.
+// `wait_429` seconds (doubled each time, with a little jitter), a 5xx, a timeout or a
+// transfer cut off `wait_5xx` (doubled), up to `tries` attempts in all; any other
+// status is final.
 // Ctrl-C (`break_flag`) stops a transfer or a wait at once.
 //
 // Contract:

@@ -2,6 +2,7 @@
 #include "utilities/navimport/nasr_fetch.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "net/http_get.h"
@@ -47,9 +48,10 @@ bool nasr_fetch(bool next, std::time_t now, nasr_fetch_result& out) {
     std::fprintf(stderr, "navimport: downloading %s\n", url.c_str());
     http_result r = http_download(url, out.zip_path, o);
     if (r.outcome != HTTP_OK) {
-        out.error = url + ": " +
-                    (r.outcome == HTTP_NO_DATA ? std::string("empty answer") : r.message);
-        if (r.outcome == HTTP_STOPPED || r.outcome == HTTP_TIMEOUT)
+        out.error =
+            url + ": " + (r.outcome == HTTP_NO_DATA ? std::string("empty answer") : r.message);
+        std::error_code ec;
+        if (std::filesystem::exists(out.zip_path + ".part", ec))
             out.error += " (run again to resume)";
         return false;
     }

@@ -72,15 +72,16 @@ bool read_entry(zip_t* z, zip_uint64_t index, std::string& bytes, std::string& e
     }
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f) {
-        error = std::string("cannot open ") + (st.name ? st.name : "an entry") + ": " +
-                zip_strerror(z);
+        error =
+            std::string("cannot open ") + (st.name ? st.name : "an entry") + ": " + zip_strerror(z);
         return false;
     }
     bytes.resize(std::size_t(st.size));
     zip_int64_t n = bytes.empty() ? 0 : zip_fread(f, bytes.data(), st.size);
     bool ok = n >= 0 && zip_uint64_t(n) == st.size;
-    if (!ok) error = std::string("cannot read ") + (st.name ? st.name : "an entry") + ": " +
-                     zip_file_strerror(f);
+    if (!ok)
+        error = std::string("cannot read ") + (st.name ? st.name : "an entry") + ": " +
+                zip_file_strerror(f);
     zip_fclose(f);
     return ok;
 }
