@@ -151,9 +151,9 @@ std::string apply_winds(const std::string& text, const windtemp_query& q) {
     route_remove_computed();
     int given = winds_apply_bulletin(b);
     return "Winds aloft (" + q.region + " " + q.level + ", " + q.fcst + " h) valid " +
-           (b.valid.empty() ? "?" : b.valid) + " for use " +
-           (b.for_use.empty() ? "?" : b.for_use) + ": given to " + std::to_string(given) +
-           " of " + std::to_string(route_count) + " waypoints";
+           (b.valid.empty() ? "?" : b.valid) + " for use " + (b.for_use.empty() ? "?" : b.for_use) +
+           ": given to " + std::to_string(given) + " of " + std::to_string(route_count) +
+           " waypoints";
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ std::string wx_reports_encode(const wx_reports& r) {
     std::string s = "ZELM WEATHER " + std::to_string(static_cast<long long>(r.fetched)) + "\n";
     auto add = [&](const char* kind, const std::vector<wx_report>& list) {
         for (const wx_report& w : list)
-            s += std::string(kind) + " " + w.station + " " + std::to_string(static_cast<long long>(w.time)) +
-                 " " + one_line(w.text) + "\n";
+            s += std::string(kind) + " " + w.station + " " +
+                 std::to_string(static_cast<long long>(w.time)) + " " + one_line(w.text) + "\n";
     };
     add("METAR", r.metars);
     add("TAF", r.tafs);

@@ -26,7 +26,7 @@
 #include <vector>
 
 struct wx_report {
-    std::string station;  // ICAO identifier, "KSFO"
+    std::string station;   // ICAO identifier, "KSFO"
     std::time_t time = 0;  // observation (METAR) or issue (TAF) time; 0 = unknown
     std::string text;      // the raw report on one line
 };

@@ -46,8 +46,7 @@ int cruise_altitude() {
         if (*end == '\0' && v >= 0 && v <= 65535) return int(v);
     }
     for (int i = 0; i < route_count; ++i)
-        if (route_wpt[i].alt_mark == 'D' && route_wpt[i].altitude > 0)
-            return route_wpt[i].altitude;
+        if (route_wpt[i].alt_mark == 'D' && route_wpt[i].altitude > 0) return route_wpt[i].altitude;
     return 0;
 }
 
@@ -87,7 +86,8 @@ void print_winds(const std::string& text, const windtemp_query& q, int altitude)
     }
     std::printf("\nWinds aloft at %d ft (%s %s, %s h forecast) valid %s for use %s\n", altitude,
                 q.region.c_str(), q.level.c_str(), q.fcst.c_str(),
-                b.valid.empty() ? "?" : b.valid.c_str(), b.for_use.empty() ? "?" : b.for_use.c_str());
+                b.valid.empty() ? "?" : b.valid.c_str(),
+                b.for_use.empty() ? "?" : b.for_use.c_str());
     std::vector<waypoint_wind> winds = route_forecast_winds(b, altitude);
     for (int i = 0; i < route_count; ++i) {
         const waypoint_wind& w = winds[std::size_t(i)];
@@ -105,10 +105,9 @@ void print_winds(const std::string& text, const windtemp_query& q, int altitude)
 std::string saved_path_of(const std::string& route_path) {
     std::size_t slash = route_path.rfind('/');
     std::size_t dot = route_path.rfind('.');
-    std::string stem =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash)
-            ? route_path.substr(0, dot)
-            : route_path;
+    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                           ? route_path.substr(0, dot)
+                           : route_path;
     return stem + ".WX";
 }
 
