@@ -334,8 +334,8 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
         }
     }
     // the 40 of the tree, "Winds from forecast", "Export flight plan", "Import flight
-    // plan" and "Check route"
-    EXPECT_EQ(leaves, 44);
+    // plan", "Check route" and "Fetch weather"
+    EXPECT_EQ(leaves, 45);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 
