@@ -90,9 +90,11 @@ std::vector<std::string> route_weather_stations() {
     if (from.fac[0] == 'A') add_unique(list, ident_of(from.ident));
     if (to.fac[0] == 'A') add_unique(list, ident_of(to.ident));
     for (int i = 0; i < route_count; ++i) {
-        nav_record station;
-        if (wx_scan_nearest(station, route_wpt[i].lat, route_wpt[i].lon, NAV_WX_SA))
-            add_unique(list, ident_of(station.ident));
+        for (uint8_t product : {NAV_WX_SA, NAV_WX_FT}) {
+            nav_record station;
+            if (wx_scan_nearest(station, route_wpt[i].lat, route_wpt[i].lon, product))
+                add_unique(list, ident_of(station.ident));
+        }
     }
     return list;
 }

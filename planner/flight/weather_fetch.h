@@ -5,8 +5,8 @@
 //
 // Contract:
 //   - `route_weather_stations` lists the departure and the destination (when they are
-//     airports) and, for each waypoint, its nearest station reporting METARs (the one
-//     the station lists show: pre-filter entries within WX_SCAN_BOX hundredths of a
+//     airports) and, for each waypoint, its nearest station reporting METARs and its
+//     nearest issuing TAFs (the ones the station lists show as SA and FT: pre-filter entries within WX_SCAN_BOX hundredths of a
 //     degree, records not deleted, nearest by great circle). Each station once, in
 //     route order. Without an open database (mode 1) only the ends.
 //   - `weather_fetch` makes three requests (METAR, TAF, windtemp) through the download
