@@ -30,9 +30,10 @@ wx_category metar_category(std::string_view raw);
 // "VFR", "MVFR", "IFR", "LIFR", or "" for none.
 const char* wx_category_name(wx_category c);
 
-// The PC text attribute the screens show a category in: white on green (VFR), blue
-// (MVFR), red (IFR) or magenta (LIFR); 0 for none.
+// The PC text attribute the screens show a category in: white on green (VFR), black on
+// cyan (MVFR: the planner's windows are blue), white on red (IFR) or on magenta (LIFR);
+// 0 for none.
 inline uint8_t wx_category_attr(wx_category c) {
-    constexpr unsigned char attrs[] = {0x00, 0x2F, 0x1F, 0x4F, 0x5F};
+    constexpr unsigned char attrs[] = {0x00, 0x2F, 0x30, 0x4F, 0x5F};
     return c >= WX_CAT_NONE && c <= WX_CAT_LIFR ? attrs[c] : 0;
 }
