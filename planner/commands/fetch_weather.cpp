@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ int16_t fetch_weather(int16_t, int16_t) {
     window* wait = win_open_titled(20, 10, 3, 40, 0, 4, "Fetch weather");
     win_puts_at(wait, 1, 1, "Fetching weather... (Ctrl-C stops)");
     win_sync_cursor();
+    term_flush();  // the requests may take a while: show the window now
     break_flag = 0;
     const std::time_t now = clock_now();
     route_remove_computed();
