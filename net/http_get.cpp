@@ -355,7 +355,8 @@ http_result http_download(const std::string& url, const std::string& path,
             std::remove(part.c_str());
             return http_download(url, path, options);
         }
-        if (result.outcome == HTTP_TOO_LARGE) std::remove(part.c_str());
+        // Nothing worth resuming: a refused answer, or no byte came.
+        if (result.outcome == HTTP_TOO_LARGE || file_size(part) == 0) std::remove(part.c_str());
         if (result.outcome == HTTP_FAILED && result.status == 416 && t.offset > 0)
             result.outcome = HTTP_OK;  // the part was already whole
         if (result.outcome == HTTP_OK || result.outcome == HTTP_NO_DATA) {

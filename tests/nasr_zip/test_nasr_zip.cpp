@@ -193,9 +193,32 @@ TEST(NasrFetch, AnswersThatAreNoCycleZipAreRefused) {
     EXPECT_FALSE(fs::exists(dir.file("db")));
     EXPECT_TRUE(fs::is_empty(dir.file("cache/zelm/nasr"))) << "the bad download is removed";
 
-    r = run_program("navimport", {"--next", "--nasr", ".", "--out", dir.file("db")}, env);
+    struct {
+        std::vector<std::string> args;
+        const char* message;
+    } usage[] = {
+        {{"--next", "--nasr", ".", "--out", "db"}, "--next goes with --fetch-nasr"},
+        {{"--fetch-nasr", "--nasr", ".", "--out", "db"}, "exclude each other"},
+    };
+    for (const auto& u : usage) {
+        r = run_program("navimport", u.args, env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find(u.message), std::string::npos) << r.output;
+        EXPECT_EQ(server.requests().size(), 1u) << "nothing fetched";
+    }
+
+    // A server that answers nothing: no part is left to resume.
+    http_test_server empty([](const test_request&) {
+        test_response res;
+        res.status = 404;
+        return res;
+    });
+    r = run_program("navimport", {"--fetch-nasr", "--out", dir.file("db")},
+                    "NASR_URL=" + shell_quote(empty.url()) +
+                        " XDG_CACHE_HOME=" + shell_quote(dir.file("cache")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("--next goes with --fetch-nasr"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("resume"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(dir.file("cache/zelm/nasr")));
 }
 
 }  // namespace

@@ -126,9 +126,10 @@ int main(int argc, char** argv) {
             return usage_error("unknown argument \"" + arg + "\"");
         }
     }
-    if (fetch) nasr = "(fetched)";
+    if (fetch && !nasr.empty()) return usage_error("--fetch-nasr and --nasr exclude each other");
     if (next && !fetch) return usage_error("--next goes with --fetch-nasr");
-    if (xplane.empty() == nasr.empty() || out.empty() || (fetch && nasr != "(fetched)"))
+    if (fetch) nasr = "(fetched)";
+    if (xplane.empty() == nasr.empty() || out.empty())
         return usage_error("--out and one of --xplane and --nasr are required");
     if (!nasr.empty() && !wxl_path.empty())
         return usage_error("--wxl goes with --xplane (the subscription has WXL_BASE.csv)");

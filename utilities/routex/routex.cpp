@@ -191,6 +191,9 @@ int main(int argc, char** argv) {
         if (args.size() == 3) return output_checked(import_route(args[1], args[2]));
         usage_error("import takes a flight plan file and a route file");
     }
-    if (args[0] == "brief" && args.size() == 2) return output_checked(brief_route(args[1]));
+    if (args[0] == "brief") {
+        if (args.size() == 2) return output_checked(brief_route(args[1]));
+        usage_error("brief takes a route file");
+    }
     usage_error("unknown command \"" + args[0] + "\"");
 }
