@@ -52,6 +52,7 @@ void put_cell(int type, int a) {
     route_columns[type].format(cell, a);
     const int x = route_window->cursor_col + 1, y = route_window->cursor_row + 1;
     win_puts(route_window, cell);
+    if (type == COL_WEATHER) route_weather_colour(a, x, y);
     if (!route_cell_warning(type, a)) return;
     for (int i = 0; cell[i] != '\0'; ++i)
         win_put_cell(route_window, x + i, y, uint8_t(cell[i]), warning_attr());
@@ -74,6 +75,7 @@ void paint_column(int k, int page, int slot) {
         uint16_t cell = win_get_cell(route_window, x + i, y);
         if (cell) win_put_cell(route_window, x + i, y, uint8_t(cell & 0xFF), attr);
     }
+    if (slot == WIN_ATTR_TEXT && col.type == COL_WEATHER) route_weather_colour(route_cursor, x, y);
 }
 
 void hilite() {

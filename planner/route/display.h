@@ -163,6 +163,9 @@ int route_edit_var();
 // nearest reporting station within 3 degrees of latitude and longitude, "----" where
 // there is none. Needs the pre-filter table (database open in mode 1).
 void route_weather_cell(char* out, int a);
+// Colours each station field of the weather cell of waypoint a, drawn at window cell
+// (x, y), whose station has a METAR in the last weather round, by its flight category.
+void route_weather_colour(int a, int x, int y);
 
 // The display page in force: `current_page` when it is 0-4, else 0.
 int route_page();

@@ -16,6 +16,7 @@
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
 #include "planner/commands/kneeboard_command.h"
+#include "planner/commands/fetch_weather.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/profile_command.h"
 #include "planner/commands/questions.h"
@@ -187,6 +188,7 @@ const menu_item search_menu[] = {
 
 const menu_item weather_menu[] = {
     {"Closest wx reports", nullptr, cmd_closest_wx},
+    {"Fetch weather", nullptr, fetch_weather},
     {"", nullptr, nullptr},
 };
 

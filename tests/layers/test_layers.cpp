@@ -21,6 +21,7 @@ const std::vector<std::string> LAYERS = {
     "platform/graphics",
     "geo",
     "navdb",
+    "net",
     "planner/state",
     "planner/flight",
     "planner/routing",

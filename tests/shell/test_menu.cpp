@@ -334,8 +334,9 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
         }
     }
     // the 40 of the tree, "Winds from forecast", "Export flight plan", "Import flight
-    // plan", "Check route", "Vertical profile", "Print to PDF" and "Weight and balance"
-    EXPECT_EQ(leaves, 47);
+    // plan", "Check route", "Vertical profile", "Print to PDF", "Weight and balance" and
+    // "Fetch weather"
+    EXPECT_EQ(leaves, 48);
     EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
 }
 

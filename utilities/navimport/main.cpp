@@ -3,8 +3,9 @@
 // routes), or the X-Plane / FlightGear text formats (optionally with the FAA's weather
 // reporting locations).
 //
-//   navimport --nasr DIR --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]
+//   navimport --nasr DIR|ZIP --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
+//   navimport --fetch-nasr [--next] --out DIR [--routes DIR] [--box ...] [...]
 //   navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
 //
@@ -25,16 +26,19 @@
 #include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/nasr_build.h"
+#include "utilities/navimport/nasr_fetch.h"
 #include "utilities/navimport/nasr_input.h"
 #include "utilities/navimport/nasr_routes.h"
+#include "utilities/navimport/nasr_zip.h"
 #include "utilities/navimport/output.h"
 #include "utilities/navimport/xp_input.h"
 
 namespace {
 
 const char USAGE[] =
-    "usage: navimport --nasr DIR --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]\n"
+    "usage: navimport --nasr DIR|ZIP --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]\n"
     "                 [--all-fixes] [--all-airports]\n"
+    "       navimport --fetch-nasr [--next] --out DIR [--routes DIR] [--box ...] [...]\n"
     "       navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]\n"
     "                 [--all-fixes] [--all-airports]\n";
 
@@ -61,7 +65,8 @@ bool fits(const import_result& result) {
 int import_nasr(const std::string& dir, const std::string& out, const std::string& routes_dir,
                 const import_options& options) {
     std::printf("navimport: reading %s\n", dir.c_str());
-    nasr_data data = nasr_read_dir(dir);
+    nasr_unpack_dir unpacked;
+    nasr_data data = nasr_read_dir(nasr_source_dir(dir, unpacked));
     std::fflush(stdout);
     for (const std::string& r : data.refused)
         std::fprintf(stderr, "navimport: refused: %s\n", r.c_str());
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
     usage_check(argc, argv, -1, PROGRAM_VERSION, USAGE);
     std::string xplane, nasr, out, wxl_path, routes_dir;
     import_options options;
+    bool fetch = false, next = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string* into) {
@@ -98,7 +104,8 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string box;
-        if (arg == "--xplane") {
+        if (nasr_fetch_argument(arg, fetch, next)) {
+        } else if (arg == "--xplane") {
             if (!value(&xplane)) return usage_error("--xplane needs a directory");
         } else if (arg == "--nasr") {
             if (!value(&nasr)) return usage_error("--nasr needs a directory");
@@ -121,6 +128,9 @@ int main(int argc, char** argv) {
             return usage_error("unknown argument \"" + arg + "\"");
         }
     }
+    if (fetch && !nasr.empty()) return usage_error("--fetch-nasr and --nasr exclude each other");
+    if (next && !fetch) return usage_error("--next goes with --fetch-nasr");
+    if (fetch) nasr = "(fetched)";
     if (xplane.empty() == nasr.empty() || out.empty())
         return usage_error("--out and one of --xplane and --nasr are required");
     if (!nasr.empty() && !wxl_path.empty())
@@ -146,6 +156,7 @@ int main(int argc, char** argv) {
                 "unfinished; the old database is back\n",
                 out.c_str());
         }
+        if (fetch) nasr = nasr_fetch_or_throw(next);
         if (!nasr.empty()) {
             if (import_nasr(nasr, out, routes_dir, options) != 0) return 1;
         } else {

@@ -5,6 +5,7 @@
 //   routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf   (pdf_export.h)
 //   routex import IN.fpl|IN.gpx ROUTE.ROU
 //   routex wb ROUTE.ROU          (routex_wb.h)
+//   routex brief ROUTE.ROU
 //   routex --help
 //
 // Export writes OUT in the format ("-" writes to the standard output); the ICAO route
@@ -35,6 +36,7 @@
 #include "utilities/program_end.h"
 #include "utilities/routex/pdf_export.h"
 #include "utilities/routex/routex_wb.h"
+#include "utilities/routex/brief.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ const char USAGE[] =
     "       routex export --format pdf [--paper SIZE] ROUTE.ROU OUT.pdf\n"
     "       routex import IN.fpl|IN.gpx ROUTE.ROU\n"
     "       routex wb ROUTE.ROU\n"
+    "       routex brief ROUTE.ROU\n"
     "       routex --help\n";
 
 const char HELP[] =
@@ -65,6 +68,9 @@ const char HELP[] =
     "  routex wb ROUTE.ROU\n"
     "      prints the weight and balance of the route's loading (ROUTE.WB) with its fuel\n"
     "      for the aircraft AIRCRAFT (else the loading's): exit status 3 out of limits.\n"
+    "  routex brief ROUTE.ROU\n"
+    "      prints the METARs and TAFs along the route and the forecast winds at the\n"
+    "      cruise altitude at each waypoint, fetched from WEATHER_URL.\n"
     "\n"
     "The database is the one in NAV_FILES. Exit status 0 when the file was written,\n"
     "1 when something was refused (the reason on the error stream), 2 for a bad command\n"
@@ -202,6 +208,10 @@ int main(int argc, char** argv) {
     if (args[0] == "wb") {
         if (args.size() == 2) return output_checked(routex_wb(args[1]));
         usage_error("wb takes a route file");
+    }
+    if (args[0] == "brief") {
+        if (args.size() == 2) return output_checked(brief_route(args[1]));
+        usage_error("brief takes a route file");
     }
     usage_error("unknown command \"" + args[0] + "\"");
 }
