@@ -148,8 +148,8 @@ TEST(ExchangeFms, LinesTypesAndVia) {
     EXPECT_EQ(lines[2], "CYCLE 1310");
     EXPECT_EQ(lines[3], "ADEP KSFO");
     EXPECT_EQ(lines[4], "ADES KSNS");
-    EXPECT_EQ(lines[5], "NUMENR 9");
-    ASSERT_EQ(lines.size(), 6u + 9u);
+    EXPECT_EQ(lines[5], "NUMENR 8");  // the top of climb is the log's, not a point to fly
+    ASSERT_EQ(lines.size(), 6u + 8u);
     const std::regex row(
         R"(^(1|2|3|11|28) (\S+) (\S+) (-?\d+\.\d{6}) (-?\d+\.\d{6}) (-?\d+\.\d{6})$)");
     struct expect {
@@ -157,11 +157,11 @@ TEST(ExchangeFms, LinesTypesAndVia) {
         const char* id;
         const char* via;
     } rows[] = {
-        {"1", "KSFO", "ADEP"},         {"3", "SFO", "DRCT"},        {"28", "TOC", "DRCT"},
-        {"3", "OSI", "DRCT"},          {"11", "SAPID", "V25"},      {"2", "MR", "DRCT"},
-        {"28", "3630N12100W", "DRCT"}, {"28", "SNS090020", "DRCT"}, {"1", "KSNS", "ADES"},
+        {"1", "KSFO", "ADEP"},         {"3", "SFO", "DRCT"},        {"3", "OSI", "V25"},
+        {"11", "SAPID", "V25"},        {"2", "MR", "DRCT"},         {"28", "3630N12100W", "DRCT"},
+        {"28", "SNS090020", "DRCT"},   {"1", "KSNS", "ADES"},
     };
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 8; ++i) {
         std::smatch m;
         const std::string& line = lines[6 + i];
         ASSERT_TRUE(std::regex_match(line, m, row)) << line;
@@ -277,24 +277,27 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
     EXPECT_EQ(xml_child_text(root, "created"), "2026-12-24T12:00:00Z");
 
     std::vector<xmlNode*> table = xml_children(xml_child(root, "waypoint-table"), "waypoint");
-    ASSERT_EQ(table.size(), 10u);  // 11 points, SFO twice
-    EXPECT_EQ(child_names(table[0]),
-              (std::vector<std::string>{"identifier", "type", "country-code", "lat", "lon"}));
+    ASSERT_EQ(table.size(), 9u);  // 10 points to fly, SFO twice
+    EXPECT_EQ(child_names(table[0]), (std::vector<std::string>{"identifier", "type", "country-code",
+                                                               "lat", "lon", "comment"}));
+    EXPECT_EQ(xml_child_text(table[0], "comment"), "SAN FRANCISCO INTL");
     EXPECT_EQ(xml_child_text(table[0], "identifier"), "KSFO");
     EXPECT_EQ(xml_child_text(table[0], "type"), "AIRPORT");
     EXPECT_EQ(xml_child_text(table[0], "country-code"), "K2");
     EXPECT_EQ(xml_child_text(table[0], "lat"), "37.618806");
     EXPECT_EQ(xml_child_text(table[0], "lon"), "-122.375417");
     EXPECT_EQ(xml_child_text(table[1], "country-code"), "");  // no state in the record
-    EXPECT_EQ(xml_child_text(table[2], "identifier"), "TOC");
-    EXPECT_EQ(xml_child_text(table[2], "type"), "USER WAYPOINT");
-    EXPECT_EQ(xml_child_text(table[9], "identifier"), "3630N1210011");
-    EXPECT_EQ(out.mended, (std::vector<std::string>{"3630N12100W -> 3630N1210011",
+    EXPECT_EQ(xml_child_text(table[2], "identifier"), "OSI");
+    EXPECT_EQ(xml_child_text(table[5], "identifier"), "3630N12100W");
+    EXPECT_EQ(xml_child_text(table[5], "type"), "USER WAYPOINT");
+    EXPECT_EQ(xml_child_text(table[5], "comment"), "SPECIFIED LAT/LON");
+    EXPECT_EQ(xml_child_text(table[8], "identifier"), "3630N1210010");
+    EXPECT_EQ(out.mended, (std::vector<std::string>{"3630N12100W -> 3630N1210010",
                                                     "Bay tour #1 -> BAY TOUR 1"}));
 
     const xmlNode* route = xml_child(root, "route");
     std::vector<std::string> route_children = child_names(route);
-    ASSERT_EQ(route_children.size(), 2u + 11u);
+    ASSERT_EQ(route_children.size(), 2u + 10u);
     EXPECT_EQ(route_children[0], "route-name");
     EXPECT_EQ(route_children[1], "flight-plan-index");
     EXPECT_EQ(xml_child_text(route, "route-name"), "BAY TOUR 1");
@@ -326,7 +329,7 @@ TEST(ExchangeGpx, RouteOfPoints) {
     const xmlNode* rte = xml_child(doc.root(), "rte");
     EXPECT_EQ(xml_child_text(rte, "name"), "KSFO KSNS");
     std::vector<xmlNode*> pts = xml_children(rte, "rtept");
-    ASSERT_EQ(pts.size(), 9u);
+    ASSERT_EQ(pts.size(), 8u);  // no top of climb
     EXPECT_EQ(child_names(pts[0]), (std::vector<std::string>{"ele", "name", "desc", "type"}));
     std::string lat, lon;
     xml_attribute(pts[0], "lat", lat);
@@ -335,8 +338,8 @@ TEST(ExchangeGpx, RouteOfPoints) {
     EXPECT_EQ(lon, "-122.375417");
     EXPECT_EQ(xml_child_text(pts[0], "ele"), "4.0");
     EXPECT_EQ(xml_child_text(pts[0], "desc"), "SAN FRANCISCO INTL");
-    EXPECT_EQ(xml_child_text(pts[7], "name"), "SNS090020");
-    EXPECT_EQ(xml_child_text(pts[7], "type"), "USER WAYPOINT");
+    EXPECT_EQ(xml_child_text(pts[6], "name"), "SNS090020");
+    EXPECT_EQ(xml_child(pts[6], "type"), nullptr);  // a user waypoint has no navaid type
 }
 
 TEST(ExchangeExport, EmptyRouteRefused) {
@@ -540,8 +543,9 @@ TEST(ExchangeImport, RefusalsWithTheirReasons) {
         {"empty file", "", "Not well-formed XML"},
         {"cut short", "<flight-plan><route>", "Not well-formed XML, line 1"},
         {"bad nesting", "<gpx>\n<rte></gpx>", "Not well-formed XML, line 2"},
-        {"another document", "<kml/>", "Not a GPX or Garmin flight plan file"},
-        {"entities expanding past any size", laughs, "Not well-formed XML"},
+        {"another document", "<kml/>", "Not a flight plan file this program reads"},
+        {"entities expanding past any size", laughs, "The file declares entities"},
+        {"a text of no format", "hello, world", "Not a flight plan format this program reads"},
         {"a route point naming no entry", fpl(entry("SFO", "37", "-122"), point("OAK")),
          "Route point OAK names no waypoint table entry"},
         {"a route point of another type",

@@ -209,7 +209,11 @@ TEST_F(ExchangeCommand, RefusedImportLeavesTheRouteAsItWas) {
          "Latitude out of range for X"},
         {"many.gpx", many, "120 route points: a route holds 100 at most"},
         {"none.gpx", "<gpx/>", "No route points in the file"},
-        {"text.fpl", "KSFO SFO KSNS", "Not well-formed XML, line 1: "},
+        {"text.fpl", "KSFO, SFO; KSNS", "Not a flight plan format this program reads"},
+        {"bomb.gpx",
+         "<!DOCTYPE gpx [<!ENTITY a \"aaaa\">]><gpx><wpt lat=\"1\" lon=\"2\"><name>&a;</name>"
+         "</wpt></gpx>",
+         "The file declares entities"},
     };
     const std::string before = table_bytes();
     for (const row& r : rows) {

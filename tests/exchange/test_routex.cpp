@@ -117,7 +117,7 @@ TEST(Routex, RefusalsWriteNothing) {
         {{"import", "bad.fpl", "KEEP.ROU"}, dir.path() + "/nodb/", 1, "nodb/"},
         {{"export", "--format", "gpx", "short.rou", "out.gpx"}, SAMPLE, 1, "short.rou"},
         {{"export", "--format", "gpx", "absent.rou", "out.gpx"}, SAMPLE, 1, "absent.rou"},
-        {{"export", "--format", "kml", "KEEP.ROU", "out.kml"}, SAMPLE, 2, "unknown format"},
+        {{"export", "--format", "kmz", "KEEP.ROU", "out.kml"}, SAMPLE, 2, "unknown format"},
         {{"export", "KEEP.ROU", "out.gpx"}, SAMPLE, 2, "usage: routex"},
         {{"convert"}, SAMPLE, 2, "unknown command"},
         {{}, SAMPLE, 2, "usage: routex"},
@@ -138,9 +138,10 @@ TEST(Routex, Help) {
     program_run::temp_dir dir("routex_help");
     auto r = run("routex", dir.path(), {"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("routex import IN.fpl|IN.gpx ROUTE.ROU"), std::string::npos);
+    EXPECT_NE(r.out.find("routex export --format FORMAT ROUTE.ROU OUT"), std::string::npos);
+    EXPECT_NE(r.out.find("routex import IN ROUTE.ROU"), std::string::npos);
+    for (const char* format : {"gpx", "fpl", "fms", "icao", "pln", "fgfs", "lnmpln", "kml"})
+        EXPECT_NE(r.out.find(std::string("  ") + format + " "), std::string::npos) << format;
     EXPECT_EQ(r.err, "");
 }
 

@@ -23,6 +23,14 @@ using namespace xc_test;
 
 constexpr double DEGREE_TOLERANCE = 0.0001;
 
+// The route table's points to fly: every one but the tops of climb and descent.
+std::vector<int> flown() {
+    std::vector<int> points;
+    for (int i = 0; i < route_count; ++i)
+        if (!wpt_is_toc_tod(route_wpt[i])) points.push_back(i);
+    return points;
+}
+
 std::string ident_of(int i) {
     return xc_field(route_wpt[i].ident, IDENT_LEN);
 }
@@ -35,7 +43,7 @@ std::string file_name(xc_format format, int i) {
 
 TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
     build_sample_route();
-    const int count = route_count;
+    const std::vector<int> points = flown();
     for (xc_format format : {XC_GPX, XC_FPL}) {
         SCOPED_TRACE(xc_format_name(format));
         xc_output out;
@@ -43,10 +51,11 @@ TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
         xc_import_result in;
         ASSERT_TRUE(xc_import(out.bytes, xc_database_lookup, in)) << in.error;
         EXPECT_EQ(in.format, format);
-        ASSERT_EQ(static_cast<int>(in.points.size()), count);
-        for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(in.points.size(), points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const int i = points[k];
             SCOPED_TRACE(ident_of(i));
-            const xc_import_point& p = in.points[i];
+            const xc_import_point& p = in.points[k];
             EXPECT_EQ(p.name, file_name(format, i));
             EXPECT_NEAR(p.lat / double(COORD_PER_DEGREE),
                         route_wpt[i].lat / double(COORD_PER_DEGREE), DEGREE_TOLERANCE);
@@ -167,7 +176,8 @@ TEST_F(SampleRoute, GpsbabelReadsTheGpxBack) {
         run_command("gpsbabel -r -i gpx -f " + dir.file("route.gpx") + " -o unicsv -F -", status);
     ASSERT_EQ(status, 0) << csv;
     auto rows = csv_rows(csv);
-    ASSERT_EQ(static_cast<int>(rows.size()), route_count + 1) << csv;
+    const std::vector<int> points = flown();
+    ASSERT_EQ(rows.size(), points.size() + 1) << csv;
     const std::vector<std::string>& head = rows[0];
     auto column = [&head](const char* name) {
         for (std::size_t i = 0; i < head.size(); ++i)
@@ -176,9 +186,10 @@ TEST_F(SampleRoute, GpsbabelReadsTheGpxBack) {
         return std::size_t(0);
     };
     std::size_t lat = column("Latitude"), lon = column("Longitude"), name = column("Name");
-    for (int i = 0; i < route_count; ++i) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int i = points[k];
         SCOPED_TRACE(ident_of(i));
-        const std::vector<std::string>& row = rows[static_cast<std::size_t>(i) + 1];
+        const std::vector<std::string>& row = rows[k + 1];
         ASSERT_GT(row.size(), std::max({lat, lon, name}));
         EXPECT_EQ(row[name], xc_point_name(route_wpt[i]));
         EXPECT_EQ(row[lat], xc_degrees(xc_lat_degrees(route_wpt[i].lat)));
@@ -201,10 +212,10 @@ TEST_F(SampleRoute, XmllintTakesTheFplAndEveryRoutePointResolves) {
     std::string points = run_command(
         "xmllint --xpath \"count(//*[local-name()='route-point'])\" " + dir.file("route.fpl"),
         status);
-    EXPECT_EQ(points, std::to_string(route_count) + "\n");
+    EXPECT_EQ(points, std::to_string(flown().size()) + "\n");
     xc_import_result in;
     ASSERT_TRUE(xc_import(out.bytes, xc_database_lookup, in)) << in.error;
-    EXPECT_EQ(static_cast<int>(in.points.size()), route_count);
+    EXPECT_EQ(in.points.size(), flown().size());
 }
 
 TEST_F(SampleRoute, IcaoStringNamesOnlyWhatCanBeLookedUp) {
