@@ -84,6 +84,10 @@ std::string xc_field(const char* field, std::size_t width);
 // The airway the leg to the point is flown on; "" for a direct leg.
 std::string xc_airway(const waypoint& w);
 
+// The text describing a point beside its name: a database record's name; "" for a point
+// of the planner's own (code page 437).
+std::string xc_point_description(const waypoint& w);
+
 // Code-page-437 text as UTF-8 for a file (the other way is platform/cp437.h's
 // utf8_to_cp437).
 std::string xc_to_utf8(std::string_view cp437);

@@ -180,6 +180,13 @@ std::string xc_point_name(const waypoint& w) {
     return xc_lat_lon_name(w.lat, w.lon);
 }
 
+std::string xc_point_description(const waypoint& w) {
+    // A point of the planner's own is described by its name already; its text there
+    // ("Specified lat/lon") would not come back.
+    if (w.ident[0] == '-' || w.ident[0] == '*') return "";
+    return xc_field(w.name, sizeof w.name);
+}
+
 std::string xc_mend_name(std::string_view name, std::size_t max, bool keep_blanks) {
     std::string out;
     for (char c : name) {

@@ -126,7 +126,7 @@ bool fpl_write(const xc_plan& plan, xc_output& out) {
         e.ident = xc_mend_name(names[i], XC_FPL_IDENT_MAX);
         e.type = xc_fpl_type(kind);
         e.country = kind == XC_USER ? "" : xc_country_code(p.state);
-        e.comment = comment_text(xc_to_utf8(xc_field(p.wpt.name, sizeof p.wpt.name)));
+        e.comment = comment_text(xc_to_utf8(xc_point_description(p.wpt)));
         e.lat = p.wpt.lat;
         e.lon = p.wpt.lon;
         route.push_back(entry_of(table, e, i, names[i], out.mended));

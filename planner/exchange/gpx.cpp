@@ -62,7 +62,7 @@ bool gpx_write(const xc_plan& plan, xc_output& out) {
         std::snprintf(ele, sizeof ele, "%.1f", p.altitude * METRES_PER_FOOT);
         w.element("ele", ele);
         w.element("name", names[i]);
-        std::string desc = xc_field(p.name, sizeof p.name);
+        std::string desc = xc_point_description(p);
         if (!desc.empty()) w.element("desc", xc_to_utf8(desc));
         xc_kind kind = xc_export_kind(plan.points[i]);
         if (kind != XC_USER) w.element("type", xc_fpl_type(kind));

@@ -73,7 +73,7 @@ bool kml_write(const xc_plan& plan, xc_output& out) {
         w.start("Placemark");
         w.element("name", names[i]);
         std::string desc = kind_word(xc_export_kind(p));
-        std::string name = xc_field(p.wpt.name, sizeof p.wpt.name);
+        std::string name = xc_point_description(p.wpt);
         if (!name.empty()) desc += ": " + xc_to_utf8(name);
         char alt[32];
         std::snprintf(alt, sizeof alt, ", %u ft", static_cast<unsigned>(p.wpt.altitude));

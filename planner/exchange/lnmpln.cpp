@@ -81,7 +81,7 @@ bool lnmpln_write(const xc_plan& plan, xc_output& out) {
         const xc_point& p = plan.points[i];
         xc_kind kind = xc_export_kind(p);
         w.start("Waypoint");
-        std::string name = xc_field(p.wpt.name, sizeof p.wpt.name);
+        std::string name = xc_point_description(p.wpt);
         if (!name.empty()) w.element("Name", xc_to_utf8(name));
         w.element("Ident", names[i]);
         std::string region = kind == XC_USER ? "" : xc_country_code(p.state);

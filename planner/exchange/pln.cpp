@@ -123,8 +123,8 @@ bool pln_write(const xc_plan& plan, xc_output& out) {
     w.element("DestinationID", names.back());
     w.element("DestinationLLA", world_position(des.wpt));
     w.element("Descr", names.front() + ", " + names.back());
-    w.element("DepartureName", xc_to_utf8(xc_field(dep.wpt.name, sizeof dep.wpt.name)));
-    w.element("DestinationName", xc_to_utf8(xc_field(des.wpt.name, sizeof des.wpt.name)));
+    w.element("DepartureName", xc_to_utf8(xc_point_description(dep.wpt)));
+    w.element("DestinationName", xc_to_utf8(xc_point_description(des.wpt)));
     w.start("AppVersion");
     w.element("AppVersionMajor", "10");
     w.element("AppVersionBuild", "61472");

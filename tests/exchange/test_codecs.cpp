@@ -294,7 +294,7 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
     EXPECT_EQ(xml_child_text(table[2], "identifier"), "OSI");
     EXPECT_EQ(xml_child_text(table[5], "identifier"), "3630N12100W");
     EXPECT_EQ(xml_child_text(table[5], "type"), "USER WAYPOINT");
-    EXPECT_EQ(xml_child_text(table[5], "comment"), "SPECIFIED LAT/LON");
+    EXPECT_EQ(xml_child_text(table[5], "comment"), "");  // its name says what it is
     EXPECT_EQ(xml_child_text(table[8], "identifier"), "3630N1210010");
     EXPECT_EQ(out.mended, (std::vector<std::string>{"3630N12100W -> 3630N1210010",
                                                     "Bay tour #1 -> BAY TOUR 1"}));
