@@ -356,7 +356,7 @@ TEST_F(SampleRoute, PilotsFixIsAUserWaypointInEveryFormatAndTheFilesAreValid) {
         {XC_FPL,
          "<identifier>MYPT</identifier>\n      <type>USER WAYPOINT</type>\n      "
          "<country-code></country-code>\n      <lat>37.250000</lat>\n      "
-         "<lon>-122.050000</lon>\n      <comment>BACK FORTY</comment>"},
+         "<lon>-122.050000</lon>\n      <comment></comment>"},
         {XC_FMS, "\n28 MYPT DRCT "},
         {XC_GPX,
          "<rtept lat=\"37.250000\" lon=\"-122.050000\">\n      <ele>1981.2</ele>\n      "
