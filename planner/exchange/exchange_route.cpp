@@ -187,8 +187,12 @@ int xc_route_from_import(const xc_import_result& in, std::vector<std::string>* n
             route_set_model_variation(w);
         }
         route_finish_waypoint(after + 1);
-        if (p.has_reference) w.ref_var = p.reference.rec.var;
     }
+    // The plan's cruising speed stands in the legs, for a route saved before its log is
+    // computed (routex).
+    if (in.tas > 0)
+        for (int i = 0; i + 1 < route_count; ++i)
+            if (route_wpt[i].tas_mark == 'D') route_wpt[i].tas = in.tas;
     // An ICAO route names an airway by its entry and exit: the fixes between come from
     // the airway files, as route entry expands a leg.
     if (in.format == XC_ICAO) {
