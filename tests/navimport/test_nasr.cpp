@@ -56,6 +56,11 @@ TEST(Nasr, FixtureRecordsHaveTheValuesOfTheirRows) {
     open_db db(im.out());
     ASSERT_TRUE(db.ok());
 
+    // The report says how many fixes stayed out, and they add up with those written.
+    long left_out = count_of(
+        im.run.output, "fixes left out, on no airway or preferred route (--all-fixes takes them)");
+    EXPECT_GT(left_out, 0) << im.run.output;
+
     auto version = db.find("*****");
     ASSERT_TRUE(version);
     EXPECT_EQ("V3.3.0 NASR 2026-02-19", FIELD(version->name));
@@ -68,6 +73,12 @@ TEST(Nasr, FixtureRecordsHaveTheValuesOfTheirRows) {
     EXPECT_EQ(11680, oak->freq);
     EXPECT_EQ(-17, oak->var);
     EXPECT_EQ(13, oak->elev);  // 13.2 ft
+    // Elevations are rounded, not cut: Concord at 4.6 ft, Edwards at 2377.7 ft.
+    for (auto [id, elev] : {std::pair{"CCR", 5}, std::pair{"EDW", 2378}, std::pair{"ACV", 194}}) {
+        auto navaid = db.find(id);
+        ASSERT_TRUE(navaid) << id;
+        EXPECT_EQ(elev, navaid->elev) << id;
+    }
     EXPECT_EQ("OAKLAND", FIELD(oak->name));
     EXPECT_EQ("OAKLAND", FIELD(oak->city));
     EXPECT_EQ("CA", FIELD(oak->state));

@@ -736,6 +736,11 @@ nasr_result nasr_build(const nasr_data& data, const import_options& options) {
     if (data.have_wxl) import_weather(ctx, data.wxl, &res.db);
     import_airway_tables(ctx, &res.db);
     import_count_written(ctx, &res.db);
+    // The fixes of the box that neither an airway nor a preferred route names stay out
+    // unless --all-fixes asks for them: said, so that a missing fix is no surprise.
+    if (ctx.fixes.size() > res.db.ints.size())
+        n["fixes left out, on no airway or preferred route (--all-fixes takes them)"] =
+            static_cast<long>(ctx.fixes.size() - res.db.ints.size());
     for (const auto& [type, count] : st.by_type) n["navaids written, " + type] = count;
     if (data.have_pfr) preferred_routes(st, res);
     return res;
