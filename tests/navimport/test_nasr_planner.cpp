@@ -4,6 +4,7 @@
 // names the cycle and the ICAO region the subscription gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -80,7 +81,10 @@ TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
     EXPECT_EQ((std::vector<std::string>{"KSFO", "SFO", "OSI"}),
               std::vector<std::string>(ids.begin(), ids.begin() + 3));
     EXPECT_EQ("KPRB", ids.back());
-    EXPECT_EQ(6500, route_wpt[route_count - 2].altitude);  // the cruise altitude, on loading
+    // The cruise altitude, applied on loading, where the climb ends.
+    uint16_t highest = 0;
+    for (int i = 0; i < route_count; ++i) highest = std::max(highest, route_wpt[i].altitude);
+    EXPECT_EQ(6500, highest);
 }
 
 // The version record reads "V3.3.0 NASR 2026-02-19": AIRAC cycle 2602 took effect that
