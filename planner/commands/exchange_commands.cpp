@@ -182,7 +182,7 @@ int16_t export_flight_plan(int16_t, int16_t) {
 int16_t import_flight_plan(int16_t, int16_t) {
     window* w = win_open_titled(1, 10, 3, DIALOG_WIDTH, 1, 4, "Import flight plan");
     if (!w) return 0;
-    const char prompt[] = "File (.fpl .gpx .fms .pln .fgfp, ICAO route .txt): ";
+    const char prompt[] = "Flight plan file: ";
     win_puts_at(w, 2, 1, prompt);
     std::string name;
     bool go = ask_text(1, 2 + static_cast<int>(sizeof prompt - 1), NAME_FIELD, name);

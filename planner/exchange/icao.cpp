@@ -117,6 +117,8 @@ bool icao_write(const xc_plan& plan, xc_output& out) {
 
 namespace {
 
+constexpr std::size_t ICAO_ELEMENT_MAX = 32;
+
 // The blank-separated elements, upper case.
 std::vector<std::string> elements(std::string_view text) {
     std::vector<std::string> out;
@@ -206,9 +208,12 @@ bool icao_is(std::string_view text) {
     if (text.size() > 8192) return false;
     std::vector<std::string> e = elements(text);
     if (e.empty()) return false;
-    for (const std::string& t : e)
+    for (const std::string& t : e) {
+        // The longest element of item 15 is a cruise climb, 28 characters.
+        if (t.size() > ICAO_ELEMENT_MAX) return false;
         for (char c : t)
             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/') return false;
+    }
     return true;
 }
 
