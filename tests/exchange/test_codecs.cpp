@@ -268,6 +268,7 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
     plan.name = "Bay tour #1";
     xc_output out;
     std::string fpl = exported(XC_FPL, plan, &out);
+    EXPECT_EQ(schema_errors(fpl, "FlightPlanv1.xsd"), "");
 
     xml_doc doc;
     std::string error;
@@ -321,6 +322,7 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
 TEST(ExchangeGpx, RouteOfPoints) {
     xc_plan plan = plan_of(sample_route());
     std::string gpx = exported(XC_GPX, plan);
+    EXPECT_EQ(schema_errors(gpx, "gpx11.xsd"), "");
     xml_doc doc;
     std::string error;
     ASSERT_TRUE(doc.parse(gpx, error)) << error;
@@ -676,6 +678,12 @@ TEST(ExchangeUserWaypoints, PilotsFixGoesAsAUserWaypointInEveryFormat) {
         std::string bytes = exported(rw.format, plan, &out);
         for (const std::string& p : rw.present) EXPECT_TRUE(has(bytes, p)) << p << "\n" << bytes;
         for (const std::string& a : rw.absent) EXPECT_FALSE(has(bytes, a)) << a << "\n" << bytes;
+        const char* schema = rw.format == XC_FPL   ? "FlightPlanv1.xsd"
+                             : rw.format == XC_GPX ? "gpx11.xsd"
+                                                   : nullptr;
+        if (schema != nullptr) {
+            EXPECT_EQ(schema_errors(bytes, schema), "");
+        }
         bool renamed =
             std::find(out.mended.begin(), out.mended.end(), "MY-PT -> MYPT") != out.mended.end();
         EXPECT_EQ(renamed, rw.renamed);

@@ -312,15 +312,8 @@ TEST_F(SampleRoute, ExportTakesTheRoutesOwnSpeedAndLevel) {
     EXPECT_EQ(now.bytes, planned.bytes);
 }
 
-// xmllint checks a file against one of the schemas kept beside the tests.
-void expect_schema_valid(const std::string& bytes, const char* schema, const char* name) {
-    test_common::temp_dir dir("xc_schema");
-    test_common::write_file(dir.file(name), bytes);
-    int status = 0;
-    std::string said = run_command("xmllint --noout --schema " + std::string(ZELM_TEST_DIR) + "/" +
-                                       schema + " " + dir.file(name),
-                                   status);
-    EXPECT_EQ(status, 0) << said << bytes;
+void expect_schema_valid(const std::string& bytes, const char* schema, const char*) {
+    EXPECT_EQ(schema_errors(bytes, schema), "") << bytes;
 }
 
 // A copy of the sample database with a fix of the pilot's own (F9, type W, no published
