@@ -2,7 +2,8 @@
 // planner works with now: VOR service ranges at the operating altitude, the RNAV spacing
 // parameters, the route and vertex counts, the directories, the loaded aircraft's
 // figures, the slant-range switch and the database's data cycle (its effective date and
-// the last day it is current, or "OUT OF DATE since" the day it stopped being). The key that closes it is consumed.
+// the last day it is current, or "OUT OF DATE since" the day it stopped being). The key that closes
+// it is consumed.
 #pragma once
 
 #include <cstdint>
