@@ -312,6 +312,23 @@ TEST_F(SampleRoute, ExportTakesTheRoutesOwnSpeedAndLevel) {
     EXPECT_EQ(now.bytes, planned.bytes);
 }
 
+// Points of another program's file named TOC and TOD are the pilot's: the route keeps
+// them through its log, as lat/lon points.
+TEST_F(SampleRoute, ImportedTocAndTodAreKept) {
+    const std::string gpx =
+        "<gpx><rte><rtept lat=\"37.618674\" lon=\"-122.375007\"><name>KSFO</name></rtept>"
+        "<rtept lat=\"37.3\" lon=\"-122.0\"><name>TOC</name></rtept>"
+        "<rtept lat=\"36.9\" lon=\"-121.8\"><name>TOD</name></rtept>"
+        "<rtept lat=\"36.663291\" lon=\"-121.605298\"><name>KSNS</name></rtept></rte></gpx>";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(gpx, xc_database_lookup, in)) << in.error;
+    ASSERT_EQ(xc_route_from_import(in), 0);
+    navlog_calculate();
+    std::vector<std::string> names;
+    for (int i : flown()) names.push_back(xc_point_name(route_wpt[i]));
+    EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "TOC", "TOD", "KSNS"}));
+}
+
 void expect_schema_valid(const std::string& bytes, const char* schema, const char*) {
     EXPECT_EQ(schema_errors(bytes, schema), "") << bytes;
 }
