@@ -16,8 +16,8 @@
 // lat/lon points and what else the pilot should know are reported on the standard
 // output.
 //
-// The subcommands are a table (`commands`), one line each, so that a command of its own
-// file joins it with one line.
+// The subcommands are a table (`commands`), one line each; routex_commands.h says how a
+// command of a file of its own joins it.
 //
 // The database is found through NAV_FILES. Exit status 0 when the file was written; 1
 // when the database, a file or a flight plan is refused (the reason on the error
@@ -39,6 +39,7 @@
 #include "platform/cp437.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/routex_commands.h"
 
 namespace {
 
@@ -73,8 +74,7 @@ const char HELP[] =
     "(the reason on the error stream), 2 for a bad command line.\n";
 
 [[noreturn]] void usage_error(const std::string& what) {
-    std::fprintf(stderr, "routex: %s\n%s", what.c_str(), USAGE);
-    std::exit(2);
+    routex_usage_error(what);
 }
 
 // A whole number of the environment within 0 .. max; false when unset or no number.
@@ -192,24 +192,29 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     return 0;
 }
 
-int export_command(const std::vector<std::string>& args) {
+}  // namespace
+
+void routex_usage_error(const std::string& what) {
+    std::fprintf(stderr, "routex: %s\n%s", what.c_str(), USAGE);
+    std::exit(2);
+}
+
+int routex_export(const routex_args& args) {
     if (args.size() == 4 && args[0] == "--format") return export_route(args[1], args[2], args[3]);
     usage_error("export takes --format FORMAT, a route file and an output file");
 }
 
-int import_command(const std::vector<std::string>& args) {
+int routex_import(const routex_args& args) {
     if (args.size() == 2) return import_route(args[0], args[1]);
     usage_error("import takes a flight plan file and a route file");
 }
 
-// The subcommands: the name and the function taking the arguments after it.
-struct command {
-    const char* name;
-    int (*run)(const std::vector<std::string>& args);
-};
-const command commands[] = {
-    {"export", export_command},
-    {"import", import_command},
+namespace {
+
+// The subcommands, one line each.
+const routex_command commands[] = {
+    {"export", routex_export},
+    {"import", routex_import},
 };
 
 }  // namespace
@@ -221,8 +226,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.empty()) usage_error("no command");
-    for (const command& c : commands)
+    for (const routex_command& c : commands)
         if (args[0] == c.name)
-            return output_checked(c.run(std::vector<std::string>(args.begin() + 1, args.end())));
+            return output_checked(c.run(routex_args(args.begin() + 1, args.end())));
     usage_error("unknown command \"" + xc_message_name(args[0]) + "\"");
 }
