@@ -119,9 +119,9 @@ bool pln_write(const xc_plan& plan, xc_output& out) {
     if (ifr) w.element("RouteType", plan.altitude >= 18000 ? "HighAlt" : "LowAlt");
     w.element("CruisingAlt", std::to_string(plan.altitude));
     w.element("DepartureID", names.front());
-    w.element("DepartureLLA", world_position(dep.wpt));
+    w.element_quotes_raw("DepartureLLA", world_position(dep.wpt));
     w.element("DestinationID", names.back());
-    w.element("DestinationLLA", world_position(des.wpt));
+    w.element_quotes_raw("DestinationLLA", world_position(des.wpt));
     w.element("Descr", names.front() + ", " + names.back());
     w.element("DepartureName", xc_to_utf8(xc_point_description(dep.wpt)));
     w.element("DestinationName", xc_to_utf8(xc_point_description(des.wpt)));
@@ -135,7 +135,7 @@ bool pln_write(const xc_plan& plan, xc_output& out) {
         w.start("ATCWaypoint");
         w.attribute("id", names[i]);
         w.element("ATCWaypointType", waypoint_type(kind));
-        w.element("WorldPosition", world_position(p.wpt));
+        w.element_quotes_raw("WorldPosition", world_position(p.wpt));
         std::string airway = xc_leg_airway(plan, i);
         if (!airway.empty()) w.element("ATCAirway", airway);
         if (kind != XC_USER) {

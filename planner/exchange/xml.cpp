@@ -218,6 +218,25 @@ void xml_writer::text(const std::string& value) {
     if (ok_ && !value.empty()) check(xmlTextWriterWriteString(writer_, to_xml(value.c_str())));
 }
 
+void xml_writer::element_quotes_raw(const char* name, const std::string& text) {
+    if (!ok_) return;
+    std::string escaped;
+    for (char c : text) {
+        if (c == '&') {
+            escaped += "&amp;";
+        } else if (c == '<') {
+            escaped += "&lt;";
+        } else if (c == '>') {
+            escaped += "&gt;";
+        } else {
+            escaped += c;
+        }
+    }
+    check(xmlTextWriterStartElement(writer_, to_xml(name)));
+    if (ok_ && !escaped.empty()) check(xmlTextWriterWriteRaw(writer_, to_xml(escaped.c_str())));
+    if (ok_) check(xmlTextWriterFullEndElement(writer_));
+}
+
 void xml_writer::end() {
     if (ok_) check(xmlTextWriterEndElement(writer_));
 }

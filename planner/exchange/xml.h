@@ -60,6 +60,9 @@ class xml_writer {
     void element(const char* name, const std::string& text);
     // Text inside the element started last.
     void text(const std::string& value);
+    // <name>text</name> with the quotation marks of the text as they are (XML allows
+    // them raw in text; some simulators' readers expect them so); &, < and > escaped.
+    void element_quotes_raw(const char* name, const std::string& text);
     void end();
     // Ends the document; false when any step failed.
     bool finish(std::string& out);

@@ -650,7 +650,7 @@ TEST(ExchangeUserWaypoints, PilotsFixGoesAsAUserWaypointInEveryFormat) {
          false},
         {XC_PLN,
          {"<ATCWaypoint id=\"MYPT\">\n      <ATCWaypointType>User</ATCWaypointType>\n      "
-          "<WorldPosition>N37\xC2\xB0 6' 0.00&quot;,W122\xC2\xB0 0' 0.00&quot;,+006500.00"
+          "<WorldPosition>N37\xC2\xB0 6' 0.00\",W122\xC2\xB0 0' 0.00\",+006500.00"
           "</WorldPosition>\n"
           "    </ATCWaypoint>"},
          {"Intersection", "<ATCAirway>"},
