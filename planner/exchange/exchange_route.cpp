@@ -200,7 +200,10 @@ int xc_route_from_import(const xc_import_result& in, std::vector<std::string>* n
             if (std::memcmp(route_wpt[i].via, VIA_DIRECT, sizeof route_wpt[i].via) == 0 ||
                 xc_airway(route_wpt[i]).empty())
                 continue;
+            // A failed expansion may have taken the leg's end out: the leg stays as it was.
+            auto before = std::make_unique<route_table_state>(route_table);
             int16_t rc = awy_expand(i - 1);
+            if (rc != AWY_EXPANDED) route_table = *before;
             if (rc != AWY_EXPANDED && notes != nullptr)
                 notes->push_back(
                     xc_field(route_wpt[i - 1].ident, IDENT_LEN) + " " + xc_airway(route_wpt[i]) +
