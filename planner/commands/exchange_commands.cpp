@@ -26,14 +26,17 @@ constexpr int NAME_FIELD = 40;                // characters of a typed file name
 constexpr int RESULT_TOP = 3;                 // screen row of the result window
 constexpr int RESULT_MAX_LINES = 18;          // interior lines it may have
 
-const char FORMAT_PROMPT[] = "Format: G GPX  F Garmin .fpl  X X-Plane .fms  I ICAO route";
+const char FORMAT_PROMPT[] =
+    "Format: G GPX  F .fpl  X .fms  I ICAO  M MSFS  R FlightGear  L LNM  K KML";
 const char ANY_KEY[] = "Press any key";
 
 struct format_key {
     char key;
     xc_format format;
 };
-constexpr format_key format_keys[] = {{'G', XC_GPX}, {'F', XC_FPL}, {'X', XC_FMS}, {'I', XC_ICAO}};
+constexpr format_key format_keys[] = {{'G', XC_GPX},    {'F', XC_FPL}, {'X', XC_FMS},
+                                      {'I', XC_ICAO},   {'M', XC_PLN}, {'R', XC_FGFS},
+                                      {'L', XC_LNMPLN}, {'K', XC_KML}};
 
 std::string field_text(const char* field, std::size_t width) {
     std::string s(field, width);
@@ -179,7 +182,7 @@ int16_t export_flight_plan(int16_t, int16_t) {
 int16_t import_flight_plan(int16_t, int16_t) {
     window* w = win_open_titled(1, 10, 3, DIALOG_WIDTH, 1, 4, "Import flight plan");
     if (!w) return 0;
-    const char prompt[] = "File (.fpl or .gpx): ";
+    const char prompt[] = "Flight plan file: ";
     win_puts_at(w, 2, 1, prompt);
     std::string name;
     bool go = ask_text(1, 2 + static_cast<int>(sizeof prompt - 1), NAME_FIELD, name);
@@ -193,24 +196,29 @@ int16_t import_flight_plan(int16_t, int16_t) {
         return 0;
     }
     xc_import_result in;
-    if (!xc_import(bytes, xc_database_lookup, in)) {
+    if (!xc_import(bytes, xc_database_lookup, in, xc_database_airway_exit)) {
         report(in.error);
         return 0;
     }
     if (route_count > 0 && !ask_yes_no("Replace the route with the imported one?")) return 0;
-    if (xc_route_from_import(in) != 0) {
+    std::vector<std::string> notes = in.notes;
+    if (xc_route_from_import(in, &notes) != 0) {
         error_box(ROUTE_FULL_MESSAGE);
         return 0;
     }
     status_route();
     navlog_compute();
     int user = 0;
-    for (const xc_import_point& p : in.points) user += p.found || p.computed ? 0 : 1;
+    for (const xc_import_point& p : in.points) user += p.found ? 0 : 1;
     std::string summary = "Imported " + std::to_string(in.points.size()) + " points from " + path;
     std::vector<std::string> lines{summary};
     if (user > 0)
         lines.push_back(std::to_string(user) + (user == 1 ? " point is" : " points are") +
                         " not in the database within 1 nm: taken as lat/lon points");
+    if (in.altitude > 0)
+        lines.push_back("Cruise altitude " + std::to_string(in.altitude) + " ft from the plan");
+    for (const std::string& n : notes)
+        for (const std::string& l : wrap(n, TEXT_WIDTH)) lines.push_back(l);
     show_result("Import flight plan", lines);
     return 0;
 }

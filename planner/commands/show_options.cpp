@@ -2,6 +2,7 @@
 #include "planner/commands/show_options.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "geo/geodesy.h"
 #include "navdb/path.h"
@@ -9,10 +10,29 @@
 #include "planner/routing/rnav_route.h"
 #include "planner/routing/vor_route.h"
 #include "planner/screen/input.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
+#include "platform/clock.h"
+
+namespace {
+
+// The data cycle as the pilot must know it: the cycle, the day it took effect and the
+// day its data stop being current, or how long ago they did.
+std::string data_cycle_line(const data_cycle_info& info) {
+    if (info.text.empty()) return "Data cycle: none named by the database";
+    std::string line = "Data " + info.text;
+    if (!info.dated) return line;
+    std::string effective = day_text(info.effective_day);
+    if (info.text.find(effective) == std::string::npos) line += ", effective " + effective;
+    if (info.expired)
+        return line + ", OUT OF DATE since " + day_text(info.effective_day + info.valid_days);
+    return line + ", current to " + day_text(info.effective_day + info.valid_days - 1);
+}
+
+}  // namespace
 
 int16_t show_options(int16_t, int16_t) {
     window* w = win_open_titled(5, 5, 16, 70, 0, 5, "Various parameters");
@@ -38,6 +58,7 @@ int16_t show_options(int16_t, int16_t) {
                double(aircraft.fuel_burn), double(aircraft.fuel_on_board),
                double(aircraft.cost_per_hour));
     win_printf(w, "\nSLANT RANGE CORRECTION: %s", slant_range_corr ? "ON" : "OFF");
+    win_printf(w, "\n%s", data_cycle_line(database_data_cycle(clock_now())).c_str());
     win_puts(w, "\n\nSTRIKE ANY KEY TO CONTINUE");
     get_key();
     win_close(w);

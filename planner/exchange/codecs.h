@@ -15,23 +15,60 @@ struct xc_file_point {
     std::string name;
     double lat = 0;
     double lon = 0;
+    std::string via;  // the airway of the leg to the point (UTF-8), "" for none
+    // A bearing/distance point ("SFO090025"): its navaid, true bearing and distance.
+    bool has_reference = false;
+    xc_candidate reference{};
+    double radial = 0, distance = 0;
 };
 
 struct xc_file_route {
     std::string name;  // UTF-8
     std::vector<xc_file_point> points;
+    double altitude = 0;  // cruise altitude, feet; 0 = none given
+    double tas = 0;       // cruising speed, knots; 0 = none given
+    std::vector<std::string> notes;
 };
 
-// Writers: the plan's bytes, or false with out.error.
+// Writers: the plan's bytes, or false with out.error. The plan holds the points to fly
+// (no top of climb or descent).
 bool gpx_write(const xc_plan& plan, xc_output& out);
 bool fpl_write(const xc_plan& plan, xc_output& out);
 bool fms_write(const xc_plan& plan, xc_output& out);
 bool icao_write(const xc_plan& plan, xc_output& out);
+bool pln_write(const xc_plan& plan, xc_output& out);
+bool fgfs_write(const xc_plan& plan, xc_output& out);
+bool lnmpln_write(const xc_plan& plan, xc_output& out);
+bool kml_write(const xc_plan& plan, xc_output& out);
 
-// Readers of a parsed document whose root is <gpx> / <flight-plan>: the route, or false
-// with the reason in `error`.
+// Readers of a parsed document whose root is <gpx> / <flight-plan> / <SimBase.Document>
+// / <PropertyList>: the route, or false with the reason in `error`.
 bool gpx_read(const xmlNode* root, xc_file_route& route, std::string& error);
 bool fpl_read(const xmlNode* root, xc_file_route& route, std::string& error);
+bool pln_read(const xmlNode* root, xc_file_route& route, std::string& error);
+bool fgfs_read(const xmlNode* root, xc_file_route& route, std::string& error);
+// Readers of text: whether the text looks like the format, and its route.
+bool fms_is(std::string_view text);
+bool fms_read(std::string_view text, xc_file_route& route, std::string& error);
+bool icao_is(std::string_view text);
+bool icao_read(std::string_view text, const xc_lookup& lookup, const xc_airway_exit& airway,
+               xc_file_route& route, std::string& error);
+
+// The name each point goes out under: its exchange name (UTF-8), mended to at most
+// `max` letters and digits when max > 0 (a published identifier is one already); each
+// change is listed in `mended`.
+std::vector<std::string> xc_export_names(const xc_plan& plan, std::size_t max,
+                                         std::vector<std::string>& mended);
+// Adds "FROM -> TO" to the list unless it is there.
+void xc_note_mended(std::vector<std::string>& mended, const std::string& from,
+                    const std::string& to);
+// The airway the leg to point i is flown on: "" for a direct leg, for the first point,
+// and where an end of the leg is an airport or a user waypoint (on no airway).
+std::string xc_leg_airway(const xc_plan& plan, std::size_t i);
+// Whether any leg is flown along an airway (an instrument plan to a simulator).
+bool xc_flies_airways(const xc_plan& plan);
+// The planned altitude at the point, feet.
+double xc_point_feet(const waypoint& w);
 
 // A decimal number as the formats write it: optional sign, digits, optional fraction or
 // exponent, nothing else but surrounding blanks. False for anything else, NaN or
@@ -47,15 +84,20 @@ std::string xc_field(const char* field, std::size_t width);
 // The airway the leg to the point is flown on; "" for a direct leg.
 std::string xc_airway(const waypoint& w);
 
+// The text describing a point beside its name: a database record's name; "" for a point
+// of the planner's own (code page 437).
+std::string xc_point_description(const waypoint& w);
+
 // Code-page-437 text as UTF-8 for a file (the other way is platform/cp437.h's
 // utf8_to_cp437).
 std::string xc_to_utf8(std::string_view cp437);
 
 // The exchange names of the plan's points, UTF-8.
 std::vector<std::string> xc_names_utf8(const xc_plan& plan);
-// The name a file shows for a point, cut for a message.
-std::string xc_message_name(std::string_view name);
 // A route name for the files: the plan's, or "FIRST LAST" of its exchange names.
 std::string xc_route_title(const xc_plan& plan);
 // The type word of a kind as the Garmin format writes it ("AIRPORT" ... "USER WAYPOINT").
 const char* xc_fpl_type(xc_kind kind);
+// A whole number of feet from a file's text ("6500", "6500.0"); false for anything else
+// or outside 0 .. 65535.
+bool xc_parse_feet(std::string_view text, double& feet);

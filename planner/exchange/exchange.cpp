@@ -1,4 +1,4 @@
-// What the four codecs share: point kinds and names, the mending rule, the ICAO regions
+// What the codecs share: point kinds and names, the mending rule, the ICAO regions
 // of the United States, numbers and positions, the character sets, and the import of
 // a file up to its looked-up points.
 #include "planner/exchange/exchange.h"
@@ -84,12 +84,14 @@ std::string xc_airway(const waypoint& w) {
 }
 
 const char* xc_format_name(xc_format format) {
-    static const char* const names[XC_FORMATS] = {"gpx", "fpl", "fms", "icao"};
+    static const char* const names[XC_FORMATS] = {"gpx", "fpl",  "fms",    "icao",
+                                                  "pln", "fgfs", "lnmpln", "kml"};
     return names[format];
 }
 
 const char* xc_format_extension(xc_format format) {
-    static const char* const extensions[XC_FORMATS] = {".gpx", ".fpl", ".fms", ".txt"};
+    static const char* const extensions[XC_FORMATS] = {".gpx", ".fpl",  ".fms",    ".txt",
+                                                       ".pln", ".fgfp", ".lnmpln", ".kml"};
     return extensions[format];
 }
 
@@ -126,6 +128,10 @@ xc_kind xc_point_kind(const waypoint& w) {
         default:
             return XC_USER;
     }
+}
+
+xc_kind xc_export_kind(const xc_point& p) {
+    return p.published ? xc_point_kind(p.wpt) : XC_USER;
 }
 
 std::string xc_lat_lon_name(int32_t lat, int32_t lon) {
@@ -172,6 +178,13 @@ std::string xc_point_name(const waypoint& w) {
         return ident;  // a user point with an identifier of its own
     }
     return xc_lat_lon_name(w.lat, w.lon);
+}
+
+std::string xc_point_description(const waypoint& w) {
+    // A point of the planner's own is described by its name already; its text there
+    // ("Specified lat/lon") would not come back.
+    if (w.ident[0] == '-' || w.ident[0] == '*') return "";
+    return xc_field(w.name, sizeof w.name);
 }
 
 std::string xc_mend_name(std::string_view name, std::size_t max, bool keep_blanks) {
@@ -290,27 +303,136 @@ const char* xc_fpl_type(xc_kind kind) {
     return "USER WAYPOINT";
 }
 
+void xc_note_mended(std::vector<std::string>& mended, const std::string& from,
+                    const std::string& to) {
+    std::string note = from + " -> " + to;
+    if (std::find(mended.begin(), mended.end(), note) == mended.end()) mended.push_back(note);
+}
+
+std::vector<std::string> xc_export_names(const xc_plan& plan, std::size_t max,
+                                         std::vector<std::string>& mended) {
+    std::vector<std::string> names = xc_names_utf8(plan);
+    if (max == 0) return names;
+    for (std::string& name : names) {
+        std::string fit = xc_mend_name(name, max);
+        if (fit != name) xc_note_mended(mended, name, fit);
+        name = fit;
+    }
+    return names;
+}
+
+std::string xc_leg_airway(const xc_plan& plan, std::size_t i) {
+    if (i == 0 || i >= plan.points.size()) return "";
+    // Airways join navaids and fixes: an airport or a user waypoint is on none.
+    auto on_airways = [](xc_kind k) { return k == XC_VOR || k == XC_NDB || k == XC_FIX; };
+    if (!on_airways(xc_export_kind(plan.points[i])) ||
+        !on_airways(xc_export_kind(plan.points[i - 1])))
+        return "";
+    return xc_to_utf8(xc_airway(plan.points[i].wpt));
+}
+
+bool xc_flies_airways(const xc_plan& plan) {
+    for (std::size_t i = 1; i < plan.points.size(); ++i)
+        if (!xc_leg_airway(plan, i).empty()) return true;
+    return false;
+}
+
+double xc_point_feet(const waypoint& w) {
+    return static_cast<double>(w.altitude);
+}
+
+bool xc_parse_feet(std::string_view text, double& feet) {
+    double v = 0;
+    if (!xc_parse_number(text, v) || v < 0 || v > 65535) return false;
+    feet = v;
+    return true;
+}
+
+bool xc_can_import(xc_format format) {
+    return format != XC_LNMPLN && format != XC_KML;
+}
+
 bool xc_export(xc_format format, const xc_plan& plan, xc_output& out) {
     out = xc_output{};
-    if (plan.points.empty()) {
+    // The tops of climb and descent are the navigation log's, not points to fly to: a
+    // device would store them as waypoints of their own.
+    xc_plan flown = plan;
+    std::erase_if(flown.points, [](const xc_point& p) { return wpt_is_toc_tod(p.wpt); });
+    if (flown.points.empty()) {
         out.error = "No route to export";
         return false;
     }
     switch (format) {
         case XC_GPX:
-            return gpx_write(plan, out);
+            return gpx_write(flown, out);
         case XC_FPL:
-            return fpl_write(plan, out);
+            return fpl_write(flown, out);
         case XC_FMS:
-            return fms_write(plan, out);
+            return fms_write(flown, out);
         case XC_ICAO:
-            return icao_write(plan, out);
+            return icao_write(flown, out);
+        case XC_PLN:
+            return pln_write(flown, out);
+        case XC_FGFS:
+            return fgfs_write(flown, out);
+        case XC_LNMPLN:
+            return lnmpln_write(flown, out);
+        case XC_KML:
+            return kml_write(flown, out);
     }
     out.error = "Unknown format";
     return false;
 }
 
-bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result& out) {
+namespace {
+
+// Reads a parsed XML document by its root element.
+bool read_document(const xml_doc& doc, xc_import_result& out, xc_file_route& route,
+                   std::string& error) {
+    const xmlNode* root = doc.root();
+    if (xml_is(root, "flight-plan")) {
+        out.format = XC_FPL;
+        return fpl_read(root, route, error);
+    }
+    if (xml_is(root, "gpx")) {
+        out.format = XC_GPX;
+        return gpx_read(root, route, error);
+    }
+    if (xml_is(root, "SimBase.Document")) {
+        out.format = XC_PLN;
+        return pln_read(root, route, error);
+    }
+    if (xml_is(root, "PropertyList")) {
+        out.format = XC_FGFS;
+        return fgfs_read(root, route, error);
+    }
+    if (xml_is(root, "LittleNavmap")) {
+        error = "Little Navmap .lnmpln files are not supported: export them as .pln or .fms";
+        return false;
+    }
+    error = "Not a flight plan file this program reads";
+    return false;
+}
+
+// The text after a UTF-8 byte-order mark.
+std::string_view without_bom(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes;
+}
+
+bool looks_like_xml(std::string_view bytes) {
+    std::string_view s = without_bom(bytes);
+    if (s.size() >= 2 &&
+        (static_cast<unsigned char>(s[0]) == 0xFF || static_cast<unsigned char>(s[0]) == 0xFE))
+        return true;  // UTF-16: only the XML formats are written so
+    std::size_t first = s.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos || s[first] == '<';
+}
+
+}  // namespace
+
+bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result& out,
+               const xc_airway_exit& airway) {
     out = xc_import_result{};
     xml_doc doc;
     std::string error;
@@ -319,17 +441,16 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
     if (bytes.size() > XC_MAX_FILE_BYTES) {
         error = "File too large for a flight plan (over " +
                 std::to_string(XC_MAX_FILE_BYTES >> 20) + " MB)";
-    } else if (!doc.parse(bytes, error)) {
-        // Keep what libxml2 says short enough for a message line.
-        if (error.size() > 70) error.resize(70);
-    } else if (xml_is(doc.root(), "flight-plan")) {
-        out.format = XC_FPL;
-        read = fpl_read(doc.root(), route, error);
-    } else if (xml_is(doc.root(), "gpx")) {
-        out.format = XC_GPX;
-        read = gpx_read(doc.root(), route, error);
+    } else if (looks_like_xml(bytes)) {
+        if (doc.parse(bytes, error)) read = read_document(doc, out, route, error);
+    } else if (fms_is(without_bom(bytes))) {
+        out.format = XC_FMS;
+        read = fms_read(without_bom(bytes), route, error);
+    } else if (icao_is(without_bom(bytes))) {
+        out.format = XC_ICAO;
+        read = icao_read(without_bom(bytes), lookup, airway, route, error);
     } else {
-        error = "Not a GPX or Garmin flight plan file";
+        error = "Not a flight plan format this program reads";
     }
     if (read && route.points.empty()) {
         error = "No route points in the file";
@@ -341,10 +462,15 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
         read = false;
     }
     if (!read) {
-        out.error = error;
+        // Keep what libxml2 says short enough for a message line.
+        if (error.size() > 70) error.resize(70);
+        out.error = utf8_to_cp437(error);
         return false;
     }
     out.route_name = utf8_to_cp437(route.name);
+    out.altitude = static_cast<uint16_t>(std::lround(std::clamp(route.altitude, 0.0, 65535.0)));
+    out.tas = static_cast<float>(std::clamp(route.tas, 0.0, 9999.0));
+    for (const std::string& n : route.notes) out.notes.push_back(utf8_to_cp437(n));
     for (const xc_file_point& fp : route.points) {
         xc_import_point p;
         p.lat = to_coordinate(fp.lat);
@@ -352,7 +478,11 @@ bool xc_import(std::string_view bytes, const xc_lookup& lookup, xc_import_result
         p.name = utf8_to_cp437(fp.name);
         if (p.name.empty()) p.name = xc_lat_lon_name(p.lat, p.lon);
         p.found = find_fix(p.name, p.lat, p.lon, lookup, p.fix);
-        p.computed = !p.found && (p.name == "TOC" || p.name == "TOD");
+        p.via = utf8_to_cp437(fp.via);
+        p.has_reference = fp.has_reference;
+        p.reference = fp.reference;
+        p.radial = static_cast<float>(fp.radial);
+        p.distance = static_cast<float>(fp.distance);
         out.points.push_back(p);
     }
     return true;

@@ -8,6 +8,7 @@
 //         <type>AIRPORT</type>                            AIRPORT NDB VOR INT USER WAYPOINT
 //         <country-code>K2</country-code>                 ICAO region; empty for user points
 //         <lat>37.618806</lat> <lon>-122.375417</lon>
+//         <comment>SAN FRANCISCO INTL</comment>         required; A-Z 0-9 blank /, at most 25
 //       </waypoint> ...
 //     </waypoint-table>
 //     <route>
@@ -19,11 +20,14 @@
 //         <waypoint-country-code>K2</waypoint-country-code>
 //       </route-point> ...
 //
-// Writing: names are mended to the identifier and route-name rules. A table entry is
+// Writing: a published record is its type and region; every other point a USER
+// WAYPOINT with an empty country code. Names are mended to the identifier and
+// route-name rules. A table entry is
 // one identifier, type and country code; when two different positions would share one,
 // the later gets its route position as a suffix ("RN0107"), so that every route point
 // names exactly one entry. Reading: what the reader does not know (<flight-data>,
-// <aircraft>, <comment>, other namespaces) is ignored; a route point resolves to the
+// <aircraft>, <comment>, other namespaces) is ignored but for the cruise altitude of
+// <flight-data><altitude-ft>, as ForeFlight writes it; a route point resolves to the
 // entry of its identifier, type and country code, then of its identifier and type with
 // either code empty, then to the one entry of its identifier.
 #include <ctime>
@@ -35,7 +39,7 @@ namespace {
 constexpr char FPL_NS[] = "http://www8.garmin.com/xmlschemas/FlightPlan/v1";
 
 struct table_entry {
-    std::string ident, type, country;
+    std::string ident, type, country, comment;
     int32_t lat = 0, lon = 0;
 };
 
@@ -43,6 +47,23 @@ struct file_entry {
     std::string ident, type, country;
     xc_file_point point;
 };
+
+// A comment as the schema allows it: upper-case letters, digits, blanks and slashes, at
+// most 25 characters; may be empty.
+std::string comment_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/') {
+            out += c;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+    }
+    if (out.size() > XC_FPL_ROUTE_NAME_MAX) out.resize(XC_FPL_ROUTE_NAME_MAX);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
 
 std::string created_text(std::time_t t) {
     std::tm tm{};
@@ -69,12 +90,7 @@ std::size_t entry_of(std::vector<table_entry>& table, table_entry e, std::size_t
         std::string digits = std::to_string(suffix);
         e.ident = wanted.substr(0, XC_FPL_IDENT_MAX - digits.size()) + digits;
     }
-    if (e.ident != original) {
-        std::string note = original + " -> " + e.ident;
-        bool known = false;
-        for (const std::string& m : mended) known = known || m == note;
-        if (!known) mended.push_back(note);
-    }
+    if (e.ident != original) xc_note_mended(mended, original, e.ident);
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].ident == e.ident && table[i].type == e.type && table[i].country == e.country)
             return i;
@@ -105,11 +121,12 @@ bool fpl_write(const xc_plan& plan, xc_output& out) {
     std::vector<std::size_t> route;
     for (std::size_t i = 0; i < plan.points.size(); ++i) {
         const xc_point& p = plan.points[i];
-        xc_kind kind = xc_point_kind(p.wpt);
+        xc_kind kind = xc_export_kind(p);
         table_entry e;
         e.ident = xc_mend_name(names[i], XC_FPL_IDENT_MAX);
         e.type = xc_fpl_type(kind);
         e.country = kind == XC_USER ? "" : xc_country_code(p.state);
+        e.comment = comment_text(xc_to_utf8(xc_point_description(p.wpt)));
         e.lat = p.wpt.lat;
         e.lon = p.wpt.lon;
         route.push_back(entry_of(table, e, i, names[i], out.mended));
@@ -130,6 +147,7 @@ bool fpl_write(const xc_plan& plan, xc_output& out) {
         w.element("country-code", e.country);
         w.element("lat", xc_degrees(xc_lat_degrees(e.lat)));
         w.element("lon", xc_degrees(xc_lon_degrees(e.lon)));
+        w.element("comment", e.comment);
         w.end();
     }
     w.end();
@@ -165,6 +183,9 @@ bool fpl_read(const xmlNode* root, xc_file_route& route, std::string& error) {
             return false;
         table.push_back(e);
     }
+    double feet = 0;
+    if (xc_parse_feet(xml_child_text(xml_child(root, "flight-data"), "altitude-ft"), feet))
+        route.altitude = feet;
     const xmlNode* r = xml_child(root, "route");
     route.name = xml_child_text(r, "route-name");
     for (const xmlNode* n : xml_children(r, "route-point")) {

@@ -2,8 +2,11 @@
 // look-ups by local name, and a writer into memory.
 //
 // Parsing never touches the network or loads outside entities or DTDs, whatever the
-// file asks for; an error gives libxml2's message with its line. Elements are matched by
-// their local name, whatever their namespace, so that files written with or without the
+// file asks for, and refuses a document that declares an entity: with no entity to
+// expand, the tree grows only in proportion to the bytes read, so the callers' cap on
+// a file's size caps what a parse allocates. An error gives libxml2's message with its
+// line; whatever libxml2 says during a parse is collected there, never printed. Elements are
+// matched by their local name, whatever their namespace, so that files written with or without the
 // format's namespace read alike. The writer remembers its first failure and `finish`
 // reports it.
 #pragma once
@@ -55,6 +58,11 @@ class xml_writer {
     void attribute(const char* name, const std::string& value);
     // <name>text</name>; an empty text gives an empty element.
     void element(const char* name, const std::string& text);
+    // Text inside the element started last.
+    void text(const std::string& value);
+    // <name>text</name> with the quotation marks of the text as they are (XML allows
+    // them raw in text; some simulators' readers expect them so); &, < and > escaped.
+    void element_quotes_raw(const char* name, const std::string& text);
     void end();
     // Ends the document; false when any step failed.
     bool finish(std::string& out);

@@ -1,11 +1,14 @@
 // Status line fields and the planner's allocation routine.
 #include "planner/screen/status.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "navdb/data_cycle.h"
+#include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
@@ -52,10 +55,66 @@ window* status_window() {
 
 }  // namespace
 
+// Columns the title may take on the border of the 80-column title window.
+constexpr std::size_t TITLE_COLUMNS = 76;
+
+data_cycle_info data_cycle_of(const char name[42], std::time_t now) {
+    data_cycle_info info;
+    std::string field(name, 42);
+    std::size_t version = std::strlen(AP_DATA_VERSION);
+    if (field.compare(0, version, AP_DATA_VERSION) != 0) return info;
+    std::string cycle = field.substr(version);
+    while (!cycle.empty() && (cycle.back() == ' ' || cycle.back() == '\0')) cycle.pop_back();
+    info.text = cycle;
+    if (cycle.find("ENR") != std::string::npos) info.valid_days = 56;
+    info.dated = data_cycle_day(cycle, &info.effective_day);
+    if (info.dated) {
+        info.age_days = static_cast<long>(now / 86400) - info.effective_day;
+        info.expired = info.age_days >= info.valid_days;
+    }
+    return info;
+}
+
+data_cycle_info database_data_cycle(std::time_t now) {
+    nav_record rec{};
+    if (ap_mode() == AP_CLOSED || ap_find(rec, AP_VERSION_IDENT) != AP_FOUND) return {};
+    return data_cycle_of(rec.name, now);
+}
+
+std::string day_text(long day) {
+    std::time_t t = static_cast<std::time_t>(day) * 86400;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+}
+
 void show_title(const char* suffix) {
-    std::snprintf(title_text, sizeof title_text, "ZELM V%s %s-- %s", PROGRAM_VERSION, MAKER_NOTICE,
+    std::snprintf(status_module.title_suffix, sizeof status_module.title_suffix, "%s",
                   suffix ? suffix : "");
+    std::string cycle;
+    data_cycle_info info = database_data_cycle(clock_now());
+    if (info.dated)
+        cycle = (info.expired ? "DATA " : "Data ") + day_text(info.effective_day) +
+                (info.expired ? " OUT OF DATE" : "");
+    std::string title = std::string("ZELM V") + PROGRAM_VERSION + " " + MAKER_NOTICE + "-- " +
+                        status_module.title_suffix;
+    if (!cycle.empty()) {
+        std::size_t room = TITLE_COLUMNS > cycle.size() + 2 ? TITLE_COLUMNS - cycle.size() - 2 : 0;
+        if (title.size() > room) title.resize(room);
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        title += "  " + cycle;
+    }
+    title.resize(std::min(title.size(), sizeof title_text - 1));
+    std::memcpy(title_text, title.c_str(), title.size() + 1);
     if (title_window) win_set_title(title_window, title_text);
+}
+
+void status_data_cycle() {
+    char suffix[STATUS_TITLE_SIZE];
+    std::snprintf(suffix, sizeof suffix, "%s", status_module.title_suffix);
+    show_title(suffix);
 }
 
 void show_aircraft() {

@@ -20,6 +20,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 struct window;
 
@@ -31,6 +33,7 @@ struct status_state {
     window* title_window = nullptr;
     window* key_bar_window = nullptr;
     char title_text[STATUS_TITLE_SIZE] = "";
+    char title_suffix[STATUS_TITLE_SIZE] = "";  // what show_title was last given
 };
 extern status_state status_module;
 
@@ -44,8 +47,31 @@ void* mem_alloc(uint32_t size);
 // Frees a block of mem_alloc (null is ignored); refreshes the free field.
 void mem_free(void* block);
 
-// Sets the title line: "ZELM V" version, the maker's notice, "-- " and `suffix`.
+// Sets the title line: "ZELM V" version, the maker's notice, "-- " and `suffix`; then,
+// when the open database names its data cycle, "  Data " and the cycle's effective date
+// ("Data 2026-02-19"), as "DATA 2026-02-19 OUT OF DATE" once it is past its validity.
+// The suffix is cut where the two would not fit the 80-column border.
 void show_title(const char* suffix);
+// Shows the title again with the open database's data cycle (after the database opens).
+void status_data_cycle();
+
+// The data cycle a version record names: the text after the data version ("NASR
+// 2026-02-19", "2013.10"), the day it took effect (days since 1970-01-01), how many
+// days its data are current (28, the AIRAC and NASR cycle; 56 for en-route-only data,
+// whose text says "ENR"), its age on `now` and whether it is past that.
+struct data_cycle_info {
+    std::string text;  // "" when the record names none (or is of another data version)
+    bool dated = false;
+    long effective_day = 0;
+    int valid_days = 28;
+    long age_days = 0;
+    bool expired = false;
+};
+data_cycle_info data_cycle_of(const char name[42], std::time_t now);
+// The same for the open database's version record; an empty text when there is none.
+data_cycle_info database_data_cycle(std::time_t now);
+// A day as "YYYY-MM-DD".
+std::string day_text(long day);
 // After an aircraft file was read: its description in the title, the altitude and
 // aircraft fields.
 void show_aircraft();

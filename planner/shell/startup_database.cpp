@@ -10,6 +10,7 @@
 #include "navdb/navdb.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
+#include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "platform/fatal.h"
@@ -41,16 +42,10 @@ void startup_open_database() {
 }
 
 std::string data_cycle_text(const char* name, std::time_t now) {
-    std::string_view field(name, sizeof(nav_record{}.name));
-    const size_t version = std::strlen(DATA_VERSION);
-    if (field.substr(0, version) != DATA_VERSION) return "";
-    std::string_view cycle = field.substr(version);
-    while (!cycle.empty() && (cycle.back() == ' ' || cycle.back() == '\0')) cycle.remove_suffix(1);
-    if (cycle.empty()) return "";
-    std::string text = "Navigation data " + std::string(cycle);
-    long today = static_cast<long>(now / 86400), day = 0;
-    if (data_cycle_day(cycle, &day) && today - day > DATA_CYCLE_DAYS)
-        text += " -- " + std::to_string(today - day) + " days old, out of date";
+    data_cycle_info info = data_cycle_of(name, now);
+    if (info.text.empty()) return "";
+    std::string text = "Navigation data " + info.text;
+    if (info.expired) text += " -- " + std::to_string(info.age_days) + " days old, out of date";
     return text;
 }
 
@@ -58,6 +53,7 @@ void show_data_cycle() {
     nav_record rec{};
     if (!route_window || ap_find(rec, AP_VERSION_IDENT) != AP_FOUND) return;
     std::string text = data_cycle_text(rec.name, std::time(nullptr));
+    status_data_cycle();
     if (text.empty()) return;
     win_goto(route_window, 1, 18);
     win_clear_eol(route_window);

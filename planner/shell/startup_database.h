@@ -13,14 +13,13 @@
 //
 // show_data_cycle writes, on the message line of the route window, which data cycle
 // the version record names ("Navigation data NASR 2026-02-19"), and how old it is
-// when its effective date lies more than DATA_CYCLE_DAYS days back: a pilot must not
-// plan on data that are no longer current without knowing it.
+// once its cycle is past its validity (28 days; 56 for en-route-only data), and puts
+// the cycle's effective date in the title: a pilot must not plan on data that are no
+// longer current without knowing it.
 #pragma once
 
 #include <ctime>
 #include <string>
-
-inline constexpr long DATA_CYCLE_DAYS = 56;  // two 28-day cycles
 
 // Opens the database (mode 1) and checks its version; see above.
 void startup_open_database();
@@ -30,8 +29,9 @@ void startup_open_database();
 bool data_version_ok();
 
 // The line for the version record's name (its 42 characters): the text after the data
-// version, with " -- N days old, out of date" when it holds a date YYYY-MM-DD more than
-// DATA_CYCLE_DAYS days before `now`; "" when the name holds nothing after the version.
+// version, with " -- N days old, out of date" when its effective date lies more days
+// before `now` than its cycle is valid (data_cycle_of); "" when the name holds nothing
+// after the version.
 std::string data_cycle_text(const char* name, std::time_t now);
 
 // Shows data_cycle_text of the open database's version record on line 18 of the route

@@ -105,4 +105,17 @@ inline std::vector<std::string> split(const std::string& text, char sep) {
     return parts;
 }
 
+// What xmllint says of the bytes against a schema kept beside the tests ("" when they
+// are valid); a test without xmllint fails, as scripts/deps installs it.
+inline std::string schema_errors(const std::string& bytes, const char* schema) {
+    if (!have_program("xmllint")) return "xmllint is not installed (scripts/deps installs it)";
+    test_common::temp_dir dir("xc_schema");
+    test_common::write_file(dir.file("plan.xml"), bytes);
+    int status = 0;
+    std::string said = run_command("xmllint --noout --schema " + std::string(ZELM_TEST_DIR) + "/" +
+                                       schema + " " + dir.file("plan.xml"),
+                                   status);
+    return status == 0 ? "" : said;
+}
+
 }  // namespace xc_test

@@ -1,7 +1,11 @@
 // The four codecs on routes made by code: names and their mending, what each format
 // writes, and what the readers take and refuse.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -148,8 +152,8 @@ TEST(ExchangeFms, LinesTypesAndVia) {
     EXPECT_EQ(lines[2], "CYCLE 1310");
     EXPECT_EQ(lines[3], "ADEP KSFO");
     EXPECT_EQ(lines[4], "ADES KSNS");
-    EXPECT_EQ(lines[5], "NUMENR 9");
-    ASSERT_EQ(lines.size(), 6u + 9u);
+    EXPECT_EQ(lines[5], "NUMENR 8");  // the top of climb is the log's, not a point to fly
+    ASSERT_EQ(lines.size(), 6u + 8u);
     const std::regex row(
         R"(^(1|2|3|11|28) (\S+) (\S+) (-?\d+\.\d{6}) (-?\d+\.\d{6}) (-?\d+\.\d{6})$)");
     struct expect {
@@ -157,11 +161,11 @@ TEST(ExchangeFms, LinesTypesAndVia) {
         const char* id;
         const char* via;
     } rows[] = {
-        {"1", "KSFO", "ADEP"},         {"3", "SFO", "DRCT"},        {"28", "TOC", "DRCT"},
-        {"3", "OSI", "DRCT"},          {"11", "SAPID", "V25"},      {"2", "MR", "DRCT"},
-        {"28", "3630N12100W", "DRCT"}, {"28", "SNS090020", "DRCT"}, {"1", "KSNS", "ADES"},
+        {"1", "KSFO", "ADEP"},       {"3", "SFO", "DRCT"},  {"3", "OSI", "V25"},
+        {"11", "SAPID", "V25"},      {"2", "MR", "DRCT"},   {"28", "3630N12100W", "DRCT"},
+        {"28", "SNS090020", "DRCT"}, {"1", "KSNS", "ADES"},
     };
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 8; ++i) {
         std::smatch m;
         const std::string& line = lines[6 + i];
         ASSERT_TRUE(std::regex_match(line, m, row)) << line;
@@ -264,6 +268,7 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
     plan.name = "Bay tour #1";
     xc_output out;
     std::string fpl = exported(XC_FPL, plan, &out);
+    EXPECT_EQ(schema_errors(fpl, "FlightPlanv1.xsd"), "");
 
     xml_doc doc;
     std::string error;
@@ -277,24 +282,27 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
     EXPECT_EQ(xml_child_text(root, "created"), "2026-12-24T12:00:00Z");
 
     std::vector<xmlNode*> table = xml_children(xml_child(root, "waypoint-table"), "waypoint");
-    ASSERT_EQ(table.size(), 10u);  // 11 points, SFO twice
-    EXPECT_EQ(child_names(table[0]),
-              (std::vector<std::string>{"identifier", "type", "country-code", "lat", "lon"}));
+    ASSERT_EQ(table.size(), 9u);  // 10 points to fly, SFO twice
+    EXPECT_EQ(child_names(table[0]), (std::vector<std::string>{"identifier", "type", "country-code",
+                                                               "lat", "lon", "comment"}));
+    EXPECT_EQ(xml_child_text(table[0], "comment"), "SAN FRANCISCO INTL");
     EXPECT_EQ(xml_child_text(table[0], "identifier"), "KSFO");
     EXPECT_EQ(xml_child_text(table[0], "type"), "AIRPORT");
     EXPECT_EQ(xml_child_text(table[0], "country-code"), "K2");
     EXPECT_EQ(xml_child_text(table[0], "lat"), "37.618806");
     EXPECT_EQ(xml_child_text(table[0], "lon"), "-122.375417");
     EXPECT_EQ(xml_child_text(table[1], "country-code"), "");  // no state in the record
-    EXPECT_EQ(xml_child_text(table[2], "identifier"), "TOC");
-    EXPECT_EQ(xml_child_text(table[2], "type"), "USER WAYPOINT");
-    EXPECT_EQ(xml_child_text(table[9], "identifier"), "3630N1210011");
-    EXPECT_EQ(out.mended, (std::vector<std::string>{"3630N12100W -> 3630N1210011",
+    EXPECT_EQ(xml_child_text(table[2], "identifier"), "OSI");
+    EXPECT_EQ(xml_child_text(table[5], "identifier"), "3630N12100W");
+    EXPECT_EQ(xml_child_text(table[5], "type"), "USER WAYPOINT");
+    EXPECT_EQ(xml_child_text(table[5], "comment"), "");  // its name says what it is
+    EXPECT_EQ(xml_child_text(table[8], "identifier"), "3630N1210010");
+    EXPECT_EQ(out.mended, (std::vector<std::string>{"3630N12100W -> 3630N1210010",
                                                     "Bay tour #1 -> BAY TOUR 1"}));
 
     const xmlNode* route = xml_child(root, "route");
     std::vector<std::string> route_children = child_names(route);
-    ASSERT_EQ(route_children.size(), 2u + 11u);
+    ASSERT_EQ(route_children.size(), 2u + 10u);
     EXPECT_EQ(route_children[0], "route-name");
     EXPECT_EQ(route_children[1], "flight-plan-index");
     EXPECT_EQ(xml_child_text(route, "route-name"), "BAY TOUR 1");
@@ -314,6 +322,7 @@ TEST(ExchangeFpl, ElementOrderTableAndRoute) {
 TEST(ExchangeGpx, RouteOfPoints) {
     xc_plan plan = plan_of(sample_route());
     std::string gpx = exported(XC_GPX, plan);
+    EXPECT_EQ(schema_errors(gpx, "gpx11.xsd"), "");
     xml_doc doc;
     std::string error;
     ASSERT_TRUE(doc.parse(gpx, error)) << error;
@@ -326,7 +335,7 @@ TEST(ExchangeGpx, RouteOfPoints) {
     const xmlNode* rte = xml_child(doc.root(), "rte");
     EXPECT_EQ(xml_child_text(rte, "name"), "KSFO KSNS");
     std::vector<xmlNode*> pts = xml_children(rte, "rtept");
-    ASSERT_EQ(pts.size(), 9u);
+    ASSERT_EQ(pts.size(), 8u);  // no top of climb
     EXPECT_EQ(child_names(pts[0]), (std::vector<std::string>{"ele", "name", "desc", "type"}));
     std::string lat, lon;
     xml_attribute(pts[0], "lat", lat);
@@ -335,8 +344,8 @@ TEST(ExchangeGpx, RouteOfPoints) {
     EXPECT_EQ(lon, "-122.375417");
     EXPECT_EQ(xml_child_text(pts[0], "ele"), "4.0");
     EXPECT_EQ(xml_child_text(pts[0], "desc"), "SAN FRANCISCO INTL");
-    EXPECT_EQ(xml_child_text(pts[7], "name"), "SNS090020");
-    EXPECT_EQ(xml_child_text(pts[7], "type"), "USER WAYPOINT");
+    EXPECT_EQ(xml_child_text(pts[6], "name"), "SNS090020");
+    EXPECT_EQ(xml_child(pts[6], "type"), nullptr);  // a user waypoint has no navaid type
 }
 
 TEST(ExchangeExport, EmptyRouteRefused) {
@@ -540,8 +549,9 @@ TEST(ExchangeImport, RefusalsWithTheirReasons) {
         {"empty file", "", "Not well-formed XML"},
         {"cut short", "<flight-plan><route>", "Not well-formed XML, line 1"},
         {"bad nesting", "<gpx>\n<rte></gpx>", "Not well-formed XML, line 2"},
-        {"another document", "<kml/>", "Not a GPX or Garmin flight plan file"},
-        {"entities expanding past any size", laughs, "Not well-formed XML"},
+        {"another document", "<kml/>", "Not a flight plan file this program reads"},
+        {"entities expanding past any size", laughs, "The file declares entities"},
+        {"a text of no format", "hello, world", "Not a flight plan format this program reads"},
         {"a route point naming no entry", fpl(entry("SFO", "37", "-122"), point("OAK")),
          "Route point OAK names no waypoint table entry"},
         {"a route point of another type",
@@ -597,6 +607,384 @@ TEST(ExchangeImport, NoOutsideEntities) {
         ASSERT_EQ(in.points.size(), 1u);
         EXPECT_EQ(in.points[0].name.find("TOPSECRET"), std::string::npos);
     }
+}
+
+const xc_format ALL_FORMATS[] = {XC_GPX, XC_FPL,  XC_FMS,    XC_ICAO,
+                                 XC_PLN, XC_FGFS, XC_LNMPLN, XC_KML};
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A fix the pilot added with F9 (type W, no published data) between two published points:
+// every format writes it as a user waypoint at its coordinates, under a name it allows.
+TEST(ExchangeUserWaypoints, PilotsFixGoesAsAUserWaypointInEveryFormat) {
+    std::vector<waypoint> r = {point("KSFO", "A  ", 37.618806, -122.375417),
+                               point("MY-PT", "W  ", 37.1, -122.0, "V25   "),
+                               point("SFO", "VLH", 37.619483, -122.373889, "V25   "),
+                               point("KSNS", "A  ", 36.662778, -121.606389)};
+    for (waypoint& w : r) w.altitude = 6500;
+    xc_plan plan = plan_of(r);
+    plan.points[1].published = false;
+    std::memcpy(plan.points[1].state, "CA", 2);
+    struct row {
+        xc_format format;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+        bool renamed;
+    } rows[] = {
+        {XC_FPL,
+         {"<identifier>MYPT</identifier>\n      <type>USER WAYPOINT</type>\n      "
+          "<country-code></country-code>\n      <lat>37.100000</lat>\n      "
+          "<lon>-122.000000</lon>"},
+         {"<type>INT</type>", "K2"},
+         true},
+        {XC_FMS,
+         {"28 MYPT DRCT 6500.000000 37.100000 -122.000000\n", "3 SFO DRCT "},
+         {"11 "},
+         true},
+        {XC_GPX,
+         {"<rtept lat=\"37.100000\" lon=\"-122.000000\">\n      <ele>1981.2</ele>\n      "
+          "<name>MY-PT</name>\n    </rtept>"},
+         {"INT"},
+         false},
+        {XC_PLN,
+         {"<ATCWaypoint id=\"MYPT\">\n      <ATCWaypointType>User</ATCWaypointType>\n      "
+          "<WorldPosition>N37\xC2\xB0 6' 0.00\",W122\xC2\xB0 0' 0.00\",+006500.00"
+          "</WorldPosition>\n"
+          "    </ATCWaypoint>"},
+         {"Intersection", "<ATCAirway>"},
+         true},
+        {XC_FGFS,
+         {"<type type=\"string\">basic</type>\n      <ident type=\"string\">MYPT</ident>\n      "
+          "<lon type=\"double\">-122.000000</lon>\n      <lat type=\"double\">37.100000</lat>"},
+         {"airway"},
+         true},
+        {XC_LNMPLN,
+         {"<Ident>MYPT</Ident>\n        <Type>USER</Type>\n        "
+          "<Pos Lon=\"-122.000000\" Lat=\"37.100000\" Alt=\"6500\"/>"},
+         {"WAYPOINT", "<Airway>", "<Region>"},
+         true},
+        {XC_KML,
+         {"<name>MY-PT</name>\n      <description>User waypoint, 6500 ft</description>",
+          "-122.000000,37.100000,1981.2"},
+         {"Intersection"},
+         false},
+        {XC_ICAO, {"N0118A065 3706N12200W DCT SFO DCT"}, {"MY"}, false},
+    };
+    for (const row& rw : rows) {
+        SCOPED_TRACE(xc_format_name(rw.format));
+        xc_output out;
+        std::string bytes = exported(rw.format, plan, &out);
+        for (const std::string& p : rw.present) EXPECT_TRUE(has(bytes, p)) << p << "\n" << bytes;
+        for (const std::string& a : rw.absent) EXPECT_FALSE(has(bytes, a)) << a << "\n" << bytes;
+        const char* schema = rw.format == XC_FPL   ? "FlightPlanv1.xsd"
+                             : rw.format == XC_GPX ? "gpx11.xsd"
+                                                   : nullptr;
+        if (schema != nullptr) {
+            EXPECT_EQ(schema_errors(bytes, schema), "");
+        }
+        bool renamed =
+            std::find(out.mended.begin(), out.mended.end(), "MY-PT -> MYPT") != out.mended.end();
+        EXPECT_EQ(renamed, rw.renamed);
+    }
+}
+
+// The top of climb and descent are the log's: no format writes them, and a leg keeps
+// its airway across them (SFO V25 OSI, the top of climb, V25 SAPID).
+TEST(ExchangeExport, NoComputedPointAndTheAirwayKeptAcrossIt) {
+    std::vector<waypoint> r = {point("SFO", "VLH", 37.619483, -122.373889),
+                               point("OSI", "VLH", 37.392500, -122.281300, "V25   "),
+                               point("**TOC", "*TC", 37.30, -122.20, "V25   "),
+                               point("SAPID", "I  ", 37.062700, -121.970300, "V25   "),
+                               point("**TOD", "*TD", 37.00, -121.90),
+                               point("MR", "NM ", 36.620750, -121.938639)};
+    xc_plan plan = plan_of(r);
+    for (xc_format format : ALL_FORMATS) {
+        SCOPED_TRACE(xc_format_name(format));
+        std::string bytes = exported(format, plan);
+        EXPECT_FALSE(has(bytes, "TOC")) << bytes;
+        EXPECT_FALSE(has(bytes, "TOD")) << bytes;
+    }
+    std::string fms = exported(XC_FMS, plan);
+    EXPECT_TRUE(has(fms, "NUMENR 4\n")) << fms;
+    EXPECT_TRUE(has(fms, "\n11 SAPID V25 ")) << fms;
+    EXPECT_TRUE(has(exported(XC_PLN, plan),
+                    "<ATCWaypoint id=\"SAPID\">\n      "
+                    "<ATCWaypointType>Intersection</ATCWaypointType>"));
+    EXPECT_EQ(exported(XC_ICAO, plan), "N0118A065 SFO V25 SAPID DCT MR");
+    // A route of nothing but computed points has nothing to fly.
+    xc_output out;
+    EXPECT_FALSE(xc_export(XC_GPX, plan_of({r[2], r[4]}), out));
+    EXPECT_EQ(out.error, "No route to export");
+}
+
+// Points named TOC and TOD in another program's file are the pilot's: all are kept.
+TEST(ExchangeImport, KeepsEveryPointItReads) {
+    const std::string gpx =
+        "<gpx><rte><rtept lat=\"37.461\" lon=\"-122.115\"><name>KPAO</name></rtept>"
+        "<rtept lat=\"37.3\" lon=\"-122.0\"><name>TOC</name></rtept>"
+        "<rtept lat=\"36.9\" lon=\"-121.8\"><name>TOD</name></rtept>"
+        "<rtept lat=\"36.662778\" lon=\"-121.606389\"><name>KSNS</name></rtept></rte></gpx>";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(gpx, no_database(), in)) << in.error;
+    ASSERT_EQ(in.points.size(), 4u);
+    EXPECT_EQ(in.points[1].name, "TOC");
+    EXPECT_EQ(in.points[2].name, "TOD");
+}
+
+// The cruise altitude a plan names comes back with it; each export writes its own where
+// the format has a place.
+TEST(ExchangeAltitudes, CruiseAltitudeBothWays) {
+    xc_plan plan = plan_of(sample_route(), 6500, 118);
+    struct out_row {
+        xc_format format;
+        const char* text;
+    } outs[] = {
+        {XC_PLN, "<CruisingAlt>6500</CruisingAlt>"},
+        {XC_FGFS,
+         "<cruise>\n    <altitude-ft type=\"int\">6500</altitude-ft>\n    "
+         "<knots type=\"int\">118</knots>\n  </cruise>"},
+        {XC_LNMPLN, "<CruisingAlt>6500</CruisingAlt>\n      <CruisingAltF>6500</CruisingAltF>"},
+        {XC_ICAO, "N0118A065 "},
+        {XC_FMS, "3 SFO DRCT 6500.000000 "},
+        {XC_GPX, "<ele>1981.2</ele>"},
+    };
+    for (const out_row& o : outs)
+        EXPECT_TRUE(has(exported(o.format, plan), o.text)) << xc_format_name(o.format);
+
+    struct in_row {
+        const char* what;
+        std::string bytes;
+        uint16_t altitude;
+    } ins[] = {
+        {"ForeFlight's altitude-ft", utf16(APP_FPL, true), 6500},
+        {".fms: the highest point",
+         "I\n1100 Version\nCYCLE 1310\nADEP KSFO\nADES KSNS\nNUMENR 3\n"
+         "1 KSFO ADEP 13.000000 37.618806 -122.375417\n"
+         "3 SFO DRCT 8500.000000 37.619483 -122.373889\n"
+         "1 KSNS ADES 140.000000 36.662778 -121.606389\n",
+         8500},
+        {".pln CruisingAlt",
+         "<SimBase.Document><FlightPlan.FlightPlan><CruisingAlt>7500</CruisingAlt>"
+         "<ATCWaypoint id=\"KSFO\"><WorldPosition>N37* 37' 7.70\",W122* 22' 31.50\",+000013.00"
+         "</WorldPosition></ATCWaypoint></FlightPlan.FlightPlan></SimBase.Document>",
+         7500},
+        {"FlightGear flight level",
+         "<PropertyList><version>2</version><cruise><flight-level>95</flight-level></cruise>"
+         "<route><wp><type>basic</type><lat>37</lat><lon>-122</lon></wp></route></PropertyList>",
+         9500},
+        {"ICAO level", "N0120A085 3630N12100W", 8500},
+        {"GPX: none", "<gpx><wpt lat=\"1\" lon=\"2\"/></gpx>", 0},
+    };
+    for (const in_row& r : ins) {
+        SCOPED_TRACE(r.what);
+        xc_import_result in;
+        ASSERT_TRUE(xc_import(r.bytes, no_database(), in)) << in.error;
+        EXPECT_EQ(in.altitude, r.altitude);
+    }
+}
+
+// Files of the other programs, as they write them, and what each reader refuses.
+TEST(ExchangeImport, SimulatorPlansAndTheirRefusals) {
+    struct row {
+        const char* what;
+        std::string bytes;
+        xc_format format;
+        std::vector<std::string> names;  // or, when empty, the refusal in `error`
+        const char* error;
+    } rows[] = {
+        {".fms with DOS line ends, tabs and procedure lines",
+         "I\r\n1100 Version\r\nCYCLE 2602\r\nADEP KSFO\r\nDEPRWY RW28L\r\nSID SSTIK4\r\n"
+         "ADES KSNS\r\nNUMENR 3\r\n1\tKSFO\tADEP\t13.0\t37.618806\t-122.375417\r\n"
+         "28 HOME DRCT 6500 36.5 -121.0\r\n1 KSNS ADES 140 36.662778 -121.606389\r\n",
+         XC_FMS,
+         {"KSFO", "HOME", "KSNS"},
+         ""},
+        {".fms version 3",
+         "I\n3 version\n1\n0 KSFO 0.0 37.6 -122.4\n",
+         XC_FMS,
+         {},
+         "X-Plane .fms version 3 is not supported"},
+        {".fms NUMENR short",
+         "I\n1100 Version\nNUMENR 2\n28 A DRCT 0 37 -122\n",
+         XC_FMS,
+         {},
+         "X-Plane .fms: NUMENR does not match"},
+        {".fms bad latitude",
+         "I\n1100 Version\nNUMENR 1\n28 A DRCT 0 97 -122\n",
+         XC_FMS,
+         {},
+         "Latitude out of range for A"},
+        {".pln of FSX with its comment and CRLF",
+         "<?xml version=\"1.0\"?>\r\n<SimBase.Document Type=\"AceXML\" version=\"1,0\">\r\n"
+         "<Descr>AceXML Document</Descr><!-- made by hand -->\r\n<FlightPlan.FlightPlan>"
+         "<Title>EGHJ to EGPC</Title><ATCWaypoint id=\"EGHJ\"><ATCWaypointType>Airport"
+         "</ATCWaypointType><WorldPosition>N50\xC2\xB0 40' 40.00\",W1\xC2\xB0 6' 34.00\","
+         "+000053.00</WorldPosition></ATCWaypoint><ATCWaypoint id=\"SAM\"><ATCWaypointType>VOR"
+         "</ATCWaypointType><WorldPosition>N50\xC2\xB0 57' 18.00\",W1\xC2\xB0 20' 42.00\","
+         "+000000.00</WorldPosition><ATCAirway>R41</ATCAirway></ATCWaypoint>"
+         "</FlightPlan.FlightPlan></SimBase.Document>",
+         XC_PLN,
+         {"EGHJ", "SAM"},
+         ""},
+        {".pln of the MSFS 2024 EFB, no positions",
+         "<SimBase.Document><FlightPlan.FlightPlan><ATCWaypoint><ATCWaypointType>VOR"
+         "</ATCWaypointType><ICAO><ICAORegion>K5</ICAORegion><ICAOIdent>JOT</ICAOIdent></ICAO>"
+         "</ATCWaypoint></FlightPlan.FlightPlan></SimBase.Document>",
+         XC_PLN,
+         {},
+         "No position for JOT in the .pln file"},
+        {"FlightGear version 1",
+         "<PropertyList><route><wp><ident>KSFO</ident><latitude-deg>37.618806</latitude-deg>"
+         "<longitude-deg>-122.375417</longitude-deg></wp></route></PropertyList>",
+         XC_FGFS,
+         {"KSFO"},
+         ""},
+        {"FlightGear version 2 with a runway leg",
+         "<PropertyList><version type=\"int\">2</version><route>"
+         "<wp><type>runway</type><icao>KSFO</icao><ident>28L</ident></wp>"
+         "<wp n=\"1\"><type>navaid</type><ident>SFO</ident><lon>-122.373889</lon>"
+         "<lat>37.619483</lat></wp></route></PropertyList>",
+         XC_FGFS,
+         {"SFO"},
+         ""},
+        {"FlightGear version 3",
+         "<PropertyList><version>3</version><route/></PropertyList>",
+         XC_FGFS,
+         {},
+         "FlightGear plan version 3 is not supported"},
+        {"FlightGear navaid without a position",
+         "<PropertyList><version>2</version><route><wp><type>navaid</type><ident>SFO</ident>"
+         "</wp></route></PropertyList>",
+         XC_FGFS,
+         {},
+         "No position for SFO in the FlightGear plan"},
+        {"Little Navmap", "<LittleNavmap/>", XC_GPX, {}, "Little Navmap .lnmpln files are not"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        xc_import_result in;
+        bool ok = xc_import(r.bytes, no_database(), in);
+        if (r.names.empty()) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(in.error.substr(0, std::strlen(r.error)), r.error) << in.error;
+            continue;
+        }
+        ASSERT_TRUE(ok) << in.error;
+        EXPECT_EQ(in.format, r.format);
+        std::vector<std::string> names;
+        for (const xc_import_point& p : in.points) names.push_back(p.name);
+        EXPECT_EQ(names, r.names);
+    }
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(rows[4].bytes, no_database(), in));
+    EXPECT_EQ(in.route_name, "EGHJ to EGPC");
+    EXPECT_EQ(in.points[1].via, "R41");
+    EXPECT_NEAR(in.points[1].lat / double(COORD_PER_DEGREE), 50.955, 1e-6);
+    EXPECT_NEAR(in.points[1].lon / double(COORD_PER_DEGREE), 1.345, 1e-6);  // west positive
+}
+
+// An ICAO route string in a text file: speed and level, named points, coordinates and
+// bearing/distance points; an airway named between two points when no airway look-up is
+// given.
+TEST(ExchangeImport, IcaoRouteString) {
+    nav_record sfo = record("SFO", "VLH", 37.619483, -122.373889, "CA");
+    sfo.var = -14;  // 14 degrees east
+    xc_lookup db = lookup_of({sfo, record("OSI", "VLH", 37.3925, -122.2813, "CA")});
+    xc_import_result in;
+    ASSERT_TRUE(xc_import("n0120a085 SFO V25 OSI DCT 3630N12100W DCT SFO090025 46N122W\n", db, in))
+        << in.error;
+    EXPECT_EQ(in.format, XC_ICAO);
+    EXPECT_EQ(in.altitude, 8500);
+    EXPECT_FLOAT_EQ(in.tas, 120);
+    std::vector<std::string> names;
+    for (const xc_import_point& p : in.points) names.push_back(p.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"SFO", "OSI", "3630N12100W", "SFO090025", "46N122W"}));
+    EXPECT_TRUE(in.points[0].found);
+    EXPECT_TRUE(in.points[1].found);
+    EXPECT_EQ(in.points[1].via, "V25");
+    EXPECT_EQ(in.points[2].lat, deg(36.5));
+    EXPECT_EQ(in.points[2].lon, -deg(-121.0));
+    // Magnetic 090 with 14 degrees east is true 104, 25 nm out.
+    const xc_import_point& rnav = in.points[3];
+    ASSERT_TRUE(rnav.has_reference);
+    EXPECT_FLOAT_EQ(rnav.radial, 104.0f);
+    EXPECT_FLOAT_EQ(rnav.distance, 25.0f);
+    EXPECT_NEAR(gc_distance(sfo.lat, sfo.lon, rnav.lat, rnav.lon), 25.0, 0.01);
+    EXPECT_EQ(in.points[4].lat, deg(46.0));
+
+    struct row {
+        const char* text;
+        const char* error;
+    } refusals[] = {
+        {"N0120A085 SFO XYZZY", "ICAO route: XYZZY is no point or airway known here"},
+        {"N0120A085 ABC090025", "ICAO route: ABC of ABC090025 is not in the database"},
+        {"N0120A085 SFO 9960N12000W", "ICAO route: 9960N12000W is no point or airway known here"},
+    };
+    for (const row& r : refusals) {
+        EXPECT_FALSE(xc_import(r.text, db, in)) << r.text;
+        EXPECT_EQ(in.error, r.error);
+    }
+}
+
+TEST(ExchangeImport, SeveralGpxRoutesSayWhichWasTaken) {
+    const std::string gpx =
+        "<gpx><rte><name>Empty</name></rte><rte><name>Coast</name>"
+        "<rtept lat=\"37\" lon=\"-122\"/></rte><rte><rtept lat=\"38\" lon=\"-122\"/></rte></gpx>";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(gpx, no_database(), in)) << in.error;
+    EXPECT_EQ(in.notes, (std::vector<std::string>{"The file holds 3 routes: took route 2, Coast"}));
+    ASSERT_TRUE(
+        xc_import("<gpx><rte><rtept lat=\"37\" lon=\"-122\"/></rte></gpx>", no_database(), in));
+    EXPECT_TRUE(in.notes.empty());
+}
+
+// The standard error stream while `f` runs, read from a file it is sent to.
+template <class F>
+std::string stderr_of(F f) {
+    test_common::temp_dir dir("xc_stderr");
+    std::fflush(stderr);
+    int saved = dup(2);
+    int fd = open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+    f();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return test_common::read_file(dir.file("err"));
+}
+
+// One 60 KB entity referenced 16,000 times: refused at its declaration, at once, whatever
+// it would expand to; and libxml2's own words reach the error, never the terminal.
+TEST(ExchangeImport, EntitiesRefusedAndLibxmlMessagesCollected) {
+    std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY big \"" +
+                       std::string(60000, 'x') + "\">]><gpx><wpt lat=\"1\" lon=\"2\"><name>";
+    for (int i = 0; i < 16000; ++i) bomb += "&big;";
+    bomb += "</name></wpt></gpx>";
+    xc_import_result in;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(xc_import(bomb, no_database(), in));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(in.error, "The file declares entities, which a flight plan never needs: refused");
+    EXPECT_FALSE(xc_import("<!DOCTYPE gpx [<!ENTITY % p \"x\">]><gpx/>", no_database(), in));
+    EXPECT_EQ(in.error.substr(0, 26), "The file declares entities");
+    // A DOCTYPE without declarations is harmless.
+    EXPECT_TRUE(xc_import("<!DOCTYPE gpx><gpx><wpt lat=\"1\" lon=\"2\"/></gpx>", no_database(), in))
+        << in.error;
+
+    // UTF-16 with a lone surrogate: the converter's complaint.
+    std::string lone = utf16("<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt></gpx>", true);
+    std::size_t at = lone.find(std::string("A\0", 2));
+    ASSERT_NE(at, std::string::npos);
+    lone[at] = '\x00';
+    lone[at + 1] = '\xD8';  // a high surrogate, then '<': no character
+    std::string said = stderr_of([&] { EXPECT_FALSE(xc_import(lone, no_database(), in)); });
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(in.error.substr(0, 19), "Not well-formed XML");
+    EXPECT_GT(in.error.size(), std::string("Not well-formed XML: ").size()) << in.error;
 }
 
 }  // namespace

@@ -70,7 +70,11 @@ TEST_F(ExchangeCommand, ExportWritesTheProposedFileBesideTheRouteFiles) {
         const char* root;
     } rows[] = {{'F', "KSFOKSNS.fpl", "<flight-plan"},
                 {'g', "KSFOKSNS.gpx", "<gpx"},
-                {'X', "KSFOKSNS.fms", "I\n1100 Version\n"}};
+                {'X', "KSFOKSNS.fms", "I\n1100 Version\n"},
+                {'M', "KSFOKSNS.pln", "<SimBase.Document Type=\"AceXML\""},
+                {'r', "KSFOKSNS.fgfp", "<PropertyList>"},
+                {'L', "KSFOKSNS.lnmpln", "<LittleNavmap"},
+                {'K', "KSFOKSNS.kml", "<kml xmlns=\"http://www.opengis.net/kml/2.2\">"}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         key_script({static_cast<uint16_t>(r.key), KEY_ENTER, ' '});
@@ -181,7 +185,7 @@ TEST_F(ExchangeCommand, ImportReplacesTheRouteWhenThePilotAgrees) {
     std::vector<std::string> names;
     for (int i = 0; i < route_count; ++i)
         if (!wpt_is_computed(route_wpt[i])) names.push_back(xc_point_name(route_wpt[i]));
-    // The exported top of climb is no point of the imported route: the log puts its own.
+    // The top of climb was not exported: the log puts its own.
     EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "SFO", "OSI", "SAPID", "MR", "BASEC",
                                                "3630N12100W", "3635N12120W", "SNS090020", "KSNS"}));
 }
@@ -209,7 +213,11 @@ TEST_F(ExchangeCommand, RefusedImportLeavesTheRouteAsItWas) {
          "Latitude out of range for X"},
         {"many.gpx", many, "120 route points: a route holds 100 at most"},
         {"none.gpx", "<gpx/>", "No route points in the file"},
-        {"text.fpl", "KSFO SFO KSNS", "Not well-formed XML, line 1: "},
+        {"text.fpl", "KSFO, SFO; KSNS", "Not a flight plan format this program reads"},
+        {"bomb.gpx",
+         "<!DOCTYPE gpx [<!ENTITY a \"aaaa\">]><gpx><wpt lat=\"1\" lon=\"2\"><name>&a;</name>"
+         "</wpt></gpx>",
+         "The file declares entities"},
     };
     const std::string before = table_bytes();
     for (const row& r : rows) {

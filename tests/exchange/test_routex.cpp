@@ -93,6 +93,68 @@ TEST(Routex, ImportThenExportEveryFormat) {
     EXPECT_EQ(r.out, "N0140A085 SFO DCT MR DCT 3630N12100W DCT\n");
 }
 
+// The formats routex reads beside GPX and .fpl, told by their content whatever their
+// names: an X-Plane .fms (its altitude the route's), an ICAO string with its airway
+// expanded through the airway files, a .pln and a FlightGear plan written by routex
+// itself; and the export formats that only write.
+TEST(Routex, EveryFormatByItsContent) {
+    program_run::temp_dir dir("routex_formats");
+    write_file(dir.file("trip.fms"),
+               "I\n1100 Version\nCYCLE 1310\nADEP KSFO\nADES KSNS\nNUMENR 4\n"
+               "1 KSFO ADEP 13.000000 37.618674 -122.375007\n"
+               "3 SFO DRCT 7500.000000 37.619472 -122.373889\n"
+               "28 HOMEFARM DRCT 7500.000000 36.500000 -121.000000\n"
+               "1 KSNS ADES 85.000000 36.663291 -121.605298\n");
+    auto r = run("routex", dir.path(), {"import", "trip.fms", "FMS.ROU"}, "", SAMPLE);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("routex: cruise altitude 7500 ft\n"), std::string::npos) << r.out;
+    std::vector<waypoint> route;
+    ASSERT_EQ(route_file_load(dir.file("FMS.ROU"), route), RF_OK);
+    EXPECT_EQ(idents(route), (std::vector<std::string>{"KSFO", "SFO", "HOMEFARM", "KSNS"}));
+    EXPECT_EQ(route[1].altitude, 7500);
+
+    write_file(dir.file("filed.txt"), "N0120A085 SFO V25 SAPID DCT 3630N12100W\n");
+    r = run("routex", dir.path(), {"import", "filed.txt", "ICAO.ROU"}, "", SAMPLE);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(route_file_load(dir.file("ICAO.ROU"), route), RF_OK);
+    EXPECT_EQ(idents(route), (std::vector<std::string>{"SFO", "OSI", "SAPID", "3630N12100W"}));
+    EXPECT_EQ(std::string(route[2].via, 3), "V25");
+    r = run("routex", dir.path(), {"export", "--format", "icao", "ICAO.ROU", "-"}, "", SAMPLE);
+    EXPECT_EQ(r.out, "N0120A085 SFO V25 SAPID DCT 3630N12100W\n");
+
+    for (const char* format : {"pln", "fgfs"}) {
+        SCOPED_TRACE(format);
+        std::string file = std::string("trip.") + format;
+        r = run("routex", dir.path(), {"export", "--format", format, "FMS.ROU", file}, "", SAMPLE);
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = run("routex", dir.path(), {"import", file, "BACK.ROU"}, "", SAMPLE);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(route_file_load(dir.file("BACK.ROU"), route), RF_OK);
+        EXPECT_EQ(idents(route), (std::vector<std::string>{"KSFO", "SFO", "HOMEFARM", "KSNS"}));
+    }
+    struct row {
+        const char* format;
+        const char* text;
+    } writes[] = {
+        {"lnmpln", "<Ident>HOMEFARM</Ident>\n        <Type>USER</Type>"},
+        {"kml", "<name>HOMEFARM</name>"},
+        {"pln", "<CruisingAlt>7500</CruisingAlt>"},
+        {"fgfs", "<altitude-ft type=\"int\">7500</altitude-ft>"},
+    };
+    for (const row& w : writes) {
+        r = run("routex", dir.path(), {"export", "--format", w.format, "FMS.ROU", "-"}, "", SAMPLE);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(w.text), std::string::npos) << r.out;
+    }
+    // A format that only writes is refused on the way in, with what to do instead.
+    r = run("routex", dir.path(), {"export", "--format", "lnmpln", "FMS.ROU", "trip.lnmpln"}, "",
+            SAMPLE);
+    r = run("routex", dir.path(), {"import", "trip.lnmpln", "BACK.ROU"}, "", SAMPLE);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Little Navmap .lnmpln files are not supported"), std::string::npos)
+        << r.err;
+}
+
 TEST(Routex, RefusalsWriteNothing) {
     program_run::temp_dir dir("routex_refuse");
     write_file(dir.file("bad.fpl"), "<flight-plan><route>");
@@ -117,7 +179,7 @@ TEST(Routex, RefusalsWriteNothing) {
         {{"import", "bad.fpl", "KEEP.ROU"}, dir.path() + "/nodb/", 1, "nodb/"},
         {{"export", "--format", "gpx", "short.rou", "out.gpx"}, SAMPLE, 1, "short.rou"},
         {{"export", "--format", "gpx", "absent.rou", "out.gpx"}, SAMPLE, 1, "absent.rou"},
-        {{"export", "--format", "kml", "KEEP.ROU", "out.kml"}, SAMPLE, 2, "unknown format"},
+        {{"export", "--format", "kmz", "KEEP.ROU", "out.kml"}, SAMPLE, 2, "unknown format"},
         {{"export", "KEEP.ROU", "out.gpx"}, SAMPLE, 2, "usage: routex"},
         {{"convert"}, SAMPLE, 2, "unknown command"},
         {{}, SAMPLE, 2, "usage: routex"},
@@ -138,9 +200,10 @@ TEST(Routex, Help) {
     program_run::temp_dir dir("routex_help");
     auto r = run("routex", dir.path(), {"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("routex export --format gpx|fpl|fms|icao ROUTE.ROU OUT"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("routex import IN.fpl|IN.gpx ROUTE.ROU"), std::string::npos);
+    EXPECT_NE(r.out.find("routex export --format FORMAT ROUTE.ROU OUT"), std::string::npos);
+    EXPECT_NE(r.out.find("routex import IN ROUTE.ROU"), std::string::npos);
+    for (const char* format : {"gpx", "fpl", "fms", "icao", "pln", "fgfs", "lnmpln", "kml"})
+        EXPECT_NE(r.out.find(std::string("  ") + format + " "), std::string::npos) << format;
     EXPECT_EQ(r.err, "");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +24,14 @@ using namespace xc_test;
 
 constexpr double DEGREE_TOLERANCE = 0.0001;
 
+// The route table's points to fly: every one but the tops of climb and descent.
+std::vector<int> flown() {
+    std::vector<int> points;
+    for (int i = 0; i < route_count; ++i)
+        if (!wpt_is_toc_tod(route_wpt[i])) points.push_back(i);
+    return points;
+}
+
 std::string ident_of(int i) {
     return xc_field(route_wpt[i].ident, IDENT_LEN);
 }
@@ -35,7 +44,7 @@ std::string file_name(xc_format format, int i) {
 
 TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
     build_sample_route();
-    const int count = route_count;
+    const std::vector<int> points = flown();
     for (xc_format format : {XC_GPX, XC_FPL}) {
         SCOPED_TRACE(xc_format_name(format));
         xc_output out;
@@ -43,10 +52,11 @@ TEST_F(SampleRoute, ExportThenImportGivesTheSamePoints) {
         xc_import_result in;
         ASSERT_TRUE(xc_import(out.bytes, xc_database_lookup, in)) << in.error;
         EXPECT_EQ(in.format, format);
-        ASSERT_EQ(static_cast<int>(in.points.size()), count);
-        for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(in.points.size(), points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const int i = points[k];
             SCOPED_TRACE(ident_of(i));
-            const xc_import_point& p = in.points[i];
+            const xc_import_point& p = in.points[k];
             EXPECT_EQ(p.name, file_name(format, i));
             EXPECT_NEAR(p.lat / double(COORD_PER_DEGREE),
                         route_wpt[i].lat / double(COORD_PER_DEGREE), DEGREE_TOLERANCE);
@@ -167,7 +177,8 @@ TEST_F(SampleRoute, GpsbabelReadsTheGpxBack) {
         run_command("gpsbabel -r -i gpx -f " + dir.file("route.gpx") + " -o unicsv -F -", status);
     ASSERT_EQ(status, 0) << csv;
     auto rows = csv_rows(csv);
-    ASSERT_EQ(static_cast<int>(rows.size()), route_count + 1) << csv;
+    const std::vector<int> points = flown();
+    ASSERT_EQ(rows.size(), points.size() + 1) << csv;
     const std::vector<std::string>& head = rows[0];
     auto column = [&head](const char* name) {
         for (std::size_t i = 0; i < head.size(); ++i)
@@ -176,9 +187,10 @@ TEST_F(SampleRoute, GpsbabelReadsTheGpxBack) {
         return std::size_t(0);
     };
     std::size_t lat = column("Latitude"), lon = column("Longitude"), name = column("Name");
-    for (int i = 0; i < route_count; ++i) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int i = points[k];
         SCOPED_TRACE(ident_of(i));
-        const std::vector<std::string>& row = rows[static_cast<std::size_t>(i) + 1];
+        const std::vector<std::string>& row = rows[k + 1];
         ASSERT_GT(row.size(), std::max({lat, lon, name}));
         EXPECT_EQ(row[name], xc_point_name(route_wpt[i]));
         EXPECT_EQ(row[lat], xc_degrees(xc_lat_degrees(route_wpt[i].lat)));
@@ -201,10 +213,10 @@ TEST_F(SampleRoute, XmllintTakesTheFplAndEveryRoutePointResolves) {
     std::string points = run_command(
         "xmllint --xpath \"count(//*[local-name()='route-point'])\" " + dir.file("route.fpl"),
         status);
-    EXPECT_EQ(points, std::to_string(route_count) + "\n");
+    EXPECT_EQ(points, std::to_string(flown().size()) + "\n");
     xc_import_result in;
     ASSERT_TRUE(xc_import(out.bytes, xc_database_lookup, in)) << in.error;
-    EXPECT_EQ(static_cast<int>(in.points.size()), route_count);
+    EXPECT_EQ(in.points.size(), flown().size());
 }
 
 TEST_F(SampleRoute, IcaoStringNamesOnlyWhatCanBeLookedUp) {
@@ -254,6 +266,165 @@ TEST_F(SampleRoute, SharedIdentifierTakesTheRecordNearTheFile) {
         ASSERT_TRUE(in.points[0].found);
         EXPECT_EQ(in.points[0].fix.ptr, c.ptr);
         EXPECT_EQ(std::string(in.points[0].fix.rec.name, 9), std::string(c.rec.name, 9));
+    }
+}
+
+// Every format the planner reads, through the route table: exported, imported, its
+// log computed and exported again, the file is the same. What a format cannot hold
+// (the ICAO string: the departure and destination aerodromes) is what the route then
+// lacks, so its second string is the first but for the DCT to the aerodrome.
+TEST_F(SampleRoute, RoundTripThroughEveryFormatGivesTheSameFile) {
+    for (xc_format format : {XC_GPX, XC_FPL, XC_FMS, XC_ICAO, XC_PLN, XC_FGFS}) {
+        SCOPED_TRACE(xc_format_name(format));
+        route_reset();
+        build_sample_route();
+        xc_plan plan = xc_plan_of_route();
+        plan.created = 1798113600;
+        xc_output first;
+        ASSERT_TRUE(xc_export(format, plan, first)) << first.error;
+        xc_import_result in;
+        ASSERT_TRUE(xc_import(first.bytes, xc_database_lookup, in, xc_database_airway_exit))
+            << in.error;
+        std::vector<std::string> notes;
+        ASSERT_EQ(xc_route_from_import(in, &notes), 0);
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        navlog_calculate();
+        plan = xc_plan_of_route();
+        plan.created = 1798113600;
+        xc_output again;
+        ASSERT_TRUE(xc_export(format, plan, again)) << again.error;
+        std::string expected = first.bytes;
+        if (format == XC_ICAO) expected.resize(expected.size() - std::string(" DCT").size());
+        EXPECT_EQ(again.bytes, expected);
+    }
+}
+
+// The planner's export flies the route as it was planned, whatever the speed and level
+// in force now.
+TEST_F(SampleRoute, ExportTakesTheRoutesOwnSpeedAndLevel) {
+    build_sample_route();
+    xc_output planned, now;
+    ASSERT_TRUE(xc_export(XC_ICAO, xc_plan_of_route(), planned));
+    EXPECT_EQ(planned.bytes.substr(0, 10), "N0118A065 ");
+    operating_altitude = 0;
+    true_airspeed = 110;
+    ASSERT_TRUE(xc_export(XC_ICAO, xc_plan_of_route(), now));
+    EXPECT_EQ(now.bytes, planned.bytes);
+}
+
+// Points of another program's file named TOC and TOD are the pilot's: the route keeps
+// them through its log, as lat/lon points.
+TEST_F(SampleRoute, ImportedTocAndTodAreKept) {
+    const std::string gpx =
+        "<gpx><rte><rtept lat=\"37.618674\" lon=\"-122.375007\"><name>KSFO</name></rtept>"
+        "<rtept lat=\"37.3\" lon=\"-122.0\"><name>TOC</name></rtept>"
+        "<rtept lat=\"36.9\" lon=\"-121.8\"><name>TOD</name></rtept>"
+        "<rtept lat=\"36.663291\" lon=\"-121.605298\"><name>KSNS</name></rtept></rte></gpx>";
+    xc_import_result in;
+    ASSERT_TRUE(xc_import(gpx, xc_database_lookup, in)) << in.error;
+    ASSERT_EQ(xc_route_from_import(in), 0);
+    navlog_calculate();
+    std::vector<std::string> names;
+    for (int i : flown()) names.push_back(xc_point_name(route_wpt[i]));
+    EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "TOC", "TOD", "KSNS"}));
+}
+
+void expect_schema_valid(const std::string& bytes, const char* schema, const char*) {
+    EXPECT_EQ(schema_errors(bytes, schema), "") << bytes;
+}
+
+// A copy of the sample database with a fix of the pilot's own (F9, type W, no published
+// data) on the route between SFO and MR: every format has it as a user waypoint at its
+// coordinates, and the .fpl and GPX files are valid to their schemas.
+TEST_F(SampleRoute, PilotsFixIsAUserWaypointInEveryFormatAndTheFilesAreValid) {
+    ASSERT_TRUE(have_program("xmllint")) << "libxml2-utils is installed by scripts/deps";
+    test_common::temp_dir copy("xc_f9");
+    for (const auto& f : std::filesystem::directory_iterator(ZELM_SAMPLE_DB))
+        if (f.is_regular_file())
+            std::filesystem::copy_file(f.path(), copy.file(f.path().filename().string()));
+    planner_reset();
+    open_session(copy.path() + "/");
+    nav_record mine = nav_record_blank();
+    field_set(mine.ident, "MY-PT");
+    field_set(mine.fac, "W  ");
+    std::memcpy(mine.state, "CA", 2);
+    mine.flags = 0;  // not published data
+    mine.lat = deg(37.25);
+    mine.lon = -deg(-122.05);
+    ASSERT_EQ(ap_add(mine, true), AP_ADD_OK) << ap_last_error();
+    insert("KSFO");
+    insert("SFO");
+    insert("MY-PT");
+    insert("MR");
+    insert("KSNS");
+    navlog_calculate();
+
+    struct row {
+        xc_format format;
+        const char* text;
+    } rows[] = {
+        {XC_FPL,
+         "<identifier>MYPT</identifier>\n      <type>USER WAYPOINT</type>\n      "
+         "<country-code></country-code>\n      <lat>37.250000</lat>\n      "
+         "<lon>-122.050000</lon>\n      <comment></comment>"},
+        {XC_FMS, "\n28 MYPT DRCT "},
+        {XC_GPX,
+         "<rtept lat=\"37.250000\" lon=\"-122.050000\">\n      <ele>1981.2</ele>\n      "
+         "<name>MY-PT</name>\n    </rtept>"},
+        {XC_PLN, "<ATCWaypoint id=\"MYPT\">\n      <ATCWaypointType>User</ATCWaypointType>"},
+        {XC_FGFS, "<type type=\"string\">basic</type>\n      <ident type=\"string\">MYPT</ident>"},
+        {XC_LNMPLN, "<Ident>MYPT</Ident>\n        <Type>USER</Type>"},
+        {XC_KML, "<name>MY-PT</name>\n      <description>User waypoint, 6500 ft</description>"},
+        {XC_ICAO, " DCT 3715N12203W DCT "},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(xc_format_name(r.format));
+        xc_output out;
+        ASSERT_TRUE(xc_export(r.format, xc_plan_of_route(), out)) << out.error;
+        EXPECT_NE(out.bytes.find(r.text), std::string::npos) << out.bytes;
+        if (r.format == XC_FPL) expect_schema_valid(out.bytes, "FlightPlanv1.xsd", "f9.fpl");
+        if (r.format == XC_GPX) expect_schema_valid(out.bytes, "gpx11.xsd", "f9.gpx");
+    }
+    ap_close();
+}
+
+TEST_F(SampleRoute, FplAndGpxAreValidToTheirSchemas) {
+    ASSERT_TRUE(have_program("xmllint")) << "libxml2-utils is installed by scripts/deps";
+    build_sample_route();
+    xc_plan plan = xc_plan_of_route();
+    plan.name = "Bay & coast / #1";
+    for (xc_format format : {XC_FPL, XC_GPX}) {
+        xc_output out;
+        ASSERT_TRUE(xc_export(format, plan, out)) << out.error;
+        if (format == XC_FPL) expect_schema_valid(out.bytes, "FlightPlanv1.xsd", "route.fpl");
+        if (format == XC_GPX) expect_schema_valid(out.bytes, "gpx11.xsd", "route.gpx");
+    }
+}
+
+TEST_F(SampleRoute, GpsbabelReadsTheKml) {
+    ASSERT_TRUE(have_program("gpsbabel")) << "gpsbabel is installed by scripts/deps";
+    build_sample_route();
+    xc_output out;
+    ASSERT_TRUE(xc_export(XC_KML, xc_plan_of_route(), out)) << out.error;
+    test_common::temp_dir dir("xc_kml");
+    test_common::write_file(dir.file("route.kml"), out.bytes);
+    int status = 0;
+    std::string csv =
+        run_command("gpsbabel -i kml -f " + dir.file("route.kml") + " -o unicsv -F -", status);
+    ASSERT_EQ(status, 0) << csv;
+    auto rows = csv_rows(csv);
+    const std::vector<int> points = flown();
+    ASSERT_GE(rows.size(), points.size() + 1) << csv;
+    const std::vector<std::string>& head = rows[0];
+    std::size_t name = std::find(head.begin(), head.end(), "Name") - head.begin();
+    std::size_t lat = std::find(head.begin(), head.end(), "Latitude") - head.begin();
+    ASSERT_LT(name, head.size()) << csv;
+    ASSERT_LT(lat, head.size()) << csv;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE(ident_of(points[k]));
+        ASSERT_GT(rows[k + 1].size(), std::max(name, lat));
+        EXPECT_EQ(rows[k + 1][name], xc_point_name(route_wpt[points[k]]));
+        EXPECT_EQ(rows[k + 1][lat], xc_degrees(xc_lat_degrees(route_wpt[points[k]].lat)));
     }
 }
 

@@ -56,6 +56,11 @@ TEST(Nasr, FixtureRecordsHaveTheValuesOfTheirRows) {
     open_db db(im.out());
     ASSERT_TRUE(db.ok());
 
+    // The report says how many fixes stayed out, and they add up with those written.
+    long left_out = count_of(
+        im.run.output, "fixes left out, on no airway or preferred route (--all-fixes takes them)");
+    EXPECT_GT(left_out, 0) << im.run.output;
+
     auto version = db.find("*****");
     ASSERT_TRUE(version);
     EXPECT_EQ("V3.3.0 NASR 2026-02-19", FIELD(version->name));
@@ -68,6 +73,12 @@ TEST(Nasr, FixtureRecordsHaveTheValuesOfTheirRows) {
     EXPECT_EQ(11680, oak->freq);
     EXPECT_EQ(-17, oak->var);
     EXPECT_EQ(13, oak->elev);  // 13.2 ft
+    // Elevations are rounded, not cut: Concord at 4.6 ft, Edwards at 2377.7 ft.
+    for (auto [id, elev] : {std::pair{"CCR", 5}, std::pair{"EDW", 2378}, std::pair{"ACV", 194}}) {
+        auto navaid = db.find(id);
+        ASSERT_TRUE(navaid) << id;
+        EXPECT_EQ(elev, navaid->elev) << id;
+    }
     EXPECT_EQ("OAKLAND", FIELD(oak->name));
     EXPECT_EQ("OAKLAND", FIELD(oak->city));
     EXPECT_EQ("CA", FIELD(oak->state));
@@ -240,43 +251,111 @@ TEST(Nasr, DirectionalMeaAndPublishedGaps) {
     EXPECT_EQ(1, count_of(im.run.output, "airway gaps as published"));
 }
 
-// The fixture's city pairs as preferred-route files that the planner offers after a
-// two-point route (KSFO KLAX at a low altitude opens KSFOKLAX.PL).
-TEST(Nasr, PreferredRoutesThroughTheRouteFileCodec) {
+// The fixture's city pairs: none is written, each for a reason the report gives. SFO-LAX
+// L 1 ("V27 VTU V299 SADDE V107 LAX") has a point the excerpt lacks, so no airway can
+// be followed past VTU; the LAX-SAN tower en-route routes are for jets and turboprops
+// or follow airways the excerpt does not hold; departure procedures are not points.
+TEST(Nasr, PreferredRoutesNotExpandableOrForOtherAircraftAreSaid) {
     const nasr_import& im = fixture();
     ASSERT_EQ(0, im.run.status) << im.run.output;
-    std::set<std::string> files;
-    for (const auto& e : fs::directory_iterator(im.out())) {
-        std::string name = e.path().filename().string();
-        if (name.find(".P") != std::string::npos) files.insert(name);
+    for (const auto& e : fs::directory_iterator(im.out()))
+        EXPECT_EQ(e.path().filename().string().find(".P"), std::string::npos) << e.path();
+    const char* said[] = {
+        "PFR_BASE.csv line 19: SFO-LAX L 1: not expandable (SADDE is in no row); not written",
+        "PFR_BASE.csv line 2: LAX-SAN TEC 22: for class J aircraft (J110), not Q; not written",
+        "PFR_BASE.csv line 14: SAN-LAX TEC 6: for class J/M aircraft (J100M80), not Q; not "
+        "written",
+        "PFR_BASE.csv line 6: LAX-SAN TEC 26: not expandable (V64 then V363 with no fix "
+        "between); not written",
+    };
+    for (const char* text : said)
+        EXPECT_NE(im.run.output.find(text), std::string::npos) << text << "\n" << im.run.output;
+    EXPECT_EQ(0, count_of(im.run.output, "preferred-route files written"));
+    EXPECT_EQ(6, count_of(im.run.output, "preferred routes not expandable along their airways"));
+    EXPECT_EQ(12, count_of(im.run.output, "preferred routes for other aircraft classes"));
+}
+
+// The fixture with routes of its own added: the rows are appended to copies of the files.
+struct nasr_with_routes {
+    temp_dir dir{"nasr_pfr"};
+    nasr_with_routes(const std::string& base, const std::string& seg) {
+        for (const char* f : NASR_FILES)
+            fs::copy_file(NASR + "/" + f + ".csv", dir.file(std::string(f) + ".csv"));
+        std::ofstream(dir.file("PFR_BASE.csv"), std::ios::app) << base;
+        std::ofstream(dir.file("PFR_SEG.csv"), std::ios::app) << seg;
     }
-    EXPECT_EQ((std::set<std::string>{"KLAXKSAN.PL", "KSANKLAX.PL", "KSFOKLAX.PL"}), files);
+};
 
-    // SFO-LAX L 1, "V27 VTU V299 SADDE V107 LAX" (SADDE is not in the excerpt, so no
-    // airway is known to lead from VTU to LAX: that leg is direct).
+std::vector<std::string> route_idents(const std::string& file) {
     std::vector<waypoint> route;
-    ASSERT_EQ(RF_OK, route_file_load(im.out() + "/KSFOKLAX.PL", route));
     std::vector<std::string> ids;
+    if (route_file_load(file, route) != RF_OK) return ids;
     for (const waypoint& w : route) ids.push_back(FIELD(w.ident));
-    EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}), ids);
-    EXPECT_EQ("V27", FIELD(route[1].via));
-    EXPECT_EQ("D->", FIELD(route[2].via));
-    EXPECT_EQ("D->", FIELD(route[3].via));
-    EXPECT_EQ('H', route[0].alt_mark);  // the airports at their elevation
-    EXPECT_EQ(13, route[0].altitude);
-    EXPECT_EQ('D', route[1].alt_mark);            // the rest at cruise, set when the route is taken
-    EXPECT_EQ(7000, route[1].altitude);           // "70-90-110-130-150-170"
-    EXPECT_EQ("VTU", FIELD(route[1].ref_ident));  // a VOR is its own reference
-    EXPECT_EQ("SFO", FIELD(route[0].ref_ident));  // the nearest VOR with DME
-    EXPECT_NEAR(265.2, route[0].distance, 0.1);   // KSFO to VTU, direct
+    return ids;
+}
 
-    // LAX-SAN: the TEC route with the lowest number of the best type, airways expanded
-    // where the excerpt holds them.
-    ASSERT_EQ(RF_OK, route_file_load(im.out() + "/KLAXKSAN.PL", route));
-    EXPECT_EQ("KLAX", FIELD(route.front().ident));
-    EXPECT_EQ("KSAN", FIELD(route.back().ident));
-    EXPECT_NE(std::string::npos,
-              im.run.output.find("PFR_SEG.csv line 96: SFO-LAX L 1: SADDE is in no row; left out"));
+// Two tower en-route routes of one pair, a jet's direct one at 11,000 ft and a light
+// aircraft's along V25 at 5,000 ft after a departure procedure: each aircraft is given
+// its own; one that cannot climb to a route's altitude is given none; an airway that does
+// not join its points (V27 from KSFO to VTU) is not flown as a straight leg.
+TEST(Nasr, PreferredRoutesByAircraftClassAndCeiling) {
+    const std::string b = "\"2026/01/22\",\"SFO\",\"SAN FRANCISCO\",\"CA\",\"US\",";
+    const std::string sg = "\"2026/01/22\",\"SFO\",";
+    nasr_with_routes data(
+        b +
+            "\"PRB\",\"PASO ROBLES\",\"CA\",\"US\",\"TEC\",1,\"\",\"J110\",\"\",\"\",\"\",\"\","
+            "\"\",\"\",\"\",\"\",\"SNS PRB\"\n" +
+            b +
+            "\"PRB\",\"PASO ROBLES\",\"CA\",\"US\",\"TEC\",2,\"\",\"PQ50\",\"\",\"\",\"\",\"\","
+            "\"\",\"\",\"\",\"\",\"SSTIK4 SFO V25 PRB\"\n" +
+            b +
+            "\"VTU\",\"VENTURA\",\"CA\",\"US\",\"L\",1,\"\",\"50\",\"\",\"\",\"\",\"\",\"\","
+            "\"\",\"\",\"\",\"V27 VTU\"\n",
+        sg + "\"PRB\",\"TEC\",1,5,\"SNS\",\"NAVAID\",\"CA\",\"US\",\"\",\"VORTAC\",\"PRB\"\n" + sg +
+            "\"PRB\",\"TEC\",1,10,\"PRB\",\"NAVAID\",\"CA\",\"US\",\"\",\"VORTAC\",\"\"\n" + sg +
+            "\"PRB\",\"TEC\",2,5,\"SSTIK4\",\"DP\",\"\",\"\",\"\",\"\",\"SFO\"\n" + sg +
+            "\"PRB\",\"TEC\",2,10,\"SFO\",\"NAVAID\",\"CA\",\"US\",\"\",\"VOR/DME\",\"V25\"\n" +
+            sg + "\"PRB\",\"TEC\",2,15,\"V25\",\"AIRWAY\",\"\",\"\",\"\",\"\",\"PRB\"\n" + sg +
+            "\"PRB\",\"TEC\",2,20,\"PRB\",\"NAVAID\",\"CA\",\"US\",\"\",\"VORTAC\",\"\"\n" + sg +
+            "\"VTU\",\"L\",1,5,\"V27\",\"AIRWAY\",\"\",\"\",\"\",\"\",\"VTU\"\n" + sg +
+            "\"VTU\",\"L\",1,10,\"VTU\",\"NAVAID\",\"CA\",\"US\",\"\",\"VOR/DME\",\"\"\n");
+    const std::string dir = data.dir.path();
+
+    nasr_import light(dir, {"--all-airports"});
+    ASSERT_EQ(0, light.run.status) << light.run.output;
+    std::vector<std::string> ids = route_idents(light.out() + "/KSFOKPRB.PL");
+    ASSERT_GT(ids.size(), 4u) << light.run.output;
+    EXPECT_EQ(ids[1], "SFO");
+    EXPECT_EQ(ids[2], "OSI");  // along V25
+    std::vector<waypoint> route;
+    ASSERT_EQ(RF_OK, route_file_load(light.out() + "/KSFOKPRB.PL", route));
+    EXPECT_EQ(5000, route[2].altitude);  // the light aircraft's altitude of "PQ50"
+    EXPECT_EQ(47, route[2].mea);
+    for (const char* text :
+         {"SFO-PRB TEC 1: for class J aircraft (J110), not Q; not written",
+          "SFO-PRB TEC 2: departure procedure SSTIK4 is no part of the route file; fly it as "
+          "published",
+          "SFO-VTU L 1: not expandable (V27 does not join KSFO to VTU); not written"})
+        EXPECT_NE(light.run.output.find(text), std::string::npos) << text << light.run.output;
+    EXPECT_FALSE(fs::exists(light.out() + "/KSFOKVTU.PL"));
+
+    nasr_import jet(dir, {"--all-airports", "--aircraft-class", "J"});
+    ASSERT_EQ(0, jet.run.status) << jet.run.output;
+    EXPECT_EQ(route_idents(jet.out() + "/KSFOKPRB.PL"),
+              (std::vector<std::string>{"KSFO", "SNS", "PRB", "KPRB"}));
+    ASSERT_EQ(RF_OK, route_file_load(jet.out() + "/KSFOKPRB.PL", route));
+    EXPECT_EQ(11000, route[1].altitude);
+
+    nasr_import low(dir, {"--all-airports", "--ceiling", "4500"});
+    ASSERT_EQ(0, low.run.status) << low.run.output;
+    EXPECT_FALSE(fs::exists(low.out() + "/KSFOKPRB.PL"));
+    EXPECT_NE(low.run.output.find(
+                  "SFO-PRB TEC 2: flown at 5000 ft, above the aircraft's 4500 ft; not written"),
+              std::string::npos)
+        << low.run.output;
+
+    nasr_import bad(dir, {"--aircraft-class", "X"});
+    EXPECT_EQ(1, bad.run.status);
 }
 
 // A route along an airway the excerpt holds whole: its fixes in, each leg with the MEA

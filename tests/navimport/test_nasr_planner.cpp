@@ -1,10 +1,13 @@
-// The planner on a database imported from the NASR fixture: F6 KSFO KLAX offers the
-// FAA's preferred route that navimport wrote, and taking it loads that route; the route
-// exported names the cycle and the ICAO region the subscription gives.
+// The planner on a database imported from the NASR fixture with a preferred route of its
+// own along V25 (the fixture's routes follow airways its excerpt lacks): F6 KSFO KPRB
+// offers the route navimport wrote, and taking it loads that route; the route exported
+// names the cycle and the ICAO region the subscription gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "navimport_fixture.h"
 #include "planner/exchange/exchange.h"
@@ -29,8 +32,22 @@ class NasrPlanner : public SampleScreenTest {
   protected:
     void SetUp() override {
         planner_reset();
-        auto run = run_navimport({"--nasr", std::string(ZELM_SOURCE_DIR) + "/data/nasr-2026-02-19",
-                                  "--out", dir.file("db")});
+        const std::string nasr = std::string(ZELM_SOURCE_DIR) + "/data/nasr-2026-02-19";
+        fs::create_directories(dir.file("nasr"));
+        for (const auto& f : fs::directory_iterator(nasr))
+            if (f.path().extension() == ".csv")
+                fs::copy_file(f.path(), dir.file("nasr/" + f.path().filename().string()));
+        std::ofstream(dir.file("nasr/PFR_BASE.csv"), std::ios::app)
+            << "\"2026/01/22\",\"SFO\",\"SAN FRANCISCO\",\"CA\",\"US\",\"PRB\",\"PASO ROBLES\","
+               "\"CA\",\"US\",\"L\",1,\"\",\"50\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"V25 "
+               "PRB\"\n";
+        std::ofstream(dir.file("nasr/PFR_SEG.csv"), std::ios::app)
+            << "\"2026/01/"
+               "22\",\"SFO\",\"PRB\",\"L\",1,5,\"V25\",\"AIRWAY\",\"\",\"\",\"\",\"\",\"PRB\"\n"
+            << "\"2026/01/22\",\"SFO\",\"PRB\",\"L\",1,10,\"PRB\",\"NAVAID\",\"CA\",\"US\",\"\","
+               "\"VORTAC\",\"\"\n";
+        auto run =
+            run_navimport({"--nasr", dir.file("nasr"), "--out", dir.file("db"), "--all-airports"});
         ASSERT_EQ(0, run.status) << run.output;
         fs::copy_file(std::string(ZELM_SAMPLE_DB) + "/C172.dat", dir.file("db/C172.dat"));
         db_dir = dir.file("db") + "/";
@@ -47,27 +64,33 @@ class NasrPlanner : public SampleScreenTest {
 };
 
 TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
-    for (const char* text : {"KSFO", "KLAX", ""}) line(text);
+    for (const char* text : {"KSFO", "KPRB", ""}) line(text);
     EXPECT_THROW(enter_new_route(), key_script_exhausted);  // waits at the question
     // The path may be cut at its front to fit the box.
-    const std::string question = "/db/KSFOKLAX.PL exists.  Use it?";
+    const std::string question = "/db/KSFOKPRB.PL exists.  Use it?";
     std::string screen;
     for (int row = 0; row < SCREEN_ROWS; ++row) screen += screen_text(0, row, SCREEN_COLS) + "\n";
     EXPECT_NE(std::string::npos, screen.find(question)) << screen;
 }
 
 TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
-    for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
+    for (const char* text : {"KSFO", "KPRB", "", "y"}) line(text);
     enter_new_route();
-    EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}),
-              test_common::route_idents());
-    EXPECT_EQ(6500, route_wpt[1].altitude);  // the cruise altitude, applied on loading
+    std::vector<std::string> ids = test_common::route_idents();
+    ASSERT_GT(ids.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{"KSFO", "SFO", "OSI"}),
+              std::vector<std::string>(ids.begin(), ids.begin() + 3));
+    EXPECT_EQ("KPRB", ids.back());
+    // The cruise altitude, applied on loading, where the climb ends.
+    uint16_t highest = 0;
+    for (int i = 0; i < route_count; ++i) highest = std::max(highest, route_wpt[i].altitude);
+    EXPECT_EQ(6500, highest);
 }
 
 // The version record reads "V3.3.0 NASR 2026-02-19": AIRAC cycle 2602 took effect that
 // day. The records' state CA is the Garmin region K2.
 TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
-    for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
+    for (const char* text : {"KSFO", "KPRB", "", "y"}) line(text);
     enter_new_route();
     xc_plan plan = xc_plan_of_route();
     EXPECT_EQ("2602", plan.cycle);

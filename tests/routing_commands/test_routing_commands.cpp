@@ -29,6 +29,7 @@
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
+#include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
@@ -239,7 +240,16 @@ TEST_F(RoutingCommands, OptionsShowTheSettingsAndConsumeTheKey) {
     EXPECT_TRUE(shows("Route fnm: /routes/ Data fnm: /nav/"));
     EXPECT_TRUE(shows("A/C:  Cessna C340A (default)"));
     EXPECT_TRUE(shows("SLANT RANGE CORRECTION: OFF"));
+    // The sample's AIRAC cycle 1310 took effect on 2013-09-19 and was current 28 days.
+    EXPECT_TRUE(shows("Data 2013.10, effective 2013-09-19, OUT OF DATE since 2013-10-17"))
+        << screen();
     EXPECT_TRUE(shows("STRIKE ANY KEY TO CONTINUE"));
+    win_reset();
+    ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
+    clock_fix(1380801600);  // 2013-10-03
+    EXPECT_THROW(show_options(), key_script_exhausted);
+    clock_fix(0);
+    EXPECT_TRUE(shows("Data 2013.10, effective 2013-09-19, current to 2013-10-16")) << screen();
     win_reset();
     ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
     key_script({'x'});

@@ -1,5 +1,6 @@
 // The data cycle shown at start-up: the version record's text after the data version,
-// and the age of its effective date once it is past two 28-day cycles.
+// and the age of its effective date once it is past its 28-day cycle (56 days for
+// en-route-only data).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +8,11 @@
 #include <string>
 
 #include "navdb/record.h"
+#include "planner/screen/status.h"
 #include "planner/shell/startup_database.h"
+#include "planner/state/version.h"
+#include "platform/clock.h"
+#include "tests/common/sample_session.h"
 
 namespace {
 
@@ -34,14 +39,19 @@ TEST(DataCycle, TextAndAge) {
         const char* text;
     } cases[] = {
         {"V3.3.0 NASR 2026-02-19", utc(2026, 3, 1), "Navigation data NASR 2026-02-19"},
-        {"V3.3.0 NASR 2026-02-19", utc(2026, 4, 16), "Navigation data NASR 2026-02-19"},  // 56
-        {"V3.3.0 NASR 2026-02-19", utc(2026, 4, 17),
-         "Navigation data NASR 2026-02-19 -- 57 days old, out of date"},
+        {"V3.3.0 NASR 2026-02-19", utc(2026, 3, 18), "Navigation data NASR 2026-02-19"},  // 27
+        {"V3.3.0 NASR 2026-02-19", utc(2026, 3, 19),
+         "Navigation data NASR 2026-02-19 -- 28 days old, out of date"},
+        {"V3.3.0 NASR ENR 2026-02-19", utc(2026, 4, 15), "Navigation data NASR ENR 2026-02-19"},
+        {"V3.3.0 NASR ENR 2026-02-19", utc(2026, 4, 16),
+         "Navigation data NASR ENR 2026-02-19 -- 56 days old, out of date"},
         {"V3.3.0 NASR 2026-02-19", utc(2026, 12, 24),
          "Navigation data NASR 2026-02-19 -- 308 days old, out of date"},
         {"V3.3.0 NASR 2024-02-29", utc(2024, 3, 1), "Navigation data NASR 2024-02-29"},
         // AIRAC cycle 1310 took effect on 2013-09-19.
-        {"V3.3.0 2013.10", utc(2013, 11, 14), "Navigation data 2013.10"},
+        {"V3.3.0 2013.10", utc(2013, 10, 16), "Navigation data 2013.10"},
+        {"V3.3.0 2013.10", utc(2013, 10, 17),
+         "Navigation data 2013.10 -- 28 days old, out of date"},
         {"V3.3.0 2013.10", utc(2026, 12, 24),
          "Navigation data 2013.10 -- 4844 days old, out of date"},
         {"V3.3.0 2013.15", utc(2026, 12, 24), "Navigation data 2013.15"},  // no such cycle
@@ -50,6 +60,29 @@ TEST(DataCycle, TextAndAge) {
         {"V3.2.2 NASR 2026-02-19", utc(2026, 3, 1), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, text_for(c.name, c.now)) << c.name;
+}
+
+// The title names the effective date of the open database's cycle, in capitals once the
+// data are out of date; a long suffix gives way to it.
+class TitleCycle : public SampleDatabaseTest {};
+
+TEST_F(TitleCycle, EffectiveDateInTheTitle) {
+    clock_fix(utc(2013, 10, 3));
+    show_title("Cessna C340A (default)");
+    EXPECT_EQ(std::string(status_module.title_text),
+              "ZELM V" + std::string(PROGRAM_VERSION) +
+                  " planner -- Cessna C340A (default)  Data 2013-09-19");
+    clock_fix(utc(2026, 12, 24));
+    show_title(std::string(70, 'x').c_str());
+    std::string title = status_module.title_text;
+    EXPECT_LE(title.size(), 76u);
+    EXPECT_EQ(title.substr(title.size() - 29), "  DATA 2013-09-19 OUT OF DATE");
+    clock_fix(0);
+    ap_close();
+    show_title("Cessna");  // no database: no cycle
+    EXPECT_EQ(
+        std::string(status_module.title_text).substr(std::strlen(status_module.title_text) - 9),
+        "-- Cessna");
 }
 
 }  // namespace

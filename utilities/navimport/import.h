@@ -47,6 +47,11 @@ struct import_options {
     bool all_fixes = false;
     bool all_airports = false;
     int32_t mtime = 0;  // time stamp of every record
+    // The aircraft the preferred routes are chosen for: its tower en-route control
+    // class (J jet, M turboprop, P non-jet of 190 kt or more, Q non-jet below 190 kt:
+    // a light aircraft) and the highest altitude it flies (feet; 0 = no limit).
+    char aircraft_class = 'Q';
+    int ceiling = 0;
 };
 
 // What was read, taken and skipped, as labelled counts in the order first counted;

@@ -4,7 +4,7 @@
 // reporting locations).
 //
 //   navimport --nasr DIR|ZIP --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]
-//             [--all-fixes] [--all-airports]
+//             [--all-fixes] [--all-airports] [--aircraft-class J|M|P|Q] [--ceiling FEET]
 //   navimport --fetch-nasr [--next] --out DIR [--routes DIR] [--box ...] [...]
 //   navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
@@ -12,7 +12,9 @@
 // Prints what it read and wrote and exits 0; anything that stops it is reported on the
 // error stream, prefixed "navimport: ", with the file and line or the counts, exit status
 // 1, and the destination is left as it was. A replacement that an earlier run left
-// unfinished (killed, power lost) is rolled back first.
+// unfinished (killed, power lost) is rolled back first. The preferred routes are chosen
+// for the aircraft of --aircraft-class (tower en-route control class, default Q: a
+// non-jet below 190 kt) that flies no higher than --ceiling.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +39,8 @@ namespace {
 
 const char USAGE[] =
     "usage: navimport --nasr DIR|ZIP --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]\n"
-    "                 [--all-fixes] [--all-airports]\n"
+    "                 [--all-fixes] [--all-airports] [--aircraft-class J|M|P|Q]\n"
+    "                 [--ceiling FEET]\n"
     "       navimport --fetch-nasr [--next] --out DIR [--routes DIR] [--box ...] [...]\n"
     "       navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]\n"
     "                 [--all-fixes] [--all-airports]\n";
@@ -124,6 +127,18 @@ int main(int argc, char** argv) {
             options.all_fixes = true;
         } else if (arg == "--all-airports") {
             options.all_airports = true;
+        } else if (arg == "--aircraft-class") {
+            std::string c;
+            if (!value(&c) || c.size() != 1 || std::string("JMPQ").find(c[0]) == std::string::npos)
+                return usage_error("--aircraft-class needs J, M, P or Q");
+            options.aircraft_class = c[0];
+        } else if (arg == "--ceiling") {
+            std::string c;
+            char* end = nullptr;
+            long feet = value(&c) ? std::strtol(c.c_str(), &end, 10) : 0;
+            if (c.empty() || *end != '\0' || feet < 1000 || feet > 60000)
+                return usage_error("--ceiling needs feet, 1000 to 60000");
+            options.ceiling = static_cast<int>(feet);
         } else {
             return usage_error("unknown argument \"" + arg + "\"");
         }

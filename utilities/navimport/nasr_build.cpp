@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -575,6 +576,43 @@ uint16_t route_altitude(const std::string& alt, bool high) {
     return high ? 24000 : 8000;
 }
 
+// What a route's ALT_DESCRIP says of the aircraft it is for. Tower en-route control
+// routes name aircraft classes with an altitude each ("J110", "PQ50", "J100M80"); the
+// others name altitudes only ("70-90-110"), for every aircraft.
+struct route_use {
+    bool for_class = true;  // the aircraft's class may fly it
+    std::string classes;    // the classes it names, "" for every aircraft
+    int altitude = 0;       // feet for the aircraft's class, 0 = not said
+};
+
+route_use route_use_of(const std::string& alt, char aircraft_class) {
+    route_use use;
+    bool mine_seen = false;
+    size_t i = 0;
+    while (i < alt.size()) {
+        size_t start = i;
+        while (i < alt.size() && std::strchr("JMPQ", alt[i]) != nullptr) ++i;
+        size_t digits = i;
+        while (i < alt.size() && alt[i] >= '0' && alt[i] <= '9') ++i;
+        if (digits == start) {  // no class letter here
+            if (i == start) ++i;
+            continue;
+        }
+        if (i == digits || i - digits > 3) continue;  // letters without an altitude
+        std::string letters = alt.substr(start, digits - start);
+        for (char c : letters) {
+            if (!use.classes.empty()) use.classes += '/';
+            use.classes += c;
+        }
+        if (letters.find(aircraft_class) != std::string::npos) {
+            mine_seen = true;
+            use.altitude = std::atoi(alt.substr(digits, i - digits).c_str()) * 100;
+        }
+    }
+    if (!use.classes.empty()) use.for_class = mine_seen;
+    return use;
+}
+
 void preferred_routes(nasr_stage& st, nasr_result& res) {
     const std::string file = "PFR_SEG.csv";
     route_builder rb(st, res.db);
@@ -585,7 +623,10 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
         nasr_route_file file;
     };
     std::map<std::string, chosen> files;  // by file name
-    long unnamed_ends = 0, not_expanded = 0, left_out = 0, too_long = 0, lost = 0, outside = 0;
+    long unnamed_ends = 0, not_expanded = 0, left_out = 0, too_long = 0, lost = 0, outside = 0,
+         other_class = 0, too_high = 0;
+    const char aircraft_class = st.ctx.options.aircraft_class;
+    const int ceiling = st.ctx.options.ceiling;
     auto end_point = [&](const std::string& ident) -> std::optional<route_point> {
         auto a = st.airport_by_faa.find(upper(ident));
         if (a != st.airport_by_faa.end()) return rb.of_airport(a->second);
@@ -606,19 +647,49 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
         }
         std::string label =
             r.origin + "-" + r.dest + " " + r.type + " " + std::to_string(r.route_no);
+        // A route for other aircraft, or above what this one flies, is not offered.
+        route_use use = route_use_of(r.alt, aircraft_class);
+        if (!use.for_class) {
+            ++other_class;
+            st.note("PFR_BASE.csv", r.line,
+                    label + ": for class " + use.classes + " aircraft (" + r.alt + "), not " +
+                        aircraft_class + "; not written");
+            continue;
+        }
+        int route_alt = use.altitude > 0 ? use.altitude : route_altitude(r.alt, false);
+        if (ceiling > 0 && route_alt > ceiling) {
+            ++too_high;
+            st.note("PFR_BASE.csv", r.line,
+                    label + ": flown at " + std::to_string(route_alt) +
+                        " ft, above the aircraft's " + std::to_string(ceiling) +
+                        " ft; not written");
+            continue;
+        }
         // The named points, each with the airway flown to it.
         std::vector<route_point> named{*origin};
         std::string airway;
         bool leaves_box = false;
-        // A point left out takes its two legs with it: the next point is flown to
-        // directly, as no airway is known to join it to the point before.
+        // A route is written only when every airway of it is flown through its fixes: a
+        // point no row holds, or an airway that does not join its two points, makes it
+        // not expandable.
+        std::string not_expandable;
         bool after_left_out = false;
+        std::vector<std::string> procedures;
         for (const nasr_pfr_seg& s : r.segs) {
             if (s.type == "AIRWAY") {
+                if (!airway.empty() && not_expandable.empty())
+                    not_expandable = airway + " then " + upper(s.value) + " with no fix between";
                 airway = upper(s.value);
                 continue;
             }
-            if (s.type != "NAVAID" && s.type != "FIX") continue;  // procedures and the like
+            if (s.type != "NAVAID" && s.type != "FIX") {
+                // Departure and arrival procedures are flown as published: said.
+                procedures.push_back((s.type == "DP"     ? "departure procedure "
+                                      : s.type == "STAR" ? "arrival "
+                                                         : s.type + " ") +
+                                     upper(s.value));
+                continue;
+            }
             std::optional<import_ref> ref = s.type == "NAVAID"
                                                 ? st.find_navaid(s.value, s.nav_type, s.state)
                                                 : st.find_fix(s.value, s.state);
@@ -635,6 +706,7 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
                 }
                 ++left_out;
                 st.note(file, s.line, label + ": " + s.value + " is in no row; left out");
+                if (not_expandable.empty()) not_expandable = s.value + " is in no row";
                 after_left_out = true;
                 continue;
             }
@@ -659,19 +731,31 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
                     for (route_point& p : *fixes) {
                         if (p.ptr != points.back().ptr) points.push_back(p);
                     }
-                } else {
-                    ++not_expanded;
+                } else if (not_expandable.empty()) {
+                    not_expandable = b.via + " does not join " +
+                                     ident_text(rb.record(points.back())) + " to " +
+                                     ident_text(rb.record(b));
                 }
             }
             if (b.ptr != points.back().ptr) points.push_back(b);
         }
+        if (!not_expandable.empty()) {
+            ++not_expanded;
+            st.note("PFR_BASE.csv", r.line,
+                    label + ": not expandable (" + not_expandable + "); not written");
+            continue;
+        }
+        for (const std::string& p : procedures)
+            st.note("PFR_BASE.csv", r.line,
+                    label + ": " + p + " is no part of the route file; fly it as published");
         if (points.size() > size_t(ROUTE_FILE_MAX_COUNT)) {
             ++too_long;
             st.note("PFR_BASE.csv", r.line, label + ": more than 100 points; not written");
             continue;
         }
         bool high = kind ? kind->ext[2] == 'H' : false;
-        uint16_t cruise = route_altitude(r.alt, high);
+        uint16_t cruise =
+            use.altitude > 0 ? static_cast<uint16_t>(use.altitude) : route_altitude(r.alt, high);
         nasr_route_file out;
         out.name = name_part(rb.record(points.front())) + name_part(rb.record(points.back())) +
                    (kind ? kind->ext : ".P");
@@ -701,7 +785,9 @@ void preferred_routes(nasr_stage& st, nasr_result& res) {
     if (unnamed_ends) n["preferred routes with an end outside the box"] = unnamed_ends;
     if (outside) n["preferred routes leaving the box"] = outside;
     if (left_out) n["preferred-route points in no row, left out"] = left_out;
-    if (not_expanded) n["preferred-route legs along an airway not expanded"] = not_expanded;
+    if (not_expanded) n["preferred routes not expandable along their airways"] = not_expanded;
+    if (other_class) n["preferred routes for other aircraft classes"] = other_class;
+    if (too_high) n["preferred routes above the aircraft's ceiling"] = too_high;
     if (too_long) n["preferred routes of more than 100 points"] = too_long;
 }
 
@@ -736,6 +822,11 @@ nasr_result nasr_build(const nasr_data& data, const import_options& options) {
     if (data.have_wxl) import_weather(ctx, data.wxl, &res.db);
     import_airway_tables(ctx, &res.db);
     import_count_written(ctx, &res.db);
+    // The fixes of the box that neither an airway nor a preferred route names stay out
+    // unless --all-fixes asks for them: said, so that a missing fix is no surprise.
+    if (ctx.fixes.size() > res.db.ints.size())
+        n["fixes left out, on no airway or preferred route (--all-fixes takes them)"] =
+            static_cast<long>(ctx.fixes.size() - res.db.ints.size());
     for (const auto& [type, count] : st.by_type) n["navaids written, " + type] = count;
     if (data.have_pfr) preferred_routes(st, res);
     return res;

@@ -112,7 +112,7 @@ std::string feet(const std::string& text, const char* what, int none, int* value
     double v = 0;
     if (!parse_double(text, &v) || std::fabs(v) > 99999)
         return std::string(what) + " \"" + text + "\" is no number";
-    *value = static_cast<int>(std::trunc(v));
+    *value = static_cast<int>(std::lround(v));
     return "";
 }
 
