@@ -36,7 +36,9 @@
 
 #include <cstdint>
 
+#include "planner/flight/aircraft.h"
 #include "planner/state/flight_params.h"
+#include "planner/state/route_table.h"
 
 // A time that is unknown or does not fit in 16 bits (18:12:15 and more).
 constexpr uint16_t NAVLOG_NO_TIME = 65535;
@@ -47,17 +49,15 @@ constexpr float NAVLOG_MIN_GROUNDSPEED = 1.0f;
 constexpr double NAVLOG_DESCENT_RATE = 500.0;
 constexpr int NAVLOG_PATTERN_HEIGHT = 1000;
 
-// Recomputes the whole log without touching the screen.
-void navlog_calculate();
-
-// One leg i -> i+1 flown at cruise (also descents) or climbing.
-void cruise_leg(int i);
-void climb_leg(int i);
+// Recomputes the whole log of `route` without touching the screen, flown with the
+// flight parameters `params` by aircraft `ac`.
+void navlog_calculate(route_table_state& route, const flight_params_state& params,
+                      const aircraft_record& ac);
 
 // Wind of leg i -> i+1 (computed points take the wind of the point beyond them).
 // Direction -1 means no wind.
-int16_t leg_wind_dir(int i);
-int16_t leg_wind_speed(int i);
+int16_t leg_wind_dir(const route_table_state& route, int i);
+int16_t leg_wind_speed(const route_table_state& route, int i);
 
 // Wind triangle: wind from `wind_dir` (degrees true, -1 none) at `wind_speed` knots,
 // true course `course`, true airspeed `tas`. Returns the groundspeed in knots and sets
@@ -67,4 +67,4 @@ int16_t leg_wind_speed(int i);
 float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float course, float tas);
 
 // True when a leg starting at record i cannot be flown (see the contract above).
-bool navlog_leg_unflyable(int i);
+bool navlog_leg_unflyable(const route_table_state& route, int i);

@@ -268,7 +268,7 @@ int route_page_key(int key) {
 }
 
 int16_t navlog_compute() {
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft);
     route_redraw(0);
     return 0;
 }

@@ -78,8 +78,8 @@ void install_route(const std::vector<waypoint>& wpts) {
     // airspeed in the stored winds, so that the headings shown are those of the log.
     for (int i = 1; i < route_count; ++i) {
         const waypoint& from = route_wpt[i - 1];
-        wind_triangle(route_side[i].wca, leg_wind_dir(i - 1), leg_wind_speed(i - 1),
-                      float(from.true_course), from.tas);
+        wind_triangle(route_side[i].wca, leg_wind_dir(route_table, i - 1),
+                      leg_wind_speed(route_table, i - 1), float(from.true_course), from.tas);
     }
 }
 

@@ -135,7 +135,7 @@ void salinas_paso_robles() {
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft);
 }
 
 std::string idents() {
@@ -153,7 +153,7 @@ void sfo_salinas_with_climb() {
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft);
     ASSERT_EQ(std::string(route_wpt[2].ident, 5), "**TOC");
 }
 

@@ -63,7 +63,7 @@ class RouteCheck : public ::testing::Test {
             w.mea = mea[k];
         }
         for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
-        navlog_calculate();
+        navlog_calculate(route_table, flight_params, aircraft);
     }
     static std::vector<std::string> texts() {
         std::vector<std::string> t;
