@@ -13,30 +13,33 @@ namespace {
 
 struct end_wind {
     bool present;
-    int16_t dir;
-    int16_t speed;
+    double dir;    // degrees true the wind blows from; -1 none
+    double speed;  // knots
 };
 
 end_wind wind_at(const waypoint& w) {
     if (w.wind_dir == -1) return {false, -1, 0};
-    return {true, w.wind_dir, w.wind_speed > 0 ? w.wind_speed : int16_t(0)};
+    return {true, double(w.wind_dir), w.wind_speed > 0 ? double(w.wind_speed) : 0.0};
 }
 
-// Wind of leg i as direction and speed; a wind at one end only holds for the whole leg.
-// A computed point lies on the leg and has no wind of its own, so the real points at the
-// leg's ends are taken (a leg may hold a top of climb and a top of descent).
+// Wind of leg i as direction and speed: the mean of the winds at its two real ends,
+// taken as vectors (a calm end is no wind and halves the other); a wind at one end only
+// holds for the whole leg. A computed point lies on the leg and has no wind of its own,
+// so the real points at the leg's ends are taken (a leg may hold a top of climb and a
+// top of descent).
 end_wind leg_wind(const route_table_state& rt, int i) {
     end_wind a = wind_at(rt.wpt[route_real_start(rt, i)]);
     end_wind b = wind_at(rt.wpt[route_real_end(rt, i)]);
     if (!a.present) return b.present ? b : end_wind{false, -1, 0};
     if (!b.present) return a;
-    int d1 = a.dir;
-    int d2 = b.dir;
-    if (d1 - d2 > 180)
-        d2 += 360;
-    else if (d1 - d2 < -180)
-        d1 += 360;
-    return {true, norm360_int(int16_t((d1 + d2) / 2)), int16_t((a.speed + b.speed) / 2)};
+    const double east =
+        (a.speed * std::sin(a.dir * DEG_TO_RAD) + b.speed * std::sin(b.dir * DEG_TO_RAD)) / 2;
+    const double north =
+        (a.speed * std::cos(a.dir * DEG_TO_RAD) + b.speed * std::cos(b.dir * DEG_TO_RAD)) / 2;
+    const double speed = std::hypot(east, north);
+    // Opposite winds of one speed cancel: calm, not a direction made of rounding.
+    if (speed < 1e-9) return {true, 0, 0};
+    return {true, norm360(std::atan2(east, north) * RAD_TO_DEG), speed};
 }
 
 bool positive(float v) {
@@ -108,14 +111,26 @@ struct navlog_pass {
     }
 
     // Inserts a computed point d nm along leg i, at `altitude`: the top of climb ("**TOC",
-    // "*TC") or of descent ("**TOD", "*TD"). It lies on the same airway leg as the point
-    // after it.
+    // "*TC") or of descent ("**TOD", "*TD"). It lies on the great circle of the real leg
+    // the record belongs to (a leg may already hold a top of climb, whose course is not
+    // this point's), with the course from there to the leg's end, and on the same airway
+    // leg as the point after it.
     void insert_computed(int i, double d, uint16_t altitude, const char* ident, const char* fac) {
+        const int start = route_real_start(rt, i);
+        double along = d;
+        for (int k = start; k < i; ++k) along += rt.wpt[k].distance;
         route_open_slot(rt, i);
         waypoint& from = rt.wpt[i];
         waypoint& p = rt.wpt[i + 1];
         const waypoint& to = rt.wpt[i + 2];
-        p.true_course = from.true_course;
+        const waypoint& first = rt.wpt[start];
+        const double course = start == i
+                                  ? from.true_course
+                                  : gc_course_distance(first.lat, first.lon, to.lat, to.lon).course;
+        geo_point at = gc_project(first.lat, first.lon, course, along);
+        p.lat = at.lat;
+        p.lon = at.lon;
+        p.true_course = gc_course_distance(p.lat, p.lon, to.lat, to.lon).course;
         p.distance = from.distance - d;
         from.distance = d;
         std::memcpy(p.ident, ident, 5);
@@ -124,9 +139,6 @@ struct navlog_pass {
         rt.side[i + 1].flags |= SIDE_INSERTED;
         std::memcpy(p.via, to.via, 6);
         p.mea = to.mea;
-        geo_point at = gc_project(from.lat, from.lon, from.true_course, d);
-        p.lat = at.lat;
-        p.lon = at.lon;
         p.altitude = altitude;
     }
 
@@ -349,20 +361,26 @@ struct navlog_pass {
 }  // namespace
 
 int16_t leg_wind_dir(const route_table_state& rt, int i) {
-    return leg_wind(rt, i).dir;
+    const end_wind w = leg_wind(rt, i);
+    return w.present ? norm360_int(int16_t(std::lround(w.dir))) : int16_t(-1);
 }
 int16_t leg_wind_speed(const route_table_state& rt, int i) {
-    return leg_wind(rt, i).speed;
+    return int16_t(std::lround(leg_wind(rt, i).speed));
 }
 
-float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float course, float tas) {
+float leg_wind_triangle(const route_table_state& rt, int i, float& wca) {
+    const end_wind wind = leg_wind(rt, i);
+    return wind_triangle(wca, wind.dir, wind.speed, float(rt.wpt[i].true_course), rt.wpt[i].tas);
+}
+
+float wind_triangle(float& wca, double wind_dir, double wind_speed, float course, float tas) {
     wca = 0.0f;
-    if (wind_dir == -1) {
+    if (wind_dir < 0) {
         wind_dir = 0;
         wind_speed = 0;
     }
     if (!positive(tas)) return 0.0f;
-    double a = norm360(double(wind_dir) - course) * DEG_TO_RAD;
+    double a = norm360(wind_dir - course) * DEG_TO_RAD;
     double x = std::sin(a) * wind_speed / tas;
     // A crosswind component at or above the airspeed: the course cannot be held.
     if (!(x > -1.0 && x < 1.0)) return 0.0f;

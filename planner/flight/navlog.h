@@ -26,7 +26,8 @@
 //     no usable airspeed) gets groundspeed 0.0, ETE NAVLOG_NO_TIME and leg fuel 0.
 //     A time that does not fit in 16 bits is NAVLOG_NO_TIME too, and so is every ETA
 //     after an unknown time: displays show NAVLOG_NO_TIME as "no time", never a number.
-//   - Leg wind: the mean of the winds at both ends; when only one end has a wind, that
+//   - Leg wind: the mean of the winds at both ends taken as vectors (a calm end counts
+//     as no wind: 9900 and 270/23 give 270/11.5); when only one end has a wind, that
 //     wind is used for the whole leg; negative speeds count as calm.
 //   - A full table (100 points) gets no top-of-climb or top-of-descent point; the climb
 //     is still computed.
@@ -54,17 +55,21 @@ constexpr int NAVLOG_PATTERN_HEIGHT = 1000;
 void navlog_calculate(route_table_state& route, const flight_params_state& params,
                       const aircraft_record& ac);
 
-// Wind of leg i -> i+1 (computed points take the wind of the point beyond them).
-// Direction -1 means no wind.
+// Wind of leg i -> i+1, rounded to whole degrees and knots for display (computed points
+// take the winds of the real points around them). Direction -1 means no wind.
 int16_t leg_wind_dir(const route_table_state& route, int i);
 int16_t leg_wind_speed(const route_table_state& route, int i);
 
-// Wind triangle: wind from `wind_dir` (degrees true, -1 none) at `wind_speed` knots,
+// Wind triangle: wind from `wind_dir` (degrees true, negative: none) at `wind_speed` knots,
 // true course `course`, true airspeed `tas`. Returns the groundspeed in knots and sets
 // `wca` to the wind correction angle in degrees, positive when the heading lies right
 // of the course. When the wind is too strong to hold the course, or `tas` is not
 // positive, the result is 0 and `wca` is 0; a groundspeed below 0 is returned as 0.
-float wind_triangle(float& wca, int16_t wind_dir, int16_t wind_speed, float course, float tas);
+float wind_triangle(float& wca, double wind_dir, double wind_speed, float course, float tas);
+
+// The wind triangle of leg i as the log flew it: its course and stored airspeed in its
+// leg wind. Returns the groundspeed and sets `wca`.
+float leg_wind_triangle(const route_table_state& route, int i, float& wca);
 
 // True when a leg starting at record i cannot be flown (see the contract above).
 bool navlog_leg_unflyable(const route_table_state& route, int i);

@@ -188,11 +188,13 @@ struct leg_wind_case {
 
 TEST_F(NavlogTest, LegWindCases) {
     const leg_wind_case cases[] = {
-        {-1, -1, -1, -1, -1, 0},      // no wind at either end
-        {270, 20, 290, 31, 280, 25},  // mean, speed truncated
-        {350, 10, 10, 10, 0, 10},     // across north
-        {10, 10, 350, 20, 0, 15},
-        {270, 20, -1, -1, 270, 20},  // one end only: that wind for the whole leg
+        {-1, -1, -1, -1, -1, 0},  // no wind at either end
+        // Means of the two winds as vectors (east and north components halved).
+        {270, 20, 290, 31, 282, 25},  // 282.18 / 25.13
+        {350, 10, 10, 10, 0, 10},     // across north: 000 / 9.85
+        {10, 10, 350, 20, 357, 15},   // 356.64 / 14.80
+        {270, 23, 90, 23, 0, 0},      // opposite winds cancel
+        {270, 20, -1, -1, 270, 20},   // one end only: that wind for the whole leg
         {-1, -1, 90, 15, 90, 15},
         {90, -1, -1, -1, 90, 0},  // a direction without a speed is calm
     };
@@ -218,10 +220,31 @@ TEST_F(NavlogTest, ComputedPointsTakeTheWindBeyondThem) {
     route_wpt[2].wind_speed = 60;
     navlog_calculate(route_table, flight_params, aircraft);
     ASSERT_EQ(std::string(route_wpt[1].ident, 5), "**TOC");
-    EXPECT_EQ(leg_wind_dir(route_table, 0), 280);  // KAAA .. BBB across the TOC
+    EXPECT_EQ(leg_wind_dir(route_table, 0), 283);  // KAAA .. BBB across the TOC: 283.36/29.6
     EXPECT_EQ(leg_wind_speed(route_table, 0), 30);
-    EXPECT_EQ(leg_wind_dir(route_table, 1), 280);  // TOC .. BBB: from KAAA
-    EXPECT_EQ(leg_wind_dir(route_table, 2), 300);
+    EXPECT_EQ(leg_wind_dir(route_table, 1), 283);  // TOC .. BBB: from KAAA
+    EXPECT_EQ(leg_wind_dir(route_table, 2), 302);  // 302.02
+}
+
+// A calm end is no wind: 9900 with 270/23 is 270/11.5, and 270/17 with 090/10 is
+// 270/3.5, not the mean of directions and speeds. Flown east at 150 kt, the wind from
+// 270 adds its speed to the groundspeed.
+TEST_F(NavlogTest, LegWindsAreMeansOfVectors) {
+    const struct {
+        int16_t d0, s0, d1, s1;
+        float groundspeed;
+    } cases[] = {{0, 0, 270, 23, 161.5f}, {270, 17, 90, 10, 153.5f}};
+    for (const auto& c : cases) {
+        route_reset();
+        make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}});
+        route_wpt[0].wind_dir = c.d0;
+        route_wpt[0].wind_speed = c.s0;
+        route_wpt[1].wind_dir = c.d1;
+        route_wpt[1].wind_speed = c.s1;
+        navlog_calculate(route_table, flight_params, aircraft);
+        EXPECT_NEAR(route_wpt[0].groundspeed, c.groundspeed, 1e-3) << c.d0 << "/" << c.s0;
+        EXPECT_EQ(leg_wind_dir(route_table, 0), 270);
+    }
 }
 
 TEST_F(NavlogTest, UnflyableLegStaysFiniteAndSaysSo) {

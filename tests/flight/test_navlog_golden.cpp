@@ -1,6 +1,7 @@
 // The navigation log over a table of routes, compared byte for byte with the log the
 // planner gave when these figures were taken: a change to how the log is computed that
 // is meant to keep its results (an order of work, a cache) must keep every bit of them.
+// A change meant to change results takes the new figures the failure prints.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -81,16 +82,16 @@ uint64_t log_hash() {
 }
 
 const golden_case CASES[] = {
-    {"bench10", 10, 10.0, 0, 0, 9500, 150.0f, 3, 0x4b47d4c61e7feb9bull},
-    {"bench50", 50, 10.0, 0, 0, 9500, 150.0f, 3, 0xaafda63f93261063ull},
-    {"bench99", 99, 10.0, 0, 0, 9500, 150.0f, 3, 0x283314320cd71dabull},
-    {"full100", 100, 7.0, 20, 4500, 12500, 140.0f, 5, 0x4416e43795b19543ull},
-    {"calm_long", 12, 30.0, 13, 100, 6500, 120.0f, 0, 0xdf8c449ed4f91f34ull},
-    {"short_peak", 2, 9.0, 100, 200, 9500, 110.0f, 2, 0x40648a639c26d554ull},
-    {"short_legs", 30, 1.5, 500, 5900, 8500, 105.0f, 7, 0x2fb5d6e2c67dbc36ull},
-    {"vor_dest", 20, 25.0, 2000, -1, 11500, 130.0f, 4, 0x4c5d459eecf8b879ull},
-    {"unflyable", 8, 20.0, 0, 50, 7500, 110.0f, 1, 0xd79c756457de3c45ull},
-    {"high_dest", 6, 40.0, 0, 7000, 6500, 100.0f, 6, 0x36bc379ce56b4f80ull},
+    {"bench10", 10, 10.0, 0, 0, 9500, 150.0f, 3, 0x51506dbf5284e3b5ull},
+    {"bench50", 50, 10.0, 0, 0, 9500, 150.0f, 3, 0xf1d45ff144b6e138ull},
+    {"bench99", 99, 10.0, 0, 0, 9500, 150.0f, 3, 0x48661163905dc74cull},
+    {"full100", 100, 7.0, 20, 4500, 12500, 140.0f, 5, 0xaddf388ec6fdecb1ull},
+    {"calm_long", 12, 30.0, 13, 100, 6500, 120.0f, 0, 0x7c6ac6922fdd3420ull},
+    {"short_peak", 2, 9.0, 100, 200, 9500, 110.0f, 2, 0x20f3a107bcfc70bbull},
+    {"short_legs", 30, 1.5, 500, 5900, 8500, 105.0f, 7, 0x8ab40205e753628eull},
+    {"vor_dest", 20, 25.0, 2000, -1, 11500, 130.0f, 4, 0x519340b2a19cbfa9ull},
+    {"unflyable", 8, 20.0, 0, 50, 7500, 110.0f, 1, 0xa1f6ff5dc890fa5aull},
+    {"high_dest", 6, 40.0, 0, 7000, 6500, 100.0f, 6, 0x3605d21b107a0971ull},
 };
 
 TEST(NavlogGolden, SameBitsAsBefore) {
