@@ -80,7 +80,10 @@ TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
         {[](waypoint& w, side_entry&) { w.ref_dist = 150.0f; }, COL_RNAV, "REF 80.0/150 "},
         {[](waypoint& w, side_entry&) { w.eta = 3569; }, COL_ETA, "0:59"},
         {[](waypoint& w, side_entry&) { w.eta = NAVLOG_NO_TIME; }, COL_ETA, "----"},
-        {[](waypoint& w, side_entry&) { w.eta = 36000; }, COL_ETA, "****"},  // ten hours
+        // From ten hours on (9:59:30 rounds to 10:00) hours and minutes without the colon.
+        {[](waypoint& w, side_entry&) { w.eta = 35970; }, COL_ETA, "1000"},
+        {[](waypoint& w, side_entry&) { w.eta = 36000; }, COL_ETA, "1000"},
+        {[](waypoint& w, side_entry&) { w.eta = 65534; }, COL_ETA, "1812"},
         {[](waypoint& w, side_entry&) { w.fuel = 12.34f; }, COL_FUEL, "12.3"},
         {[](waypoint& w, side_entry&) { w.fuel = 123.4f; }, COL_FUEL, " 123"},
         {[](waypoint& w, side_entry&) { w.fuel = 123456.0f; }, COL_FUEL, "****"},
