@@ -95,7 +95,17 @@ void apply_flight_presets() {
                    " is above the aircraft's ceiling, " + std::to_string(most) + " ft");
         }
     }
-    if (environment_preset.has_tas) true_airspeed = environment_preset.tas;
+    if (environment_preset.has_tas) {
+        const float most = aircraft_max_tas(aircraft);
+        if (environment_preset.tas <= most) {
+            true_airspeed = environment_preset.tas;
+        } else {
+            char text[96];
+            std::snprintf(text, sizeof text, " is above the aircraft's plausible %.0f kt",
+                          double(most));
+            refuse("TAS=" + std::to_string(int(environment_preset.tas)) + text);
+        }
+    }
 }
 
 }  // namespace

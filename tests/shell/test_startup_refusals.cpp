@@ -63,6 +63,16 @@ TEST_F(StartupEnvironment, AltitudeAndTasOverrideTheAircraftFile) {
     EXPECT_EQ(operating_altitude, 6500);
     ASSERT_EQ(startup_refusals().size(), 1u);
     EXPECT_EQ(startup_refusals()[0], "ALTITUDE=17500 is above the aircraft's ceiling, 14000 ft");
+
+    // An airspeed the C172 (118 kt) cannot fly: refused, the file's airspeed stays.
+    SetUp();
+    ::setenv("NAV_FILES", (sample() + "/").c_str(), 1);
+    ::setenv("AIRCRAFT", "C172", 1);
+    ::setenv("TAS", "1400", 1);
+    startup("zelm");
+    EXPECT_FLOAT_EQ(true_airspeed, 118.0f);
+    ASSERT_EQ(startup_refusals().size(), 1u);
+    EXPECT_EQ(startup_refusals()[0], "TAS=1400 is above the aircraft's plausible 177 kt");
 }
 
 // A mistyped aircraft name is said, and the built-in aircraft is flown under no name.
