@@ -43,7 +43,7 @@ void run(benchmark::State& state, bool descent) {
     const int points = int(state.range(0)) + 1;
     make_route(points, descent);
     for (auto _ : state) {
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         benchmark::DoNotOptimize(route_wpt[route_count - 1].eta);
     }
     state.SetItemsProcessed(state.iterations() * points);

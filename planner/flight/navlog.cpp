@@ -27,9 +27,7 @@ end_wind wind_at(const waypoint& w) {
 // holds for the whole leg. A computed point lies on the leg and has no wind of its own,
 // so the real points at the leg's ends are taken (a leg may hold a top of climb and a
 // top of descent).
-end_wind leg_wind(const route_table_state& rt, int i) {
-    end_wind a = wind_at(rt.wpt[route_real_start(rt, i)]);
-    end_wind b = wind_at(rt.wpt[route_real_end(rt, i)]);
+end_wind mean_wind(const end_wind& a, const end_wind& b) {
     if (!a.present) return b.present ? b : end_wind{false, -1, 0};
     if (!b.present) return a;
     const double east =
@@ -40,6 +38,11 @@ end_wind leg_wind(const route_table_state& rt, int i) {
     // Opposite winds of one speed cancel: calm, not a direction made of rounding.
     if (speed < 1e-9) return {true, 0, 0};
     return {true, norm360(std::atan2(east, north) * RAD_TO_DEG), speed};
+}
+
+end_wind leg_wind(const route_table_state& rt, int i) {
+    return mean_wind(wind_at(rt.wpt[route_real_start(rt, i)]),
+                     wind_at(rt.wpt[route_real_end(rt, i)]));
 }
 
 bool positive(float v) {
@@ -71,9 +74,73 @@ struct navlog_pass {
     route_table_state& rt;
     const flight_params_state& fp;
     const aircraft_record& ac;
+    const winds_forecast_state& fc;
     uint16_t flight_altitude = 0;
     bool descending = false;
     time_to_destination after_table{};
+
+    // The wind of point j at `altitude` from the forecast; a point with no station near
+    // keeps its own wind (a computed point has none).
+    end_wind forecast_end(int j, double altitude) const {
+        const waypoint& w = rt.wpt[j];
+        const wind_value v = winds_forecast_at(fc, w.lat, w.lon, altitude);
+        if (v.dir >= 0) return {true, double(v.dir), double(v.speed)};
+        return wpt_is_computed(w) ? end_wind{false, -1, 0} : wind_at(w);
+    }
+
+    // The wind of part k (record k to k + 1) flown at `altitude`: with a forecast the
+    // mean of its ends' forecast winds there, else the leg wind of the points.
+    end_wind part_wind(int k, double altitude) const {
+        if (!fc.loaded) return leg_wind(rt, k);
+        return mean_wind(forecast_end(k, altitude), forecast_end(k + 1, altitude));
+    }
+
+    // The groundspeed of part k in `wind` at `tas`.
+    float part_groundspeed(int k, const end_wind& wind, float tas) const {
+        float wca;
+        return wind_triangle(wca, wind.dir, wind.speed, float(rt.wpt[k].true_course), tas);
+    }
+
+    // The wind of part k flown going down from the altitude reached: at the mean of
+    // where it starts and where it ends, the end found in the wind at the start.
+    end_wind descent_wind(int k, float tas) const {
+        const double start = flight_altitude;
+        uint16_t floor = 0;
+        if (!fc.loaded || !descent_floor(floor)) return part_wind(k, start);
+        const float groundspeed = part_groundspeed(k, part_wind(k, start), tas);
+        double end = floor;
+        if (groundspeed >= NAVLOG_MIN_GROUNDSPEED)
+            end = std::max(double(floor), start - rt.wpt[k].distance * 3600.0 / groundspeed / 60.0 *
+                                                      NAVLOG_DESCENT_RATE);
+        return part_wind(k, (start + end) / 2.0);
+    }
+
+    // The wind of climb part k from `here` towards `target` at `tas` and `rate` feet per
+    // minute: at the mean of where the climb starts and where it ends on the part.
+    end_wind climb_wind(int k, double here, double target, float tas, double rate) const {
+        end_wind wind = part_wind(k, (here + target) / 2.0);
+        if (!fc.loaded) return wind;
+        const float groundspeed = part_groundspeed(k, wind, tas);
+        if (groundspeed < NAVLOG_MIN_GROUNDSPEED) return wind;
+        const double reached = here + rt.wpt[k].distance * rate * 60.0 / groundspeed;
+        return reached < target ? part_wind(k, (here + reached) / 2.0) : wind;
+    }
+
+    // Every point shows the forecast wind at the altitude the aircraft has there: the
+    // field elevation at the departure and the destination, the cruise altitude over an
+    // airport in mid-route, the altitude of the log elsewhere.
+    void show_forecast_winds() {
+        if (!fc.loaded) return;
+        for (int j = 0; j < rt.count; ++j) {
+            waypoint& w = rt.wpt[j];
+            const bool mid_airport = w.alt_mark == 'H' && j > 0 && j + 1 < rt.count;
+            const wind_value v = winds_forecast_at(
+                fc, w.lat, w.lon, mid_airport ? double(fp.operating_altitude) : double(w.altitude));
+            if (v.dir < 0) continue;
+            w.wind_dir = v.dir;
+            w.wind_speed = v.speed;
+        }
+    }
 
     // Stores groundspeed, ETE of leg i and the ETA at i+1. Returns the leg's time in whole
     // seconds for the fuel, or -1 when the leg cannot be flown.
@@ -144,7 +211,7 @@ struct navlog_pass {
 
     // The altitude the last leg descends to, 1000 ft above the destination's field
     // elevation; false when the destination has no field elevation (not an airport).
-    bool descent_floor(uint16_t& floor) {
+    bool descent_floor(uint16_t& floor) const {
         const waypoint& dest = rt.wpt[rt.count - 1];
         if (dest.alt_mark != 'H') return false;
         floor = uint16_t(std::min(65535, dest.altitude + NAVLOG_PATTERN_HEIGHT));
@@ -177,7 +244,7 @@ struct navlog_pass {
         after_table.from_end[0] = 0.0;
         for (int k = rt.count - 2; k >= 0; --k) {
             const int r = rt.count - 1 - k;
-            const end_wind wind = leg_wind(rt, k);
+            const end_wind wind = part_wind(k, fp.operating_altitude);
             float wca;
             const float groundspeed = wind_triangle(
                 wca, wind.dir, wind.speed, float(rt.wpt[k].true_course), cruise_tas(rt.wpt[k]));
@@ -229,7 +296,9 @@ struct navlog_pass {
             w.tas = fp.true_airspeed;
             w.tas_mark = 'D';
         }
-        end_wind wind = leg_wind(rt, i);
+        // Level at the cruise altitude, or going down at the mean altitude of the part.
+        const end_wind wind =
+            descending ? descent_wind(i, w.tas) : part_wind(i, fp.operating_altitude);
         float wca;
         float groundspeed = wind_triangle(wca, wind.dir, wind.speed, float(w.true_course), w.tas);
         // The flight goes down to the destination at the cruise speed: the top of descent is
@@ -246,9 +315,15 @@ struct navlog_pass {
             if (after >= 0.0 && descent > after - rounding) after = seconds_after(i);
             if (after >= 0.0 && descent > after) {
                 descending = true;
+                // Into the destination, the descent is flown in the wind at its mean
+                // altitude.
+                const float down_groundspeed =
+                    fc.loaded && legs_after(i) == 0
+                        ? part_groundspeed(i, part_wind(i, (flight_altitude + floor) / 2.0), w.tas)
+                        : groundspeed;
                 // Nm of this leg flown going down; a leg the aircraft cannot fly is all of it.
-                double down = groundspeed >= NAVLOG_MIN_GROUNDSPEED
-                                  ? (descent - after) / 3600.0 * groundspeed
+                double down = down_groundspeed >= NAVLOG_MIN_GROUNDSPEED
+                                  ? (descent - after) / 3600.0 * down_groundspeed
                                   : w.distance;
                 if (down >= w.distance)
                     down_seconds = -1.0;
@@ -271,7 +346,8 @@ struct navlog_pass {
         }
         const float climb_tas = ac.climb_distance / ac.climb_time * 60.0f;
         const float rate = ac.climb_altitude / ac.climb_time;  // feet per minute
-        end_wind wind = leg_wind(rt, i);
+        const end_wind wind =
+            climb_wind(i, flight_altitude, fp.operating_altitude, climb_tas, rate);
         float wca;
         float groundspeed =
             wind_triangle(wca, wind.dir, wind.speed, float(rt.wpt[i].true_course), climb_tas);
@@ -393,7 +469,7 @@ float wind_triangle(float& wca, double wind_dir, double wind_speed, float course
 }
 
 void navlog_calculate(route_table_state& rt, const flight_params_state& fp,
-                      const aircraft_record& ac) {
+                      const aircraft_record& ac, const winds_forecast_state& forecast) {
     route_remove_computed(rt);
     for (int i = 0; i < rt.count; ++i) {
         waypoint& w = rt.wpt[i];
@@ -405,7 +481,7 @@ void navlog_calculate(route_table_state& rt, const flight_params_state& fp,
     if (rt.count == 0) return;
     rt.wpt[0].fuel = ac.runup_fuel;
     rt.side[0].total_fuel = ac.runup_fuel;
-    navlog_pass pass{rt, fp, ac};
+    navlog_pass pass{rt, fp, ac, forecast};
     // The flight starts at the departure point's altitude (an airport's field elevation)
     // and climbs until it reaches the cruise altitude; only the last point is a landing.
     pass.flight_altitude = rt.wpt[0].altitude;
@@ -417,6 +493,7 @@ void navlog_calculate(route_table_state& rt, const flight_params_state& fp,
         else
             pass.cruise_leg(i);
     }
+    pass.show_forecast_winds();
 }
 
 bool navlog_leg_unflyable(const route_table_state& rt, int i) {

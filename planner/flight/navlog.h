@@ -26,6 +26,11 @@
 //     no usable airspeed) gets groundspeed 0.0, ETE NAVLOG_NO_TIME and leg fuel 0.
 //     A time that does not fit in 16 bits is NAVLOG_NO_TIME too, and so is every ETA
 //     after an unknown time: displays show NAVLOG_NO_TIME as "no time", never a number.
+//   - With a forecast loaded, each part of a leg (between the points of the log,
+//     computed ones included) is flown in the forecast wind at the altitude the aircraft
+//     has there: a climb and a descent at their mean altitude, the cruise at the cruise
+//     altitude; the wind of a part is the mean of the forecast winds at its two ends,
+//     and every point, "**TOC" and "**TOD" too, shows the forecast wind at its altitude.
 //   - Leg wind: the mean of the winds at both ends taken as vectors (a calm end counts
 //     as no wind: 9900 and 270/23 give 270/11.5); when only one end has a wind, that
 //     wind is used for the whole leg; negative speeds count as calm.
@@ -38,6 +43,7 @@
 #include <cstdint>
 
 #include "planner/flight/aircraft.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
@@ -51,9 +57,10 @@ constexpr double NAVLOG_DESCENT_RATE = 500.0;
 constexpr int NAVLOG_PATTERN_HEIGHT = 1000;
 
 // Recomputes the whole log of `route` without touching the screen, flown with the
-// flight parameters `params` by aircraft `ac`.
+// flight parameters `params` by aircraft `ac` in the winds of `forecast` when one is
+// loaded (else in the points' winds).
 void navlog_calculate(route_table_state& route, const flight_params_state& params,
-                      const aircraft_record& ac);
+                      const aircraft_record& ac, const winds_forecast_state& forecast);
 
 // Wind of leg i -> i+1, rounded to whole degrees and knots for display (computed points
 // take the winds of the real points around them). Direction -1 means no wind.

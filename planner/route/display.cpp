@@ -270,7 +270,7 @@ int route_page_key(int key) {
 }
 
 int16_t navlog_compute() {
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     route_redraw(0);
     return 0;
 }

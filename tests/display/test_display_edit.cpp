@@ -155,7 +155,7 @@ void salinas_paso_robles() {
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
 }
 
 std::string idents() {
@@ -173,7 +173,7 @@ void sfo_salinas_with_climb() {
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(std::string(route_wpt[2].ident, 5), "**TOC");
 }
 

@@ -83,7 +83,7 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     for (int i = 0; i < before.count; ++i) computed += wpt_is_toc_tod(before.wpt[i]);
     ASSERT_EQ(computed, 2);
     ASSERT_EQ(route_count, before.count - computed);  // without the top of climb and descent
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(route_count, before.count);
     for (int i = 0; i < route_count; ++i) {
         SCOPED_TRACE(names[i]);

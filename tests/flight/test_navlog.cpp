@@ -46,7 +46,7 @@ class NavlogTest : public navlog_test::NavlogFixture {
 TEST_F(NavlogTest, TopOfClimbOfTheStandardClimb) {
     make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 100, 0}});
     const double total = route_wpt[0].distance;
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
 
     ASSERT_EQ(route_count, 3);
     const waypoint& toc = route_wpt[1];
@@ -92,13 +92,13 @@ TEST_F(NavlogTest, RecomputingGivesTheSameLog) {
     route_wpt[1].wind_speed = 30;
     route_wpt[3].wind_dir = 300;
     route_wpt[3].wind_speed = 10;
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(route_count, 6);  // one top of climb, one top of descent
     std::vector<uint8_t> first = snapshot();
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(snapshot(), first);
     route_remove_computed();
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(snapshot(), first);
 }
 
@@ -106,7 +106,7 @@ TEST_F(NavlogTest, ShortClimbLegs) {
     // 5 nm reach 1923 ft of the 8000 needed: the next point is left climbing...
     make_route(
         {{"KAAA", 'A', 0, 500}, {"FIX1", 'I', 5, 0}, {"FIX2", 'I', 6, 0}, {"VOR9", 'V', 100, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_wpt[1].alt_mark, 'C');
     EXPECT_EQ(route_wpt[1].altitude, uint16_t(500 + 5 * 909.0909 * 60 / 141.81818));
     EXPECT_EQ(route_wpt[2].alt_mark, 'C');  // ...and goes on climbing
@@ -116,7 +116,7 @@ TEST_F(NavlogTest, ShortClimbLegs) {
     // ...but an airport on the way keeps its field elevation.
     route_reset();
     make_route({{"KAAA", 'A', 0, 500}, {"KMID", 'A', 5, 5000}, {"KBBB", 'A', 100, 200}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_wpt[1].altitude, 5000);
     EXPECT_EQ(route_wpt[1].alt_mark, 'H');
 }
@@ -124,7 +124,7 @@ TEST_F(NavlogTest, ShortClimbLegs) {
 TEST_F(NavlogTest, NoWindGivesTasAndNoCorrection) {
     operating_altitude = 0;
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}, {"CCC", 'V', 90, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(route_count, 3);
     for (int i = 0; i < 2; ++i) {
         EXPECT_FLOAT_EQ(route_wpt[i].groundspeed, 150.0f);
@@ -218,7 +218,7 @@ TEST_F(NavlogTest, ComputedPointsTakeTheWindBeyondThem) {
     route_wpt[1].wind_speed = 40;
     route_wpt[2].wind_dir = 310;
     route_wpt[2].wind_speed = 60;
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(std::string(route_wpt[1].ident, 5), "**TOC");
     EXPECT_EQ(leg_wind_dir(route_table, 0), 283);  // KAAA .. BBB across the TOC: 283.36/29.6
     EXPECT_EQ(leg_wind_speed(route_table, 0), 30);
@@ -241,7 +241,7 @@ TEST_F(NavlogTest, LegWindsAreMeansOfVectors) {
         route_wpt[0].wind_speed = c.s0;
         route_wpt[1].wind_dir = c.d1;
         route_wpt[1].wind_speed = c.s1;
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         EXPECT_NEAR(route_wpt[0].groundspeed, c.groundspeed, 1e-3) << c.d0 << "/" << c.s0;
         EXPECT_EQ(leg_wind_dir(route_table, 0), 270);
     }
@@ -251,7 +251,7 @@ TEST_F(NavlogTest, UnflyableLegStaysFiniteAndSaysSo) {
     operating_altitude = 0;
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}, {"CCC", 'V', 90, 0}});
     set_wind(360, 160);  // crosswind above the 150 kt TAS on the eastbound legs
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_TRUE(navlog_leg_unflyable(route_table, 0));
     EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, 0.0f);
     EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
@@ -268,7 +268,7 @@ TEST_F(NavlogTest, UnflyableLegStaysFiniteAndSaysSo) {
     make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 50, 0}});
     operating_altitude = 8500;
     set_wind(90, 200);
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_count, 2);
     EXPECT_TRUE(navlog_leg_unflyable(route_table, 0));
     EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
@@ -279,7 +279,7 @@ TEST_F(NavlogTest, DamagedLegValuesGiveNoTimeNotGarbage) {
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 50, 0}, {"CCC", 'V', 90, 0}});
     route_wpt[0].distance = std::nan("");
     route_wpt[1].true_course = std::nan("");
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
     EXPECT_TRUE(navlog_leg_unflyable(route_table, 1));
     for (int i = 0; i < route_count; ++i) {
@@ -294,7 +294,7 @@ TEST_F(NavlogTest, TimesBeyondSixteenBitsSaturate) {
     true_airspeed = 100.0f;
     // 1500 nm at 100 kt is 54000 s; two such legs do not fit in 16 bits.
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 1500, 0}, {"CCC", 'V', 3000, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_FALSE(navlog_leg_unflyable(route_table, 0));
     EXPECT_EQ(route_wpt[1].eta, route_wpt[0].ete);
     EXPECT_NEAR(route_wpt[0].ete, 54000, 2);
@@ -303,7 +303,7 @@ TEST_F(NavlogTest, TimesBeyondSixteenBitsSaturate) {
     // One leg of 2000 nm: 72000 s, its time is unknown but its fuel still counts.
     route_reset();
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 2000, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_wpt[0].ete, NAVLOG_NO_TIME);
     EXPECT_EQ(route_wpt[1].eta, NAVLOG_NO_TIME);
     EXPECT_NEAR(route_wpt[1].fuel, route_wpt[0].distance / 100.0 * 200, 0.1);
@@ -316,7 +316,7 @@ TEST_F(NavlogTest, FullTableGetsNoTopOfClimb) {
     for (int k = 1; k < ROUTE_CAPACITY; ++k) points.push_back({"FIX", 'I', 40.0 * k, 0});
     make_route(points);
     ASSERT_EQ(route_count, ROUTE_CAPACITY);
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_count, ROUTE_CAPACITY);
     EXPECT_EQ(route_wpt[0].tas_mark, 'C');
     EXPECT_EQ(route_wpt[1].altitude, 8500);
@@ -325,7 +325,7 @@ TEST_F(NavlogTest, FullTableGetsNoTopOfClimb) {
 TEST_F(NavlogTest, AircraftWithoutClimbFiguresCruisesInstead) {
     aircraft.climb_time = 0;
     make_route({{"KAAA", 'A', 0, 500}, {"BBB", 'V', 50, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_count, 2);
     EXPECT_FLOAT_EQ(route_wpt[0].groundspeed, 150.0f);
     EXPECT_TRUE(std::isfinite(route_wpt[1].fuel));
@@ -336,7 +336,7 @@ TEST_F(NavlogTest, AltitudesFollowTheCruiseAltitude) {
     route_wpt[1].alt_mark = 'C';
     route_wpt[1].altitude = 1234;
     operating_altitude = 0;
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_wpt[0].altitude, 500);
     EXPECT_EQ(route_wpt[1].altitude, 0);
     EXPECT_EQ(route_wpt[1].alt_mark, 'D');

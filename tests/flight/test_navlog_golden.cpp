@@ -97,14 +97,14 @@ const golden_case CASES[] = {
 TEST(NavlogGolden, SameBitsAsBefore) {
     for (const golden_case& c : CASES) {
         build(c);
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         const uint64_t h = log_hash();
         if (h != c.hash)
             std::printf("%s: 0x%016llxull, %d points\n", c.name, static_cast<unsigned long long>(h),
                         int(route_count));
         EXPECT_EQ(h, c.hash) << c.name;
         // A second run gives the same log.
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         EXPECT_EQ(log_hash(), h) << c.name;
     }
 }

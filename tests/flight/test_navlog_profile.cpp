@@ -49,7 +49,7 @@ constexpr double DESCENT_GRADIENT = 500.0 * 60 / 150.0;       // ft per nm at 15
 // the one of the same route through a fix at that place.
 TEST_F(NavlogProfile, AirportInMidRouteDoesNotEndTheClimb) {
     make_route({{"KAAA", 'A', 0, 500}, {"KMID", 'A', 8, 163}, {"BBB", 'V', 100, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(idents(), "KAAA KMID **TOC BBB ");
     const int toc = index_of("**TOC");
     ASSERT_EQ(toc, 2);
@@ -63,7 +63,7 @@ TEST_F(NavlogProfile, AirportInMidRouteDoesNotEndTheClimb) {
     const float fuel = route_side[route_count - 1].total_fuel;
 
     make_route({{"KAAA", 'A', 0, 500}, {"FIX", 'I', 8, 0}, {"BBB", 'V', 100, 0}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(idents(), "KAAA FIX **TOC BBB ");
     EXPECT_EQ(route_wpt[route_count - 1].eta, eta);
     EXPECT_FLOAT_EQ(route_side[route_count - 1].total_fuel, fuel);
@@ -75,7 +75,7 @@ TEST_F(NavlogProfile, AirportInMidRouteDoesNotEndTheClimb) {
 // down to 1000 ft above the destination at 500 ft/min at the cruise speed.
 TEST_F(NavlogProfile, ClimbGoesOnIntoTheLastLegAndDescendsFromATopOfDescent) {
     make_route({{"KAAA", 'A', 0, 500}, {"FIX", 'I', 5, 0}, {"KBBB", 'A', 120, 300}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(idents(), "KAAA FIX **TOC **TOD KBBB ");
     EXPECT_EQ(route_wpt[1].tas_mark, 'C');
     EXPECT_EQ(route_wpt[1].alt_mark, 'C');
@@ -108,7 +108,7 @@ TEST_F(NavlogProfile, ClimbGoesOnIntoTheLastLegAndDescendsFromATopOfDescent) {
 
     // Recomputing removes and recreates both points.
     std::string before = idents();
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(idents(), before);
     route_remove_computed();
     EXPECT_EQ(idents(), "KAAA FIX KBBB ");
@@ -121,7 +121,7 @@ TEST_F(NavlogProfile, TopOfDescentFollowsTheGroundspeed) {
         route_wpt[i].wind_dir = 90;  // from the east, on the nose
         route_wpt[i].wind_speed = 30;
     }
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(idents(), "KAAA **TOD KBBB ");
     EXPECT_FLOAT_EQ(route_wpt[1].groundspeed, 120.0f);
     EXPECT_NEAR(route_wpt[1].distance, 7200 / (500.0 * 60 / 120), 0.01);  // 28.8 nm
@@ -132,7 +132,7 @@ TEST_F(NavlogProfile, TopOfDescentFollowsTheGroundspeed) {
 TEST_F(NavlogProfile, TopOfDescentOnAnEarlierLeg) {
     operating_altitude = 8500;
     make_route({{"AAA", 'V', 0, 0}, {"BBB", 'V', 60, 0}, {"KCCC", 'A', 80, 300}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(idents(), "AAA **TOD BBB KCCC ");
     // 7200 ft at 500 ft/min take 14.4 minutes, 36 nm at 150 kt: 16 nm before BBB.
     EXPECT_NEAR(route_wpt[1].distance, 16.0, 0.01);
@@ -142,7 +142,7 @@ TEST_F(NavlogProfile, TopOfDescentOnAnEarlierLeg) {
     EXPECT_EQ(route_wpt[2].alt_mark, 'C');
     EXPECT_NEAR(route_wpt[2].altitude, 8500 - 16 * DESCENT_GRADIENT, 1.0);
     // Two tops of descent never: recomputing gives the same points.
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(idents(), "AAA **TOD BBB KCCC ");
 }
 
@@ -169,7 +169,7 @@ TEST_F(NavlogProfile, WhereThereIsNoTopOfDescent) {
         SCOPED_TRACE(c.label);
         operating_altitude = c.cruise;
         make_route(c.points);
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         EXPECT_EQ(idents(), c.idents);
     }
 }
@@ -178,7 +178,7 @@ TEST_F(NavlogProfile, WhereThereIsNoTopOfDescent) {
 // where the climb meets the descent, and the rest of the leg goes down.
 TEST_F(NavlogProfile, ShortFlightPeaksBelowTheCruiseAltitude) {
     make_route({{"KAAA", 'A', 0, 500}, {"KBBB", 'A', 30, 300}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(idents(), "KAAA **TOC KBBB ");
     // 500 + 384.6 x = 1300 + 200 (30 - x): x = 11.63 nm, at 4973 ft.
     const double x = (1300 - 500 + DESCENT_GRADIENT * 30) / (CLIMB_GRADIENT + DESCENT_GRADIENT);
@@ -189,7 +189,7 @@ TEST_F(NavlogProfile, ShortFlightPeaksBelowTheCruiseAltitude) {
 
     // From a field high enough that the descent line is already above: no climb at all.
     make_route({{"KAAA", 'A', 0, 3000}, {"KBBB", 'A', 5, 300}});
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(idents(), "KAAA KBBB ");
     EXPECT_EQ(route_wpt[0].tas_mark, 'D');
 }
@@ -201,7 +201,7 @@ TEST_F(NavlogProfile, FullTableDescendsWithoutTheTopOfDescent) {
     for (int k = 0; k + 1 < ROUTE_CAPACITY; ++k) points.push_back({"FIX", 'I', 40.0 * k, 0});
     points.push_back({"KZZZ", 'A', 40.0 * (ROUTE_CAPACITY - 2) + 10, 300});
     make_route(points);
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(route_count, ROUTE_CAPACITY);
     const waypoint& last_fix = route_wpt[ROUTE_CAPACITY - 2];
     EXPECT_EQ(last_fix.alt_mark, 'C');
@@ -233,7 +233,7 @@ TEST_F(NavlogProfile, PeakBelowTheCruiseAltitudeOnAnEarlierLeg) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         make_route(c.points);
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         ASSERT_EQ(idents(), c.idents);
         double along = 0;
         for (int i = 0; i < c.toc; ++i) along += route_wpt[i].distance;

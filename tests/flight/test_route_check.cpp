@@ -63,7 +63,7 @@ class RouteCheck : public ::testing::Test {
             w.mea = mea[k];
         }
         for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     }
     static std::vector<std::string> texts() {
         std::vector<std::string> t;
@@ -123,7 +123,7 @@ TEST_F(RouteCheck, AltitudeWrongForTheDirection) {
 
     operating_altitude = 6200;
     route_wpt[0].ref_var = 0;
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     t = texts();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0], "P0-P1: 6200 ft is no cruise altitude (thousands, or + 500 for VFR)");
@@ -212,7 +212,7 @@ TEST_F(RouteCheck, LevelCruiseFieldsAndUnflyableLegs) {
             w.wind_speed = c.wind_speed;
         }
         for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
-        navlog_calculate(route_table, flight_params, aircraft);
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         EXPECT_EQ(texts(), c.warnings);
     }
 }

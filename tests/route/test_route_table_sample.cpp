@@ -97,7 +97,7 @@ TEST_F(SampleRouteTest, UpdateKeepsTheRecordChosenAmongSharedIdentifiers) {
 
     insert("SAC  ");
     ASSERT_EQ(route_insert_fix(other, 0, other_ptr), 0);
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_update(), 0);
     ASSERT_EQ(route_count, 2);
     EXPECT_EQ(route_wpt[1].lat, other.lat);

@@ -75,7 +75,7 @@ TEST_F(SampleRoute, StrippedLegKeepsTheHighestMea) {
     for (int i = 2; i <= sac; ++i) highest = std::max(highest, route_wpt[i].mea);
     EXPECT_GT(highest, route_wpt[sac].mea);  // the last segment is not the highest
     awy_strip_inserted_points();
-    navlog_calculate(route_table, flight_params, aircraft);
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     // Only the log's own points remain between OAK and SAC.
     const int stripped = find("SAC  ");
     for (int i = find("OAK  ") + 1; i < stripped; ++i)

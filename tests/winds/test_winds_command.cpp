@@ -140,7 +140,7 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
         std::string message;
     } cases[] = {
         {"noft", "No FT line: not a winds aloft forecast"},
-        {"none", "Unable to read none"},
+        {"none", "Unable to read none: No such file or directory"},
     };
     for (const auto& c : cases) {
         line(c.name);
