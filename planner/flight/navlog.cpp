@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
+#include "geo/magvar.h"
 #include "planner/flight/aircraft.h"
 #include "planner/state/route_table.h"
 
@@ -207,6 +208,11 @@ struct navlog_pass {
         std::memcpy(p.via, to.via, 6);
         p.mea = to.mea;
         p.altitude = altitude;
+        // Magnetic directions at the point: the variation of the leg it lies on, or the
+        // model's there.
+        p.ref_var = fp.model_variation_year > 0.0
+                        ? wmm_variation(p.lat, p.lon, fp.model_variation_year)
+                        : first.ref_var;
     }
 
     // The altitude the last leg descends to, 1000 ft above the destination's field
@@ -434,6 +440,15 @@ struct navlog_pass {
     }
 };
 
+// Gives a point the model's variation for `year`. A radial from a reference VOR keeps
+// its magnetic value, read with the station's own declination: it takes the change.
+void model_variation(waypoint& w, double year) {
+    const int8_t v = wmm_variation(w.lat, w.lon, year);
+    if (v == w.ref_var) return;
+    if (w.ref_dist != 0.0f) w.radial = float(norm360(double(w.radial) + w.ref_var - v));
+    w.ref_var = v;
+}
+
 }  // namespace
 
 int16_t leg_wind_dir(const route_table_state& rt, int i) {
@@ -479,6 +494,8 @@ void navlog_calculate(route_table_state& rt, const flight_params_state& fp,
         }
     }
     if (rt.count == 0) return;
+    if (fp.model_variation_year > 0.0)
+        for (int i = 0; i < rt.count; ++i) model_variation(rt.wpt[i], fp.model_variation_year);
     rt.wpt[0].fuel = ac.runup_fuel;
     rt.side[0].total_fuel = ac.runup_fuel;
     navlog_pass pass{rt, fp, ac, forecast};

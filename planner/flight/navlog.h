@@ -31,6 +31,10 @@
 //     has there: a climb and a descent at their mean altitude, the cruise at the cruise
 //     altitude; the wind of a part is the mean of the forecast winds at its two ends,
 //     and every point, "**TOC" and "**TOD" too, shows the forecast wind at its altitude.
+//   - With `model_variation_year` set (VARIATION=model), every point takes the World
+//     Magnetic Model's variation for that year before the log is computed; a radial
+//     from a reference VOR keeps its magnetic value (the station's declination). A
+//     computed point takes the variation of the leg it lies on, or the model's.
 //   - Leg wind: the mean of the winds at both ends taken as vectors (a calm end counts
 //     as no wind: 9900 and 270/23 give 270/11.5); when only one end has a wind, that
 //     wind is used for the whole leg; negative speeds count as calm.

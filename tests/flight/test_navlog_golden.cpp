@@ -82,16 +82,16 @@ uint64_t log_hash() {
 }
 
 const golden_case CASES[] = {
-    {"bench10", 10, 10.0, 0, 0, 9500, 150.0f, 3, 0x51506dbf5284e3b5ull},
-    {"bench50", 50, 10.0, 0, 0, 9500, 150.0f, 3, 0xf1d45ff144b6e138ull},
-    {"bench99", 99, 10.0, 0, 0, 9500, 150.0f, 3, 0x48661163905dc74cull},
+    {"bench10", 10, 10.0, 0, 0, 9500, 150.0f, 3, 0x3e9bc08df324e941ull},
+    {"bench50", 50, 10.0, 0, 0, 9500, 150.0f, 3, 0x87c57000c8cdafcaull},
+    {"bench99", 99, 10.0, 0, 0, 9500, 150.0f, 3, 0x071c8c42b35b8051ull},
     {"full100", 100, 7.0, 20, 4500, 12500, 140.0f, 5, 0xaddf388ec6fdecb1ull},
-    {"calm_long", 12, 30.0, 13, 100, 6500, 120.0f, 0, 0x7c6ac6922fdd3420ull},
-    {"short_peak", 2, 9.0, 100, 200, 9500, 110.0f, 2, 0x20f3a107bcfc70bbull},
-    {"short_legs", 30, 1.5, 500, 5900, 8500, 105.0f, 7, 0x8ab40205e753628eull},
-    {"vor_dest", 20, 25.0, 2000, -1, 11500, 130.0f, 4, 0x519340b2a19cbfa9ull},
-    {"unflyable", 8, 20.0, 0, 50, 7500, 110.0f, 1, 0xa1f6ff5dc890fa5aull},
-    {"high_dest", 6, 40.0, 0, 7000, 6500, 100.0f, 6, 0x3605d21b107a0971ull},
+    {"calm_long", 12, 30.0, 13, 100, 6500, 120.0f, 0, 0xa1b43c6e22448702ull},
+    {"short_peak", 2, 9.0, 100, 200, 9500, 110.0f, 2, 0x0b2d0339f1764824ull},
+    {"short_legs", 30, 1.5, 500, 5900, 8500, 105.0f, 7, 0xc5346928a3f7f180ull},
+    {"vor_dest", 20, 25.0, 2000, -1, 11500, 130.0f, 4, 0xf97979f2d0e2870aull},
+    {"unflyable", 8, 20.0, 0, 50, 7500, 110.0f, 1, 0xe0e7a99e499e0598ull},
+    {"high_dest", 6, 40.0, 0, 7000, 6500, 100.0f, 6, 0x15f6f7edb2928c7aull},
 };
 
 TEST(NavlogGolden, SameBitsAsBefore) {
