@@ -137,18 +137,19 @@ int16_t enter_winds(int16_t, int16_t) {
     return navlog_compute();
 }
 
-int winds_apply_bulletin(const winds_bulletin& b, std::vector<std::string>* unknown) {
+int winds_apply_bulletin(route_table_state& route, winds_forecast_state& forecast,
+                         const winds_bulletin& b, std::vector<std::string>* unknown) {
     std::vector<std::string> not_placed;
-    winds_forecast.bulletin = b;
-    winds_forecast.stations = wx_forecast_stations(b, not_placed);
-    winds_forecast.loaded = true;
+    forecast.bulletin = b;
+    forecast.stations = wx_forecast_stations(b, not_placed);
+    forecast.loaded = true;
     if (unknown) *unknown = not_placed;
     // Each waypoint at once the wind at the altitude it has now; the log then gives every
     // point and part of a leg the wind at the altitude it is flown at.
     int given = 0;
-    for (int i = 0; i < route_count; ++i) {
-        waypoint& p = route_wpt[i];
-        const wind_value v = winds_forecast_at(winds_forecast, p.lat, p.lon, p.altitude);
+    for (int i = 0; i < route.count; ++i) {
+        waypoint& p = route.wpt[i];
+        const wind_value v = winds_forecast_at(forecast, p.lat, p.lon, p.altitude);
         if (v.dir < 0) continue;
         p.wind_dir = v.dir;
         p.wind_speed = v.speed;
@@ -195,7 +196,7 @@ int16_t winds_from_forecast(int16_t, int16_t) {
         }
         route_remove_computed();
         std::vector<std::string> unknown;
-        int given = winds_apply_bulletin(b, &unknown);
+        int given = winds_apply_bulletin(route_table, winds_forecast, b, &unknown);
         // The rows of stations the database does not place are named, not dropped.
         if (!unknown.empty()) {
             std::string message = "Not forecast stations here:";

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "planner/flight/winds_bulletin.h"
+#include "planner/flight/winds_forecast.h"
+#include "planner/state/route_table.h"
 
 // Alt-W, "Enter winds"; returns 0.
 int16_t enter_winds(int16_t a = 0, int16_t b = 0);
@@ -32,9 +34,10 @@ void ask_wind_by_number();
 
 // "Winds from forecast": asks for the bulletin file and applies it; returns 0.
 int16_t winds_from_forecast(int16_t a = 0, int16_t b = 0);
-// Loads the bulletin as the session's forecast (winds_forecast, its stations placed by
-// the database open in mode 1) and gives every waypoint the wind at its present
-// altitude from its nearest station; the navigation log then flies every part of the
+// Loads the bulletin as `forecast` (its stations placed by the database open in mode 1)
+// and gives every waypoint of `route` the wind at its present altitude from its nearest
+// station; the navigation log then flies every part of the
 // route in the wind at its altitude. The count of waypoints given one; the identifiers
 // of rows the database has no forecast station for into `unknown`.
-int winds_apply_bulletin(const winds_bulletin& b, std::vector<std::string>* unknown = nullptr);
+int winds_apply_bulletin(route_table_state& route, winds_forecast_state& forecast,
+                         const winds_bulletin& b, std::vector<std::string>* unknown = nullptr);

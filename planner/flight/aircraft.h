@@ -50,6 +50,9 @@ float aircraft_max_tas(const aircraft_record& ac);
 // The one aircraft record of the program.
 extern aircraft_record aircraft;
 
+// The built-in default aircraft.
+aircraft_record aircraft_builtin();
+
 // Puts the built-in default into `aircraft`.
 void aircraft_reset();
 

@@ -154,9 +154,13 @@ void route_assign_reference(int i, uint16_t altitude) {
 }
 
 void route_set_leg(int i) {
-    if (i < 0 || i + 1 >= route_count) return;
-    waypoint& a = route_wpt[i];
-    const waypoint& b = route_wpt[i + 1];
+    route_set_leg(route_table, i);
+}
+
+void route_set_leg(route_table_state& t, int i) {
+    if (i < 0 || i + 1 >= t.count) return;
+    waypoint& a = t.wpt[i];
+    const waypoint& b = t.wpt[i + 1];
     gc_leg leg = gc_course_distance(a.lat, a.lon, b.lat, b.lon);
     a.true_course = leg.course;
     a.distance = leg.distance;

@@ -67,6 +67,7 @@ void route_delete_waypoint(route_table_state& t, int i);
 void route_remove_computed(route_table_state& t);
 int route_real_start(const route_table_state& t, int i);
 int route_real_end(const route_table_state& t, int i);
+void route_set_leg(route_table_state& t, int i);
 
 // Deletes waypoint i; the next leg becomes direct when its via differs from record i's.
 void route_delete_waypoint(int i);

@@ -11,7 +11,7 @@
 
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-#include "planner/state/config.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
@@ -32,17 +32,23 @@ struct golden_case {
     uint64_t hash;  // FNV-1a of the encoded records after the log
 };
 
-void build(const golden_case& c) {
-    config_reset();
-    route_reset();
-    aircraft_reset();
-    flight_params_reset();
-    operating_altitude = c.altitude;
-    true_airspeed = c.tas;
-    cruise_fuel_burn = 9.5f;
+// The log's inputs, built by each case.
+struct golden_inputs {
+    route_table_state rt{};
+    flight_params_state fp{};
+    aircraft_record ac = aircraft_builtin();
+    winds_forecast_state fc{};
+};
+
+void build(const golden_case& c, golden_inputs& in) {
+    in = golden_inputs{};
+    route_table_state& rt = in.rt;
+    in.fp.operating_altitude = c.altitude;
+    in.fp.true_airspeed = c.tas;
+    in.fp.cruise_fuel_burn = 9.5f;
     for (int k = 0; k < c.points; ++k) {
-        ASSERT_EQ(route_open_slot(k - 1), 0);
-        waypoint& w = route_wpt[k];
+        ASSERT_EQ(route_open_slot(rt, k - 1), 0);
+        waypoint& w = rt.wpt[k];
         const bool first = k == 0, last = k == c.points - 1;
         std::memcpy(w.ident, "FIX", 3);
         w.ident[3] = char('A' + k % 26);
@@ -67,15 +73,15 @@ void build(const golden_case& c) {
             w.tas_mark = 'U';
         }
     }
-    route_recompute_legs();
+    for (int i = 0; i + 1 < rt.count; ++i) route_set_leg(rt, i);
 }
 
-uint64_t log_hash() {
+uint64_t log_hash(const route_table_state& rt) {
     uint64_t h = 1469598103934665603ull;
     uint8_t bytes[WAYPOINT_SIZE + SIDE_ENTRY_SIZE];
-    for (int i = 0; i < route_count; ++i) {
-        waypoint_encode(route_wpt[i], bytes);
-        side_entry_encode(route_side[i], bytes + WAYPOINT_SIZE);
+    for (int i = 0; i < rt.count; ++i) {
+        waypoint_encode(rt.wpt[i], bytes);
+        side_entry_encode(rt.side[i], bytes + WAYPOINT_SIZE);
         for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
     }
     return h;
@@ -96,16 +102,17 @@ const golden_case CASES[] = {
 
 TEST(NavlogGolden, SameBitsAsBefore) {
     for (const golden_case& c : CASES) {
-        build(c);
-        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
-        const uint64_t h = log_hash();
+        golden_inputs in;
+        build(c, in);
+        navlog_calculate(in.rt, in.fp, in.ac, in.fc);
+        const uint64_t h = log_hash(in.rt);
         if (h != c.hash)
             std::printf("%s: 0x%016llxull, %d points\n", c.name, static_cast<unsigned long long>(h),
-                        int(route_count));
+                        int(in.rt.count));
         EXPECT_EQ(h, c.hash) << c.name;
         // A second run gives the same log.
-        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
-        EXPECT_EQ(log_hash(), h) << c.name;
+        navlog_calculate(in.rt, in.fp, in.ac, in.fc);
+        EXPECT_EQ(log_hash(in.rt), h) << c.name;
     }
 }
 

@@ -34,7 +34,7 @@ class WindsForecastTest : public SampleDatabaseTest {
     static void load(const char* text, std::vector<std::string>* unknown = nullptr) {
         winds_bulletin b;
         ASSERT_EQ(winds_bulletin_decode(text, b), WB_OK);
-        winds_apply_bulletin(b, unknown);
+        winds_apply_bulletin(route_table, winds_forecast, b, unknown);
     }
     static void log() { navlog_calculate(route_table, flight_params, aircraft, winds_forecast); }
     static int find(const char* ident) {
