@@ -1,4 +1,5 @@
-// The navigation log computation: wind triangle, cruise and climb legs, top of climb.
+// The navigation log computation: wind triangle, cruise, climb and descent parts, top of
+// climb and top of descent.
 #include "planner/flight/navlog.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ end_wind wind_at(const waypoint& w) {
 }
 
 // Wind of leg i as direction and speed: the mean of the winds at its two real ends,
-// taken as vectors (a calm end is no wind and halves the other); a wind at one end only
+// taken as vectors (a calm end is a wind of no speed and halves the other); a wind at one end only
 // holds for the whole leg. A computed point lies on the leg and has no wind of its own,
 // so the real points at the leg's ends are taken (a leg may hold a top of climb and a
 // top of descent).

@@ -2,9 +2,11 @@
 // table, with a climb to the cruise altitude and a top-of-climb point where it ends, and
 // a descent to the destination with a top-of-descent point where it begins.
 //
-// Inputs: the route table (positions, courses, distances, altitudes, marks, winds), the
-// flight parameters `operating_altitude`, `true_airspeed`, `cruise_fuel_burn` and the
-// aircraft record. Outputs go into the records by the leg rule of waypoint.h.
+// Inputs, all handed in: the route table (positions, courses, distances, altitudes,
+// marks, winds), the flight parameters `operating_altitude`, `true_airspeed`,
+// `cruise_fuel_burn` and `model_variation_year`, the aircraft record and the loaded
+// winds forecast. Outputs go into the records by the leg rule of waypoint.h. The work
+// grows linearly with the legs.
 //
 // Contract:
 //   - `navlog_calculate` removes the computed points of the previous run, recomputes every
@@ -17,7 +19,9 @@
 //   - When the destination is an airport, the last leg descends from the altitude
 //     reached to NAVLOG_PATTERN_HEIGHT above its field elevation at NAVLOG_DESCENT_RATE,
 //     flown at the cruise speed and fuel burn. A "**TOD" point (type "*TD") marks where
-//     the descent begins; a descent longer than the leg begins at its start. When the
+//     the descent begins; a descent longer than the leg begins at its start. Both
+//     computed points lie on the great circle of their real leg and carry the course
+//     from there to its end. When the
 //     climb and the descent of a short last leg meet below the cruise altitude, the
 //     "**TOC" point stands at that top and the rest of the leg goes down.
 //   - `navlog_compute` (planner/route/display.h) does the same and redraws the route.
@@ -35,8 +39,8 @@
 //     Magnetic Model's variation for that year before the log is computed; a radial
 //     from a reference VOR keeps its magnetic value (the station's declination). A
 //     computed point takes the variation of the leg it lies on, or the model's.
-//   - Leg wind: the mean of the winds at both ends taken as vectors (a calm end counts
-//     as no wind: 9900 and 270/23 give 270/11.5); when only one end has a wind, that
+//   - Leg wind: the mean of the winds at both ends taken as vectors (a calm end is a
+//     wind of no speed: 9900 and 270/23 give 270/11.5); when only one end has a wind, that
 //     wind is used for the whole leg; negative speeds count as calm.
 //   - A full table (100 points) gets no top-of-climb or top-of-descent point; the climb
 //     is still computed.
