@@ -39,7 +39,7 @@ bool open_route() {
         if (ap_find(rec, ident) != AP_FOUND || route_insert_fix(rec, route_count - 1) != 0)
             return false;
     }
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     win_reset();
     route_display_reset();
     route_window_open();

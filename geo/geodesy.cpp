@@ -105,18 +105,15 @@ gc_leg gc_course_distance(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2
     const double d = acos_safe(x);  // central angle, radians
     const double dist = d * 60.0 * RAD_TO_DEG;
 
-    double course;
-    if (lat1 == lat2) {
-        course = 90.0;
-    } else {
-        const double denom = std::cos(phi1) * std::sin(d);
-        if (denom == 0.0) {
-            // From a pole every way is south (north pole) or north (south pole); an
-            // antipode has no single course and gets the same answer.
-            return {dist == 0.0 ? 0.0 : (lat1 > 0 ? 180.0 : 0.0), dist};
-        }
-        course = acos_safe((std::sin(phi2) - std::sin(phi1) * x) / denom) * RAD_TO_DEG;
+    // Two points of one latitude lie on a great circle that bends towards the pole, not
+    // on the parallel: the same formula holds for them.
+    const double denom = std::cos(phi1) * std::sin(d);
+    if (denom == 0.0) {
+        // From a pole every way is south (north pole) or north (south pole); an
+        // antipode has no single course and gets the same answer.
+        return {dist == 0.0 ? 0.0 : (lat1 > 0 ? 180.0 : 0.0), dist};
     }
+    double course = acos_safe((std::sin(phi2) - std::sin(phi1) * x) / denom) * RAD_TO_DEG;
     // The acos value is the course eastbound; a destination to the west (greater west
     // longitude) is 360 minus it.
     if (std::sin(lon2 * MAS_TO_RAD - lon1 * MAS_TO_RAD) >= 0.0) course = 360.0 - course;

@@ -23,7 +23,8 @@ int16_t check_route(int16_t, int16_t) {
     if (route_count < 2) {
         lines.push_back("No route to check.");
     } else {
-        for (const route_warning& warning : route_check()) lines.push_back(warning.text);
+        for (const route_warning& warning : route_check(route_table, flight_params, aircraft))
+            lines.push_back(warning.text);
         if (operating_altitude == 0)
             lines.push_back(
                 "No cruise altitude set (Alt-A): MEAs and the hemispheric rule not checked.");

@@ -12,6 +12,7 @@
 #include "planner/commands/winds_command.h"
 #include "planner/flight/flight_category.h"
 #include "planner/flight/weather_fetch.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/route/display.h"
 #include "planner/route/route_files.h"
 #include "planner/screen/input.h"
@@ -150,7 +151,7 @@ std::string apply_winds(const std::string& text, const windtemp_query& q) {
     if (winds_bulletin_decode(text, b) != WB_OK)
         return "Winds aloft: the answer has no FT line, not applied";
     route_remove_computed();
-    int given = winds_apply_bulletin(b);
+    int given = winds_apply_bulletin(route_table, winds_forecast, b);
     return "Winds aloft (" + q.region + " " + q.level + ", " + q.fcst + " h) valid " +
            (b.valid.empty() ? "?" : b.valid) + " for use " + (b.for_use.empty() ? "?" : b.for_use) +
            ": given to " + std::to_string(given) + " of " + std::to_string(route_count) +

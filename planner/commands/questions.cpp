@@ -37,7 +37,10 @@ int ask(window* w, const char* question, int x, int length, char* answer) {
 
 // Asks `question` (a format with the current value) and reads 4 characters from column
 // 27 into `value` until the answer is empty or a number above 0.
-void ask_speed_or_burn(const char* question, const char* refusal, float& value) {
+// Asks a value above 0 and at most `most`; `too_high` formats the refusal of a higher
+// one with `most`.
+void ask_speed_or_burn(const char* question, const char* refusal, float& value,
+                       float most = INFINITY, const char* too_high = nullptr) {
     window* w = open_question();
     if (!w) return;
     for (;;) {
@@ -46,9 +49,15 @@ void ask_speed_or_burn(const char* question, const char* refusal, float& value) 
         char answer[6];
         if (ask(w, text, 27, 4, answer) == 0) break;
         float v;
-        if (parse_decimal(answer, v) && v > 0.0f) {
+        if (parse_decimal(answer, v) && v > 0.0f && v <= most) {
             value = v;
             break;
+        }
+        if (too_high && parse_decimal(answer, v) && v > most) {
+            char text_high[64];
+            std::snprintf(text_high, sizeof text_high, too_high, double(most));
+            error_box(text_high);
+            continue;
         }
         error_box(refusal);
     }
@@ -137,7 +146,8 @@ void ask_tas(int32_t flag) {
     if (flag == 0) {
         true_airspeed = suggested_tas();
         ask_speed_or_burn("True airspeed(TAS)<%.0f>? ", "TAS is knots above 0, as 118 or 95.5",
-                          true_airspeed);
+                          true_airspeed, aircraft_max_tas(aircraft),
+                          "TAS above %.0f kt is not plausible for this aircraft");
     }
     navlog_compute();
 }

@@ -5,22 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/textform.h"
+#include "planner/dbmaint/wx_forecast.h"
 #include "planner/dbmaint/wx_station.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/winds.h"
+#include "planner/flight/winds_file.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/output/kneeboard.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
+#include "platform/break.h"
 #include "platform/files.h"
 
 namespace {
@@ -31,14 +33,6 @@ std::string winds_station_text(const waypoint& w) {
     if (!nearest_wx_station(station, w.lat, w.lon, WX_MASK_FD)) return "none";
     char name[5];
     return wx_station_name(name, station.ident);
-}
-
-// The bulletin's name for a database station: "OAK" for KOAK or OAK.
-std::string bulletin_name(const char ident[5]) {
-    char name[5];
-    std::string s = wx_station_name(name, ident);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 }  // namespace
@@ -108,6 +102,8 @@ void ask_wind_by_number() {
 }
 
 int16_t enter_winds(int16_t, int16_t) {
+    // Winds typed by hand take the place of a forecast.
+    winds_forecast_clear();
     route_remove_computed();
     window* w = win_open_titled(5, 5, 16, 70, 0, 4, "Enter winds");
     win_goto(w, 1, 1);
@@ -143,17 +139,19 @@ int16_t enter_winds(int16_t, int16_t) {
     return navlog_compute();
 }
 
-int winds_apply_bulletin(const winds_bulletin& b) {
+int winds_apply_bulletin(route_table_state& route, winds_forecast_state& forecast,
+                         const winds_bulletin& b, std::vector<std::string>* unknown) {
+    std::vector<std::string> not_placed;
+    forecast.bulletin = b;
+    forecast.stations = wx_forecast_stations(b, not_placed);
+    forecast.loaded = true;
+    if (unknown) *unknown = not_placed;
+    // Each waypoint at once the wind at the altitude it has now; the log then gives every
+    // point and part of a leg the wind at the altitude it is flown at.
     int given = 0;
-    for (int i = 0; i < route_count; ++i) {
-        waypoint& p = route_wpt[i];
-        nav_record station;
-        auto in_bulletin = [&b](const nav_record& r) {
-            return winds_bulletin_station(b, bulletin_name(r.ident)) != nullptr;
-        };
-        if (!nearest_wx_station_if(station, p.lat, p.lon, WX_MASK_FD, in_bulletin)) continue;
-        wind_value v = winds_at_altitude(
-            b, *winds_bulletin_station(b, bulletin_name(station.ident)), p.altitude);
+    for (int i = 0; i < route.count; ++i) {
+        waypoint& p = route.wpt[i];
+        const wind_value v = winds_forecast_at(forecast, p.lat, p.lon, p.altitude);
         if (v.dir < 0) continue;
         p.wind_dir = v.dir;
         p.wind_speed = v.speed;
@@ -177,13 +175,12 @@ int16_t winds_from_forecast(int16_t, int16_t) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) name = "WINDS.TXT";
     std::string path = build_path(name, route_dir, ".TXT");
-    std::ifstream in(file_resolve(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text, failure;
     winds_bulletin b;
-    if (!in) {
-        error_box(("Unable to read " + name).c_str());
-    } else if (winds_bulletin_decode(text.str(), b) != WB_OK) {
+    break_flag = 0;
+    if (winds_file_read(path, name, text, failure) != WF_OK) {
+        error_box(failure.substr(0, 56).c_str());
+    } else if (winds_bulletin_decode(text, b) != WB_OK) {
         error_box("No FT line: not a winds aloft forecast");
     } else {
         // One box for the rows skipped, however many: the first one and the count.
@@ -200,7 +197,15 @@ int16_t winds_from_forecast(int16_t, int16_t) {
             error_box(message);
         }
         route_remove_computed();
-        int given = winds_apply_bulletin(b);
+        std::vector<std::string> unknown;
+        int given = winds_apply_bulletin(route_table, winds_forecast, b, &unknown);
+        // The rows of stations the database does not place are named, not dropped.
+        if (!unknown.empty()) {
+            std::string message = "Not forecast stations here:";
+            for (const std::string& id : unknown) message += " " + id;
+            if (message.size() > 56) message = message.substr(0, 53) + "...";
+            error_box(message.c_str());
+        }
         kneeboard_winds_source = name + ", valid " + (b.valid.empty() ? "?" : b.valid) +
                                  " for use " + (b.for_use.empty() ? "?" : b.for_use);
         win_goto(w, 1, 1);

@@ -8,15 +8,22 @@
 //     changes by it. An empty answer keeps the wind the waypoint has.
 //   - Both commands remove the computed points first (so waypoint numbers are the
 //     pilot's) and end with the navigation log.
-//   - The bulletin command refuses a file it cannot read or that has no "FT" line with
-//     an error box, changing nothing; rows it cannot read are reported by line number
-//     and skipped. A waypoint with no station of the bulletin within the search square
+//   - The bulletin command refuses a file it cannot read, that is no regular file or
+//     larger than 1 MB, or that has no "FT" line with an error box, changing nothing;
+//     Ctrl-C stops the reading. Rows it cannot read are reported by line number and
+//     skipped; rows of stations the database does not know are named in a box.
+//   - "Enter winds" clears a loaded forecast: winds typed by hand replace it. A waypoint with no
+//   station of the bulletin within the search square
 //     of the station lists keeps its wind.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "planner/flight/winds_bulletin.h"
+#include "planner/flight/winds_forecast.h"
+#include "planner/state/route_table.h"
 
 // Alt-W, "Enter winds"; returns 0.
 int16_t enter_winds(int16_t a = 0, int16_t b = 0);
@@ -27,6 +34,10 @@ void ask_wind_by_number();
 
 // "Winds from forecast": asks for the bulletin file and applies it; returns 0.
 int16_t winds_from_forecast(int16_t a = 0, int16_t b = 0);
-// Gives every waypoint the wind at its altitude from its nearest station that the
-// bulletin has a row for (database open in mode 1). The count of waypoints given one.
-int winds_apply_bulletin(const winds_bulletin& b);
+// Loads the bulletin as `forecast` (its stations placed by the database open in mode 1)
+// and gives every waypoint of `route` the wind at its present altitude from its nearest
+// station; the navigation log then flies every part of the
+// route in the wind at its altitude. The count of waypoints given one; the identifiers
+// of rows the database has no forecast station for into `unknown`.
+int winds_apply_bulletin(route_table_state& route, winds_forecast_state& forecast,
+                         const winds_bulletin& b, std::vector<std::string>* unknown = nullptr);

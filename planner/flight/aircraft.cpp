@@ -65,6 +65,17 @@ uint16_t aircraft_max_altitude() {
     return aircraft.ceiling > 0.0f ? altitude_of(aircraft.ceiling) : uint16_t(65535);
 }
 
+float aircraft_max_tas(const aircraft_record& ac) {
+    float fastest = ac.cruise_tas;
+    if (ac.climb_time > 0.0f && ac.climb_distance > 0.0f)
+        fastest = std::max(fastest, ac.climb_distance / ac.climb_time * 60.0f);
+    return std::isfinite(fastest) && fastest > 0.0f ? 1.5f * fastest : 1000.0f;
+}
+
+aircraft_record aircraft_builtin() {
+    return AIRCRAFT_DEFAULT;
+}
+
 void aircraft_reset() {
     aircraft = AIRCRAFT_DEFAULT;
 }

@@ -42,8 +42,16 @@ struct aircraft_record {
 // 16-bit altitude holds when the file gives none.
 uint16_t aircraft_max_altitude();
 
+// The highest true airspeed the aircraft record makes plausible: half again its cruise
+// or its climb airspeed, whichever is higher (a C172 of 118 kt: 177 kt); 1000 kt when
+// the record gives neither.
+float aircraft_max_tas(const aircraft_record& ac);
+
 // The one aircraft record of the program.
 extern aircraft_record aircraft;
+
+// The built-in default aircraft.
+aircraft_record aircraft_builtin();
 
 // Puts the built-in default into `aircraft`.
 void aircraft_reset();

@@ -18,6 +18,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/route_check.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/output/chart.h"
 #include "planner/output/print_plan.h"
 #include "planner/output/profile.h"
@@ -233,7 +234,7 @@ std::string printf_text(const char* format, double value) {
 
 // The leg wind into a, "270/15", "calm", or "" when the leg has none.
 std::string leg_wind(int a) {
-    int16_t dir = leg_wind_dir(a - 1), speed = leg_wind_speed(a - 1);
+    int16_t dir = leg_wind_dir(route_table, a - 1), speed = leg_wind_speed(route_table, a - 1);
     if (dir < 0) return "";
     if (speed <= 0) return "calm";
     char buf[24];
@@ -419,7 +420,7 @@ void totals_and_checks(log_state& s) {
 
     font(cr, SANS, 7);
     std::vector<std::string> notes;
-    const double limit = route_fuel_limit();
+    const double limit = route_fuel_limit(flight_params, aircraft);
     if (limit >= 0) {
         const double used = route_side[last].total_fuel;
         const double reserve = aircraft.fuel_on_board - limit;
@@ -433,7 +434,7 @@ void totals_and_checks(log_state& s) {
     } else {
         notes.push_back("Fuel: no fuel on board given for the aircraft; reserve not checked");
     }
-    std::vector<route_warning> warnings = route_check();
+    std::vector<route_warning> warnings = route_check(route_table, flight_params, aircraft);
     if (warnings.empty()) notes.push_back("Check route: no warnings");
     for (const route_warning& w : warnings) notes.push_back("Warning: " + w.text);
     for (const std::string& n : notes) {

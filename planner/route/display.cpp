@@ -53,7 +53,7 @@ void put_cell(int type, int a) {
     const int x = route_window->cursor_col + 1, y = route_window->cursor_row + 1;
     win_puts(route_window, cell);
     if (type == COL_WEATHER) route_weather_colour(a, x, y);
-    if (!route_cell_warning(type, a)) return;
+    if (!route_cell_warning(route_table, flight_params, aircraft, type, a)) return;
     for (int i = 0; cell[i] != '\0'; ++i)
         win_put_cell(route_window, x + i, y, uint8_t(cell[i]), warning_attr());
 }
@@ -70,7 +70,9 @@ void paint_column(int k, int page, int slot) {
     win_goto(route_window, x, y);
     uint8_t attr = uint8_t(route_window->attr[slot]);
     // Back from the highlight, a cell that warns keeps its colour.
-    if (slot == WIN_ATTR_TEXT && route_cell_warning(col.type, route_cursor)) attr = warning_attr();
+    if (slot == WIN_ATTR_TEXT &&
+        route_cell_warning(route_table, flight_params, aircraft, col.type, route_cursor))
+        attr = warning_attr();
     for (int i = 0; i < route_columns[col.type].width; ++i) {
         uint16_t cell = win_get_cell(route_window, x + i, y);
         if (cell) win_put_cell(route_window, x + i, y, uint8_t(cell & 0xFF), attr);
@@ -270,7 +272,7 @@ int route_page_key(int key) {
 }
 
 int16_t navlog_compute() {
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     route_redraw(0);
     return 0;
 }

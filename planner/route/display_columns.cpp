@@ -84,13 +84,22 @@ void fuel(char* out, int width, float value) {
     fit(out, width, text);
 }
 
-// A time of the navigation log, "h:mm"; an unknown time shows as dashes.
+// A time of the navigation log, "h:mm"; from ten hours on, which "h:mm" cannot fit in
+// the cell, "hhmm" as a flight plan writes a time en route; an unknown time shows as
+// dashes.
 void time_cell(char* out, uint16_t seconds) {
     char text[TEXT_FORM_SIZE];
-    if (seconds == NAVLOG_NO_TIME)
+    if (seconds == NAVLOG_NO_TIME) {
         fit(out, 4, "----");
-    else
+        return;
+    }
+    const unsigned minutes = (unsigned(seconds) + 30) / 60;
+    if (minutes < 600) {
         fit(out, 4, time_text(text, seconds));
+        return;
+    }
+    std::snprintf(text, sizeof text, "%02u%02u", minutes / 60, minutes % 60);
+    fit(out, 4, text);
 }
 
 // "%5.1f/%4.1f" of a magnetic direction and a distance below 100 nm, "%5.1f/%3.0f "

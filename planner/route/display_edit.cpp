@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
@@ -20,6 +21,7 @@ constexpr int VAR_LEN = 3;
 // Larger variations are found only near the magnetic poles, where a compass is no guide.
 constexpr int VAR_MAX = 60;
 constexpr char VAR_REFUSED[] = "Variation is 0 to 60 degrees, then E or W";
+constexpr char VAR_NO_LETTER[] = "East or west? Type E or W after the degrees, as 15E";
 
 // Window x of the current column on the cursor line.
 int cell_x() {
@@ -136,7 +138,8 @@ int route_edit_var() {
         beep();
         return 1;
     }
-    // One or two digits, then E or W; a value without a letter counts as west. A key
+    // One or two digits, then E or W; a value other than 0 without a letter is asked
+    // again with the letter (east and west are 2 x the value apart). A key
     // that was refused and not followed by a letter leaves the entry in doubt ("14X"
     // is no variation), and so does a value beyond VAR_MAX: both are refused on Enter.
     int value = 0, digits = 0;
@@ -164,7 +167,19 @@ int route_edit_var() {
         redraw_cell();
         return 1;
     }
-    if (digits > 0) route_wpt[route_cursor].ref_var = int8_t(value);
+    if (digits > 0 && !letter_given && value != 0) {
+        error_box(VAR_NO_LETTER);
+        redraw_cell();
+        return 1;
+    }
+    if (digits > 0) {
+        // The radial is the reference VOR's, read with the VOR's variation: only the
+        // point's own variation changes, so the radial takes the difference and its
+        // magnetic value (radial plus the point's variation) stays.
+        waypoint& w = route_wpt[route_cursor];
+        if (w.ref_dist != 0.0f) w.radial = float(norm360(double(w.radial) + w.ref_var - value));
+        w.ref_var = int8_t(value);
+    }
     route_redraw(0);
     return 1;
 }

@@ -77,11 +77,7 @@ void install_route(const std::vector<waypoint>& wpts) {
     for (int i = route_count; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);
     // The wind correction of the leg ending at each point, from the stored course and
     // airspeed in the stored winds, so that the headings shown are those of the log.
-    for (int i = 1; i < route_count; ++i) {
-        const waypoint& from = route_wpt[i - 1];
-        wind_triangle(route_side[i].wca, leg_wind_dir(i - 1), leg_wind_speed(i - 1),
-                      float(from.true_course), from.tas);
-    }
+    for (int i = 1; i < route_count; ++i) leg_wind_triangle(route_table, i - 1, route_side[i].wca);
 }
 
 // The question with the path cut at its front so that the box fits the screen.

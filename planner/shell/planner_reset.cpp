@@ -9,6 +9,7 @@
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/wb_session.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
@@ -30,6 +31,7 @@ void planner_reset() {
     video_reset();
     config_reset();
     startup_reset();  // the flight parameters and directories too
+    winds_forecast_clear();
     status_reset();
     wb_session_reset();
     aircraft_reset();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "planner/commands/questions.h"
 #include "planner/flight/aircraft.h"
@@ -25,6 +26,7 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"
+#include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
 #include "platform/terminal/terminal.h"
@@ -95,7 +97,17 @@ void apply_flight_presets() {
                    " is above the aircraft's ceiling, " + std::to_string(most) + " ft");
         }
     }
-    if (environment_preset.has_tas) true_airspeed = environment_preset.tas;
+    if (environment_preset.has_tas) {
+        const float most = aircraft_max_tas(aircraft);
+        if (environment_preset.tas <= most) {
+            true_airspeed = environment_preset.tas;
+        } else {
+            char text[96];
+            std::snprintf(text, sizeof text, " is above the aircraft's plausible %.0f kt",
+                          double(most));
+            refuse("TAS=" + std::to_string(int(environment_preset.tas)) + text);
+        }
+    }
 }
 
 }  // namespace
@@ -126,6 +138,14 @@ void read_environment() {
         } else if (value[0] != '\0') {
             refuse("TAS=" + shown(value) + " is no airspeed (knots above 0)");
         }
+    }
+    // VARIATION=model: magnetic directions from the World Magnetic Model for today.
+    flight_params.model_variation_year = 0.0;
+    if (const char* value = std::getenv("VARIATION")) {
+        if (std::strcmp(value, "model") == 0)
+            flight_params.model_variation_year = decimal_year(clock_now());
+        else if (value[0] != '\0')
+            refuse("VARIATION=" + shown(value) + ": only \"model\" is known");
     }
     // A name longer than the field keeps its first nine characters.
     aircraft_name[0] = '\0';

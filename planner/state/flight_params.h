@@ -16,6 +16,9 @@ struct flight_params_state {
     char aircraft_name[AIRCRAFT_NAME_SIZE] = "";  // up to 9 characters, NUL-terminated
     const char* route_dir = "";                   // prefix of route file names
     const char* home_dir = "";                    // directory of the program file, with '/'
+    // VARIATION=model: the decimal year of the flight, whose World Magnetic Model
+    // variation every point takes for courses and headings; 0 keeps the published ones.
+    double model_variation_year = 0.0;
 };
 extern flight_params_state flight_params;
 

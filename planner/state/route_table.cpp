@@ -39,26 +39,35 @@ void route_blank_waypoint(int i) {
 }
 
 int16_t route_open_slot(int after) {
-    if (route_count >= ROUTE_CAPACITY) return 1;
-    if (after < -1 || after >= route_count) after = route_count - 1;
-    for (int k = route_count - 1; k > after; --k) {
-        route_wpt[k + 1] = route_wpt[k];
-        route_side[k + 1] = route_side[k];
+    return route_open_slot(route_table, after);
+}
+
+int16_t route_open_slot(route_table_state& t, int after) {
+    if (t.count >= ROUTE_CAPACITY) return 1;
+    if (after < -1 || after >= t.count) after = t.count - 1;
+    for (int k = t.count - 1; k > after; --k) {
+        t.wpt[k + 1] = t.wpt[k];
+        t.side[k + 1] = t.side[k];
     }
-    route_blank_waypoint(after + 1);
-    ++route_count;
+    waypoint_blank(t.wpt[after + 1]);
+    side_entry_blank(t.side[after + 1]);
+    ++t.count;
     return 0;
 }
 
 void route_delete_waypoint(int i) {
-    if (i < 0 || i >= route_count) return;
-    if (i + 1 < route_count && std::memcmp(route_wpt[i + 1].via, route_wpt[i].via, 6) != 0)
-        std::memcpy(route_wpt[i + 1].via, VIA_DIRECT, 6);
-    for (int k = i; k + 1 < route_count; ++k) {
-        route_wpt[k] = route_wpt[k + 1];
-        route_side[k] = route_side[k + 1];
+    route_delete_waypoint(route_table, i);
+}
+
+void route_delete_waypoint(route_table_state& t, int i) {
+    if (i < 0 || i >= t.count) return;
+    if (i + 1 < t.count && std::memcmp(t.wpt[i + 1].via, t.wpt[i].via, 6) != 0)
+        std::memcpy(t.wpt[i + 1].via, VIA_DIRECT, 6);
+    for (int k = i; k + 1 < t.count; ++k) {
+        t.wpt[k] = t.wpt[k + 1];
+        t.side[k] = t.side[k + 1];
     }
-    --route_count;
+    --t.count;
 }
 
 waypoint wpt_of_record(const nav_record& rec, uint16_t cruise) {
@@ -145,9 +154,13 @@ void route_assign_reference(int i, uint16_t altitude) {
 }
 
 void route_set_leg(int i) {
-    if (i < 0 || i + 1 >= route_count) return;
-    waypoint& a = route_wpt[i];
-    const waypoint& b = route_wpt[i + 1];
+    route_set_leg(route_table, i);
+}
+
+void route_set_leg(route_table_state& t, int i) {
+    if (i < 0 || i + 1 >= t.count) return;
+    waypoint& a = t.wpt[i];
+    const waypoint& b = t.wpt[i + 1];
     gc_leg leg = gc_course_distance(a.lat, a.lon, b.lat, b.lon);
     a.true_course = leg.course;
     a.distance = leg.distance;
@@ -159,28 +172,40 @@ void route_recompute_legs() {
 }
 
 void route_remove_computed() {
-    for (int i = 0; i < route_count;) {
-        const waypoint& w = route_wpt[i];
+    route_remove_computed(route_table);
+}
+
+void route_remove_computed(route_table_state& t) {
+    for (int i = 0; i < t.count;) {
+        const waypoint& w = t.wpt[i];
         bool computed =
             std::memcmp(w.ident, "**TOC", 5) == 0 || std::memcmp(w.ident, "**TOD", 5) == 0;
         if (!computed) {
             ++i;
             continue;
         }
-        if (i > 0) route_wpt[i - 1].distance += w.distance;
-        route_delete_waypoint(i);
-        if (route_cursor > i) --route_cursor;
+        if (i > 0) t.wpt[i - 1].distance += w.distance;
+        route_delete_waypoint(t, i);
+        if (t.cursor > i) --t.cursor;
     }
 }
 
 int route_real_start(int i) {
-    while (i > 0 && wpt_is_computed(route_wpt[i])) --i;
+    return route_real_start(route_table, i);
+}
+
+int route_real_start(const route_table_state& t, int i) {
+    while (i > 0 && wpt_is_computed(t.wpt[i])) --i;
     return i;
 }
 
 int route_real_end(int i) {
+    return route_real_end(route_table, i);
+}
+
+int route_real_end(const route_table_state& t, int i) {
     int e = i + 1;
-    while (e + 1 < route_count && wpt_is_computed(route_wpt[e])) ++e;
+    while (e + 1 < t.count && wpt_is_computed(t.wpt[e])) ++e;
     return e;
 }
 

@@ -60,6 +60,14 @@ void route_blank_waypoint(int i);
 // Returns 0, or 1 when the table is full (nothing changes; the caller tells the pilot
 // ROUTE_FULL_MESSAGE).
 int16_t route_open_slot(int after);
+// The operations of this header on a table given (the flight computations are handed
+// the table; the forms without one work on `route_table`).
+int16_t route_open_slot(route_table_state& t, int after);
+void route_delete_waypoint(route_table_state& t, int i);
+void route_remove_computed(route_table_state& t);
+int route_real_start(const route_table_state& t, int i);
+int route_real_end(const route_table_state& t, int i);
+void route_set_leg(route_table_state& t, int i);
 
 // Deletes waypoint i; the next leg becomes direct when its via differs from record i's.
 void route_delete_waypoint(int i);

@@ -62,6 +62,26 @@ TEST_F(DisplayTest, CellsOfComputedFirstAndLastPoints) {
     for (const auto& c : cases) EXPECT_EQ(format(c.type, c.a), c.text) << c.type << "/" << c.a;
 }
 
+// Two points of one latitude, 60N 150W to 60N 160W with 14E and 10E: the great circle
+// leaves at 274.33 true and arrives at 265.67 (atan2 on the sphere), so the first
+// point's course out is 260 magnetic and the last point's course in is 256, not the
+// 270 of the parallel at both.
+TEST_F(DisplayTest, CoursesBetweenPointsOfOneLatitude) {
+    route_reset();
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(route_open_slot(route_count - 1), 0);
+        waypoint& w = route_wpt[k];
+        std::memcpy(w.ident, k == 0 ? "AAA  " : "BBB  ", 5);
+        w.fac[0] = 'W';
+        w.lat = 60 * DEG;
+        w.lon = (150 + 10 * k) * DEG;
+        w.ref_var = int8_t(k == 0 ? -14 : -10);
+    }
+    route_set_leg(0);
+    EXPECT_EQ(format(COL_TO_FROM, 0), "    260");
+    EXPECT_EQ(format(COL_TO_FROM, 1), "256    ");
+}
+
 TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
     small_route();
     waypoint& b = route_wpt[2];
@@ -80,7 +100,10 @@ TEST_F(DisplayTest, NumberFormsAndTheirLimits) {
         {[](waypoint& w, side_entry&) { w.ref_dist = 150.0f; }, COL_RNAV, "REF 80.0/150 "},
         {[](waypoint& w, side_entry&) { w.eta = 3569; }, COL_ETA, "0:59"},
         {[](waypoint& w, side_entry&) { w.eta = NAVLOG_NO_TIME; }, COL_ETA, "----"},
-        {[](waypoint& w, side_entry&) { w.eta = 36000; }, COL_ETA, "****"},  // ten hours
+        // From ten hours on (9:59:30 rounds to 10:00) hours and minutes without the colon.
+        {[](waypoint& w, side_entry&) { w.eta = 35970; }, COL_ETA, "1000"},
+        {[](waypoint& w, side_entry&) { w.eta = 36000; }, COL_ETA, "1000"},
+        {[](waypoint& w, side_entry&) { w.eta = 65534; }, COL_ETA, "1812"},
         {[](waypoint& w, side_entry&) { w.fuel = 12.34f; }, COL_FUEL, "12.3"},
         {[](waypoint& w, side_entry&) { w.fuel = 123.4f; }, COL_FUEL, " 123"},
         {[](waypoint& w, side_entry&) { w.fuel = 123456.0f; }, COL_FUEL, "****"},

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "display_fixture.h"
+#include "geo/geodesy.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
         {{'0', '9', 'W', KEY_ENTER}, 9, 0},
         {{'5', 'E', KEY_ENTER}, -5, 0},  // one digit and its letter
         {{'5', 'w', KEY_ENTER}, 5, 0},
-        {{'7', KEY_ENTER}, 7, 0},                            // no letter: west
+        // Without a letter the pilot is asked for it, the value unchanged; 0 needs none.
+        {{'7', KEY_ENTER, KEY_CTRL_Z}, -17, 1},
+        {{'0', KEY_ENTER}, 0, 0},
         {{KEY_ENTER}, -17, 0},                               // nothing typed: unchanged
         {{'1', '5', 'E', KEY_ESC}, -17, 0},                  // Esc: unchanged
         {{'E', 'x', '2', '0', 'W', '3', KEY_ENTER}, 20, 3},  // refused keys beep
@@ -70,6 +73,23 @@ TEST_F(DisplayTest, VarEditorBeepsOnTheTopOfClimb) {
     EXPECT_EQ(route_page_key(KEY_INS), 1);
     EXPECT_EQ(video_bell_count() - bells, 1u);
     EXPECT_EQ(key_script_left(), 0u);
+}
+
+// The radial from the reference VOR is the VOR's: a new variation of the point leaves
+// the magnetic radial of its RNAV cell as it was.
+TEST_F(DisplayTest, VarEditorKeepsTheRadialOfTheReference) {
+    build_route();
+    current_page = DR_PAGE;
+    int gilro = 0;
+    while (gilro < route_count && std::string(route_wpt[gilro].ident, 5) != "GILRO") ++gilro;
+    ASSERT_LT(gilro, route_count);
+    ASSERT_NE(route_wpt[gilro].ref_dist, 0.0f);
+    const double before = add_variation(route_wpt[gilro].radial, route_wpt[gilro].ref_var);
+    go_to(gilro, DR_VAR_COLUMN);
+    key_script({'2', 'W', KEY_ENTER});
+    route_page_key(KEY_INS);
+    EXPECT_EQ(route_wpt[gilro].ref_var, 2);
+    EXPECT_NEAR(add_variation(route_wpt[gilro].radial, route_wpt[gilro].ref_var), before, 1e-4);
 }
 
 TEST_F(DisplayTest, VarEditorRedrawsTheDisplayAfterEnterOnlyTheCellAfterEsc) {
@@ -135,7 +155,7 @@ void salinas_paso_robles() {
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
 }
 
 std::string idents() {
@@ -153,7 +173,7 @@ void sfo_salinas_with_climb() {
         ASSERT_EQ(ap_find(rec, id), AP_FOUND);
         ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0);
     }
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(std::string(route_wpt[2].ident, 5), "**TOC");
 }
 

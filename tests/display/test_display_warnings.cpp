@@ -16,26 +16,34 @@ TEST_F(DisplayTest, WrongCellsShowInTheWarningColour) {
     route_redraw(0);
     const uint8_t text = uint8_t(route_window->attr[WIN_ATTR_TEXT]);
     auto attr_of = [](int k, int y) { return screen_attr(route_column_x(k, 0), 2 + y); };
-    // KSFO to SFO is 031 magnetic: 6500 ft (VFR, even) is for westbound courses.
-    ASSERT_TRUE(route_cell_warning(2, 0));
-    EXPECT_EQ(attr_of(TO_FROM, 1), WARNING);
+    // KSFO to SFO is 031 magnetic, wrong for 6500 ft (VFR, even: westbound), but flown
+    // climbing: the rule judges level cruise only.
+    EXPECT_FALSE(route_cell_warning(route_table, flight_params, aircraft, 2, 0));
+    int first = -1;
+    for (int a = 0; a < 18 && a < route_count && first < 0; ++a)
+        if (route_cell_warning(route_table, flight_params, aircraft, 2, a)) first = a;
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(attr_of(TO_FROM, first + 1), WARNING);
     // Every To/From cell is in the warning colour exactly where its leg breaks the rule;
     // the ident column never warns.
     EXPECT_EQ(attr_of(0, 2), text);
     for (int a = 0; a < 18 && a < route_count; ++a)
-        EXPECT_EQ(attr_of(TO_FROM, a + 1) == WARNING, route_cell_warning(2, a)) << a;
+        EXPECT_EQ(attr_of(TO_FROM, a + 1) == WARNING,
+                  route_cell_warning(route_table, flight_params, aircraft, 2, a))
+            << a;
 
     // The highlight passes over a warning cell and leaves it in its colour.
+    for (int a = 0; a < first; ++a) route_page_key(KEY_DOWN);
     route_page_key(KEY_RIGHT);
     route_page_key(KEY_RIGHT);
-    EXPECT_EQ(attr_of(TO_FROM, 1), uint8_t(route_window->attr[WIN_ATTR_BAR]));
+    EXPECT_EQ(attr_of(TO_FROM, first + 1), uint8_t(route_window->attr[WIN_ATTR_BAR]));
     route_page_key(KEY_DOWN);
-    EXPECT_EQ(attr_of(TO_FROM, 1), WARNING);
+    EXPECT_EQ(attr_of(TO_FROM, first + 1), WARNING);
 
     // At 7500 ft the eastbound legs are right and the westbound ones are not.
     operating_altitude = 7500;
     navlog_compute();
-    EXPECT_FALSE(route_cell_warning(2, 0));
+    EXPECT_FALSE(route_cell_warning(route_table, flight_params, aircraft, 2, 0));
     EXPECT_NE(attr_of(TO_FROM, 1), WARNING);
 }
 
@@ -44,10 +52,12 @@ TEST_F(DisplayTest, CheckRouteListsTheWarningsWithTheirLegs) {
     EXPECT_THROW(check_route(), key_script_exhausted);  // the list waits for a key
     std::string shown;
     for (int r = 4; r < 21; ++r) shown += screen_text(1, r, 78) + "\n";
-    // The course as the To/From column shows it, one warning a line within the window.
-    EXPECT_NE(shown.find("KSFO-SFO: 6500 ft is wrong for course 031M (VFR: odd thousands + 500)"),
-              std::string::npos)
-        << shown;
+    // The course as the To/From column shows it, one warning a line within the window;
+    // KSFO-SFO is flown climbing and not judged.
+    const auto warnings = route_check(route_table, flight_params, aircraft);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(shown.find(warnings.front().text), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("KSFO-SFO"), std::string::npos) << shown;
     win_close(nullptr);
 
     // Without a cruise altitude the list says what it cannot check.

@@ -56,9 +56,19 @@ TEST_F(QuestionsTest, AnswersTakenOverOrRefused) {
         bool refused;
         float tas;
     } cases[] = {
-        {"150", false, 150.0f}, {"97.5", false, 97.5f}, {"", false, 183.8f},
-        {"abc", true, 183.8f},  {"nan", true, 183.8f},  {"-5", true, 183.8f},
-        {"0", true, 183.8f},    {"1e3", true, 183.8f},  {"95kt", true, 183.8f},
+        {"150", false, 150.0f},
+        {"97.5", false, 97.5f},
+        {"", false, 183.8f},
+        {"abc", true, 183.8f},
+        {"nan", true, 183.8f},
+        {"-5", true, 183.8f},
+        {"0", true, 183.8f},
+        {"1e3", true, 183.8f},
+        {"95kt", true, 183.8f},
+        // Half again the aircraft's 180 kt cruise is the most taken.
+        {"270", false, 270.0f},
+        {"400", true, 183.8f},
+        {"1400", true, 183.8f},
     };
     for (const auto& c : cases) {
         unsigned bells = video_bell_count();

@@ -66,7 +66,7 @@ class SampleRoute : public SampleScreenTest {
         field_set(route_wpt[route_count - 1].name, "SNS  R045 MRY  R090");
         ASSERT_EQ(parse_typed_rnav(route_count - 1, "SNS090020"), 1);
         insert("KSNS");
-        navlog_calculate();
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         bool toc = false;
         for (int i = 0; i < route_count; ++i) toc = toc || wpt_is_toc_tod(route_wpt[i]);
         ASSERT_TRUE(toc);

@@ -13,6 +13,10 @@
 #include "planner/exchange/codecs.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
+#include "planner/flight/aircraft.h"
+#include "planner/flight/navlog.h"
+#include "planner/flight/winds_forecast.h"
+#include "planner/state/flight_params.h"
 #include "platform/clock.h"
 #include "tests/common/temp_dir.h"
 #include "tests/exchange/exchange_fixture.h"
@@ -93,7 +97,7 @@ TEST_F(SampleRoute, ImportedRouteExportsAlike) {
     for (int i = 0; i < before.count; ++i) computed += wpt_is_toc_tod(before.wpt[i]);
     ASSERT_EQ(computed, 2);
     ASSERT_EQ(route_count, before.count - computed);  // without the top of climb and descent
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_EQ(route_count, before.count);
     for (int i = 0; i < route_count; ++i) {
         SCOPED_TRACE(names[i]);
@@ -288,7 +292,7 @@ TEST_F(SampleRoute, RoundTripThroughEveryFormatGivesTheSameFile) {
         std::vector<std::string> notes;
         ASSERT_EQ(xc_route_from_import(in, &notes), 0);
         EXPECT_TRUE(notes.empty()) << notes.front();
-        navlog_calculate();
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
         plan = xc_plan_of_route();
         plan.created = 1798113600;
         xc_output again;
@@ -323,7 +327,7 @@ TEST_F(SampleRoute, ImportedTocAndTodAreKept) {
     xc_import_result in;
     ASSERT_TRUE(xc_import(gpx, xc_database_lookup, in)) << in.error;
     ASSERT_EQ(xc_route_from_import(in), 0);
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     std::vector<std::string> names;
     for (int i : flown()) names.push_back(xc_point_name(route_wpt[i]));
     EXPECT_EQ(names, (std::vector<std::string>{"KSFO", "TOC", "TOD", "KSNS"}));
@@ -357,7 +361,7 @@ TEST_F(SampleRoute, PilotsFixIsAUserWaypointInEveryFormatAndTheFilesAreValid) {
     insert("MY-PT");
     insert("MR");
     insert("KSNS");
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
 
     struct row {
         xc_format format;

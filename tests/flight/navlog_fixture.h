@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "planner/flight/aircraft.h"
-#include "planner/state/config.h"
+#include "planner/flight/navlog.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
@@ -27,22 +28,29 @@ struct point {
     uint16_t elevation;  // airports only
 };
 
+// The log's inputs are the fixture's own: a route table, flight parameters, the
+// built-in aircraft and no forecast, handed to navlog_calculate by `log()`.
 class NavlogFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        config_reset();
-        route_reset();
-        aircraft_reset();
-        operating_altitude = 8500;
-        true_airspeed = 150.0f;
-        cruise_fuel_burn = 200.0f;
+        fp.operating_altitude = 8500;
+        fp.true_airspeed = 150.0f;
+        fp.cruise_fuel_burn = 200.0f;
     }
 
+    route_table_state rt{};
+    flight_params_state fp{};
+    aircraft_record ac = aircraft_builtin();
+    winds_forecast_state fc{};
+
+    void log() { navlog_calculate(rt, fp, ac, fc); }
+    void reset_route() { rt = route_table_state{}; }
+
     // Appends the points to the route and sets up its legs.
-    static void append_points(const std::vector<point>& points) {
+    void append_points(const std::vector<point>& points) {
         for (const point& p : points) {
-            ASSERT_EQ(route_open_slot(route_count - 1), 0);
-            waypoint& w = route_wpt[route_count - 1];
+            ASSERT_EQ(route_open_slot(rt, rt.count - 1), 0);
+            waypoint& w = rt.wpt[rt.count - 1];
             std::memcpy(w.ident, p.ident, std::strlen(p.ident));
             w.fac[0] = p.fac;
             w.lon = -int32_t(std::lround(p.east_nm * NM));
@@ -51,7 +59,7 @@ class NavlogFixture : public ::testing::Test {
                 w.altitude = p.elevation;
             }
         }
-        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
+        for (int i = 0; i + 1 < rt.count; ++i) route_set_leg(rt, i);
     }
 };
 

@@ -165,7 +165,7 @@ TEST_F(ChooseAircraftTest, ANewAircraftRecomputesTheRoute) {
         w.fac[0] = 'V';
         w.lon = -i * 60 * 60000;  // 60 nm apart on the equator
     }
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     ASSERT_FLOAT_EQ(route_wpt[0].tas, 110);
 
     key_script_text("pa28");

@@ -45,8 +45,12 @@ const leg_case LEG_CASES[] = {
      380.5718},
     {"short leg", 37.5, 122.25, 37.6, 122.0, 63.1517, 13.3202},
     {"due east on the equator", 0.0, 10.0, 0.0, 9.0, 90.0, 60.0},
-    {"due west on a parallel", 45.0, 10.0, 45.0, 11.0, 270.0, 42.4247},
-    {"due east on a parallel", 45.0, 10.0, 45.0, 9.0, 90.0, 42.4247},
+    // Two points of one latitude: the great circle leaves poleward of the parallel
+    // (atan2(sin dlon cos lat2, cos lat1 sin lat2 - sin lat1 cos lat2 cos dlon)).
+    {"west along a parallel", 45.0, 10.0, 45.0, 11.0, 270.3536, 42.4247},
+    {"east along a parallel", 45.0, 10.0, 45.0, 9.0, 89.6464, 42.4247},
+    {"60N 150W to 60N 160W", 60.0, 150.0, 60.0, 160.0, 274.3329, 299.7143},
+    {"60N 160W to 60N 150W", 60.0, 160.0, 60.0, 150.0, 85.6671, 299.7143},
 };
 
 TEST(GcCourseDistance, ReferenceLegs) {

@@ -40,112 +40,183 @@ TEST(HemisphericRule, VfrAndIfrAltitudes) {
     EXPECT_FALSE(vfr_altitude(18500));
 }
 
+// The check's inputs are the fixture's own: a route table, flight parameters, the
+// built-in aircraft (1000 on board) and no forecast.
 class RouteCheck : public ::testing::Test {
   protected:
     void SetUp() override {
-        config_reset();
-        route_reset();
-        aircraft_reset();  // 1000 on board
-        true_airspeed = 150.0f;
-        cruise_fuel_burn = 200.0f;
+        fp.true_airspeed = 150.0f;
+        fp.cruise_fuel_burn = 200.0f;
     }
-    void TearDown() override { route_reset(); }
+    route_table_state rt{};
+    flight_params_state fp{};
+    aircraft_record ac = aircraft_builtin();
+    winds_forecast_state fc{};
+    void log() { navlog_calculate(rt, fp, ac, fc); }
     // Points on the equator at these nm east of 0 (VORs, no variation), MEAs of the legs
     // that end at each (hundreds of feet).
-    static void make(const std::vector<double>& east, const std::vector<int16_t>& mea) {
+    void make(const std::vector<double>& east, const std::vector<int16_t>& mea) {
         for (size_t k = 0; k < east.size(); ++k) {
-            ASSERT_EQ(route_open_slot(route_count - 1), 0);
-            waypoint& w = route_wpt[k];
+            ASSERT_EQ(route_open_slot(rt, rt.count - 1), 0);
+            waypoint& w = rt.wpt[k];
             std::memcpy(w.ident, "P    ", 5);
             w.ident[1] = char('0' + k);
             w.fac[0] = 'V';
             w.lon = -int32_t(east[k] * NM);
             w.mea = mea[k];
         }
-        for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
-        navlog_calculate();
+        for (int i = 0; i + 1 < rt.count; ++i) route_set_leg(rt, i);
+        log();
     }
-    static std::vector<std::string> texts() {
+    std::vector<std::string> texts() const {
         std::vector<std::string> t;
-        for (const route_warning& w : route_check()) t.push_back(w.text);
+        for (const route_warning& w : route_check(rt, fp, ac)) t.push_back(w.text);
         return t;
     }
 };
 
 TEST_F(RouteCheck, CruiseBelowTheMea) {
-    operating_altitude = 5500;  // right eastbound
+    fp.operating_altitude = 5500;  // right eastbound
     make({0, 40, 80, 120}, {0, 50, 65, 0});
     EXPECT_EQ(texts(),
               std::vector<std::string>{"P1-P2: cruise 5500 ft is below the MEA of 6500 ft"});
-    EXPECT_FALSE(route_cell_warning(21, 0));  // P0-P1: MEA 5000, cruise above
-    EXPECT_TRUE(route_cell_warning(21, 1));   // the MEA cell of the leg leaving P1
-    EXPECT_FALSE(route_cell_warning(21, 2));  // MEA unknown
-    EXPECT_FALSE(route_cell_warning(21, 3));  // the destination has no leaving leg
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 21,
+                                    0));  // P0-P1: MEA 5000, cruise above
+    EXPECT_TRUE(route_cell_warning(rt, fp, ac, 21,
+                                   1));                   // the MEA cell of the leg leaving P1
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 21, 2));  // MEA unknown
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 21,
+                                    3));  // the destination has no leaving leg
 }
 
 // A leg split by a top of climb is one leg, with the higher MEA of its pieces.
 TEST_F(RouteCheck, LegsRunBetweenRealPoints) {
-    operating_altitude = 7500;
+    fp.operating_altitude = 7500;
     make({0, 100}, {0, 80});
-    ASSERT_EQ(route_count, 2);
-    route_open_slot(0);  // a computed point in the middle of the leg
-    std::memcpy(route_wpt[1].ident, "**TOC", 5);
-    std::memcpy(route_wpt[1].fac, "*TC", 3);
-    route_wpt[1].mea = 40;
-    route_wpt[1].true_course = route_wpt[0].true_course;
+    ASSERT_EQ(rt.count, 2);
+    route_open_slot(rt, 0);  // a computed point in the middle of the leg
+    std::memcpy(rt.wpt[1].ident, "**TOC", 5);
+    std::memcpy(rt.wpt[1].fac, "*TC", 3);
+    rt.wpt[1].mea = 40;
+    rt.wpt[1].true_course = rt.wpt[0].true_course;
+    rt.wpt[1].groundspeed = rt.wpt[0].groundspeed;
     EXPECT_EQ(texts(),
               std::vector<std::string>{"P0-P1: cruise 7500 ft is below the MEA of 8000 ft"});
 }
 
 TEST_F(RouteCheck, AltitudeWrongForTheDirection) {
-    operating_altitude = 6500;  // VFR westbound, flown east then back west
+    fp.operating_altitude = 6500;  // VFR westbound, flown east then back west
     make({0, 60, 20}, {0, 0, 0});
     auto t = texts();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0], "P0-P1: 6500 ft is wrong for course 090M (VFR: odd thousands + 500)");
-    EXPECT_TRUE(route_cell_warning(2, 0));   // To/From of the leg leaving P0
-    EXPECT_FALSE(route_cell_warning(2, 1));  // P1-P2 is westbound: right
-    EXPECT_TRUE(route_cell_warning(17, 1));  // the altitude P1 is reached at
-    EXPECT_TRUE(route_cell_warning(20, 1));
-    EXPECT_FALSE(route_cell_warning(17, 2));
+    EXPECT_TRUE(route_cell_warning(rt, fp, ac, 2,
+                                   0));  // To/From of the leg leaving P0
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 2,
+                                    1));  // P1-P2 is westbound: right
+    EXPECT_TRUE(route_cell_warning(rt, fp, ac, 17,
+                                   1));  // the altitude P1 is reached at
+    EXPECT_TRUE(route_cell_warning(rt, fp, ac, 20, 1));
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 17, 2));
 
     // The variation makes the course magnetic: 090 true with 95 degrees west is 185.
-    route_wpt[0].ref_var = 95;
+    rt.wpt[0].ref_var = 95;
     EXPECT_TRUE(texts().empty());
 
-    operating_altitude = 6200;
-    route_wpt[0].ref_var = 0;
+    fp.operating_altitude = 6200;
+    rt.wpt[0].ref_var = 0;
+    log();
     t = texts();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0], "P0-P1: 6200 ft is no cruise altitude (thousands, or + 500 for VFR)");
 
     // Without a cruise altitude there is nothing to check.
-    operating_altitude = 0;
+    fp.operating_altitude = 0;
     EXPECT_TRUE(texts().empty());
-    EXPECT_FALSE(route_cell_warning(2, 0));
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 2, 0));
 }
 
 TEST_F(RouteCheck, FuelBeyondTheReserve) {
-    operating_altitude = 5500;  // VFR: 30 minutes, 100 of the 1000 on board
+    fp.operating_altitude = 5500;  // VFR: 30 minutes, 100 of the 1000 on board
     make({0, 300, 600}, {0, 0, 0});
     // 35 run-up, 2 h at 200 per leg: 435 at P1, 835 at P2, within 900.
-    EXPECT_NEAR(route_fuel_limit(), 900.0, 1e-6);
+    EXPECT_NEAR(route_fuel_limit(fp, ac), 900.0, 1e-6);
     EXPECT_TRUE(texts().empty());
-    aircraft.fuel_on_board = 900;  // 800 usable: P2 is beyond it
+    ac.fuel_on_board = 900;  // 800 usable: P2 is beyond it
     auto t = texts();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0], "At P2: fuel used 835.0 exceeds 900.0 on board less a 30-minute reserve");
-    EXPECT_TRUE(route_cell_warning(13, 2));
-    EXPECT_TRUE(route_cell_warning(12, 2));
-    EXPECT_FALSE(route_cell_warning(13, 1));
+    EXPECT_TRUE(route_cell_warning(rt, fp, ac, 13, 2));
+    EXPECT_TRUE(route_cell_warning(rt, fp, ac, 12, 2));
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 13, 1));
 
     // IFR: 45 minutes.
-    operating_altitude = 5000;
-    EXPECT_NEAR(route_fuel_limit(), 900 - 150.0, 1e-6);
+    fp.operating_altitude = 5000;
+    EXPECT_NEAR(route_fuel_limit(fp, ac), 900 - 150.0, 1e-6);
     // An aircraft without fuel on board is not checked.
-    aircraft.fuel_on_board = 0;
-    EXPECT_LT(route_fuel_limit(), 0);
-    EXPECT_FALSE(route_cell_warning(13, 2));
+    ac.fuel_on_board = 0;
+    EXPECT_LT(route_fuel_limit(fp, ac), 0);
+    EXPECT_FALSE(route_cell_warning(rt, fp, ac, 13, 2));
+}
+
+// The altitude rule judges level cruise only; a cruise that does not clear a field by
+// more than 1000 ft is flagged; a leg the aircraft cannot fly comes first. Airports at
+// these elevations at both ends, 6500 ft eastbound (wrong: VFR east is odd + 500).
+TEST_F(RouteCheck, LevelCruiseFieldsAndUnflyableLegs) {
+    const struct {
+        const char* what;
+        std::vector<double> east;
+        int dep_elev, dest_elev;
+        int16_t wind_dir, wind_speed;  // at every point; -1 none
+        std::vector<std::string> warnings;
+    } cases[] = {
+        // 12 nm: the climb (384.6 ft/nm) meets the descent well below 6500 ft.
+        {"climb and descent only", {0, 12}, 0, 0, -1, -1, {}},
+        {"a long leg cruises level",
+         {0, 120},
+         0,
+         0,
+         -1,
+         -1,
+         {"A0-A1: 6500 ft is wrong for course 090M (VFR: odd thousands + 500)"}},
+        {"into a high field",
+         {0, 200},
+         0,
+         5500,
+         -1,
+         -1,
+         {"A1: cruise 6500 ft is not above the field elevation of 5500 ft + 1000 ft",
+          "A0-A1: 6500 ft is wrong for course 090M (VFR: odd thousands + 500)"}},
+        // 050 at 199 kt: stronger than the climb speed across the course.
+        {"unflyable first",
+         {0, 120},
+         0,
+         6000,
+         50,
+         199,
+         {"A0-A1: cannot be flown: the wind is too strong for the airspeed",
+          "A1: cruise 6500 ft is not above the field elevation of 6000 ft + 1000 ft"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt = route_table_state{};
+        fp.operating_altitude = 6500;
+        for (size_t k = 0; k < c.east.size(); ++k) {
+            ASSERT_EQ(route_open_slot(rt, rt.count - 1), 0);
+            waypoint& w = rt.wpt[k];
+            std::memcpy(w.ident, "A    ", 5);
+            w.ident[1] = char('0' + k);
+            w.fac[0] = 'A';
+            w.alt_mark = 'H';
+            w.altitude = uint16_t(k == 0 ? c.dep_elev : c.dest_elev);
+            w.lon = -int32_t(c.east[k] * NM);
+            w.wind_dir = c.wind_dir;
+            w.wind_speed = c.wind_speed;
+        }
+        for (int i = 0; i + 1 < rt.count; ++i) route_set_leg(rt, i);
+        log();
+        EXPECT_EQ(texts(), c.warnings);
+    }
 }
 
 }  // namespace

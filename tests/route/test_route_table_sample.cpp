@@ -66,7 +66,7 @@ TEST_F(SampleRouteTest, SanFranciscoToSacramento) {
     double fuel = aircraft.runup_fuel;
     for (int i = 0; i + 1 < route_count; ++i) {
         if (wpt_is_computed(route_wpt[i])) ++computed;
-        EXPECT_FALSE(navlog_leg_unflyable(i));
+        EXPECT_FALSE(navlog_leg_unflyable(route_table, i));
         eta += route_wpt[i].ete;
         EXPECT_EQ(route_wpt[i + 1].eta, eta);
         fuel += route_wpt[i + 1].fuel;
@@ -97,7 +97,7 @@ TEST_F(SampleRouteTest, UpdateKeepsTheRecordChosenAmongSharedIdentifiers) {
 
     insert("SAC  ");
     ASSERT_EQ(route_insert_fix(other, 0, other_ptr), 0);
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     EXPECT_EQ(route_update(), 0);
     ASSERT_EQ(route_count, 2);
     EXPECT_EQ(route_wpt[1].lat, other.lat);

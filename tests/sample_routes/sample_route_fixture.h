@@ -32,7 +32,7 @@ class SampleRoute : public SampleDatabaseTest {
             ASSERT_EQ(ap_find(rec, ident.c_str()), AP_FOUND) << ident;
             ASSERT_EQ(route_insert_fix(rec, route_count - 1), 0) << ident;
         }
-        navlog_calculate();
+        navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     }
     static std::string ident(int i) { return std::string(route_wpt[i].ident, 5); }
     static int find(const char* id) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geo/geodesy.h"
+#include "geo/magvar.h"
 #include "planner/flight/route_check.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
@@ -75,7 +76,7 @@ TEST_F(SampleRoute, StrippedLegKeepsTheHighestMea) {
     for (int i = 2; i <= sac; ++i) highest = std::max(highest, route_wpt[i].mea);
     EXPECT_GT(highest, route_wpt[sac].mea);  // the last segment is not the highest
     awy_strip_inserted_points();
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     // Only the log's own points remain between OAK and SAC.
     const int stripped = find("SAC  ");
     for (int i = find("OAK  ") + 1; i < stripped; ++i)
@@ -111,6 +112,52 @@ TEST_F(SampleRoute, RoundTripHasADistance) {
     const waypoint& a = route_wpt[0];
     const waypoint& b = route_wpt[route_count - 1];
     EXPECT_EQ(gc_course_distance(a.lat, a.lon, b.lat, b.lon).distance, 0.0);
+}
+
+// The top of descent lies on the great circle: the destination's course is the great
+// circle's final course at Reno, 342.11 true (atan2 on the sphere from the record
+// positions), with Reno's 16E: 326 magnetic.
+TEST_F(SampleRoute, KsanKrnoArrivesOnTheGreatCircle) {
+    fly({"KSAN", "KRNO"});
+    ASSERT_EQ(route_count, 4);
+    ASSERT_EQ(ident(2), "**TOD");
+    const waypoint& dest = route_wpt[3];
+    const gc_leg back = gc_course_distance(dest.lat, dest.lon, route_wpt[2].lat, route_wpt[2].lon);
+    EXPECT_NEAR(reciprocal(back.course), 342.11, 0.05);
+    EXPECT_EQ(std::lround(add_variation(reciprocal(back.course), dest.ref_var)), 326);
+}
+
+// VARIATION=model: magnetic directions from the World Magnetic Model for the day.
+// San Carlos to Nut Tree is 358 magnetic with the published 17E, wrong for 5500 ft
+// (VFR westbound is even + 500), and 002 with the model's 12-13E: right.
+TEST_F(SampleRoute, ModelVariationForCoursesHeadingsAndTheAltitudeRule) {
+    operating_altitude = 5500;
+    fly({"KSQL", "KVCB"});
+    auto hemispheric = [] {
+        int n = 0;
+        for (const route_warning& w : route_check(route_table, flight_params, aircraft))
+            n += w.kind == WARN_HEMISPHERIC;
+        return n;
+    };
+    EXPECT_EQ(hemispheric(), 1);
+
+    // 2027.0; NOAA's WMM2025 gives San Francisco 12.9E then.
+    flight_params.model_variation_year = 2027.0;
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
+    EXPECT_EQ(hemispheric(), 0);
+
+    route_reset();
+    fly({"KSFO", "KLAX"});
+    EXPECT_NEAR(wmm_declination(37.619, -122.375, 2027.0), 12.9, 0.3);
+    for (int a = 1; a < route_count; ++a) {
+        leg_headings(a);
+        const waypoint& w = route_wpt[a];
+        const double declination = wmm_declination(w.lat / 3600000.0, -w.lon / 3600000.0, 2027.0);
+        const double expected = norm360(route_side[a].true_heading - declination);
+        EXPECT_NEAR(std::fabs(norm360(route_side[a].mag_heading - expected + 180.0) - 180.0), 0.0,
+                    1.0)
+            << a;
+    }
 }
 
 }  // namespace

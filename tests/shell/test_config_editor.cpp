@@ -145,7 +145,7 @@ void three_point_route() {
     for (int i = 0; i + 1 < route_count; ++i) route_set_leg(i);
     operating_altitude = 0;
     true_airspeed = 100.0f;
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
 }
 
 constexpr int WIND_DIR = 24;

@@ -28,8 +28,8 @@ namespace {
 class StartupEnvironment : public StartupFixture {
   protected:
     StartupEnvironment()
-        : StartupFixture(
-              {"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW", "AIRWAY_FILES", "NAV_FILES"}) {}
+        : StartupFixture({"ALTITUDE", "TAS", "AIRCRAFT", "ROUTE_FILES", "BW", "AIRWAY_FILES",
+                          "NAV_FILES", "VARIATION"}) {}
     static std::string sample() { return std::string(ZELM_SAMPLE_DB); }
 };
 
@@ -63,6 +63,31 @@ TEST_F(StartupEnvironment, AltitudeAndTasOverrideTheAircraftFile) {
     EXPECT_EQ(operating_altitude, 6500);
     ASSERT_EQ(startup_refusals().size(), 1u);
     EXPECT_EQ(startup_refusals()[0], "ALTITUDE=17500 is above the aircraft's ceiling, 14000 ft");
+
+    // An airspeed the C172 (118 kt) cannot fly: refused, the file's airspeed stays.
+    SetUp();
+    ::setenv("NAV_FILES", (sample() + "/").c_str(), 1);
+    ::setenv("AIRCRAFT", "C172", 1);
+    ::setenv("TAS", "1400", 1);
+    startup("zelm");
+    EXPECT_FLOAT_EQ(true_airspeed, 118.0f);
+    ASSERT_EQ(startup_refusals().size(), 1u);
+    EXPECT_EQ(startup_refusals()[0], "TAS=1400 is above the aircraft's plausible 177 kt");
+
+    // VARIATION=model takes the model's variation for today; anything else is said.
+    SetUp();
+    ::setenv("NAV_FILES", (sample() + "/").c_str(), 1);
+    ::setenv("VARIATION", "model", 1);
+    startup("zelm");
+    EXPECT_GE(flight_params.model_variation_year, 2025.0);
+    EXPECT_TRUE(startup_refusals().empty());
+    SetUp();
+    ::setenv("NAV_FILES", (sample() + "/").c_str(), 1);
+    ::setenv("VARIATION", "wmm", 1);
+    startup("zelm");
+    EXPECT_EQ(flight_params.model_variation_year, 0.0);
+    ASSERT_EQ(startup_refusals().size(), 1u);
+    EXPECT_EQ(startup_refusals()[0], "VARIATION=wmm: only \"model\" is known");
 }
 
 // A mistyped aircraft name is said, and the built-in aircraft is flown under no name.

@@ -91,7 +91,8 @@ TEST_F(RnavfindTest, ListsReferencesInFileOrder) {
     nav_record gone = south_of_fix("GONE", "VDH", 11560, 40.0, 0);
     gone.status = 'd';
     add(gone);
-    // East of the fix on its parallel: a westbound radial, 270 true, 263 magnetic.
+    // East of the fix on its parallel: a westbound radial, on the great circle a little
+    // north of 270 true, 263.3 magnetic.
     add(make("EAST", "VTL", 11600, FIX_LAT, FIX_LON - 60 * MAS_PER_NM, -7));
 
     const std::string shown = run("FIX\n\n");
@@ -103,7 +104,7 @@ TEST_F(RnavfindTest, ListsReferencesInFileOrder) {
               "\nTAC 115.10   0.0 99.5"
               "\nHUN 115.20   0.0  100"
               "\nNEA 115.30   3.0  199"
-              "\nEAS 116.00 263.0 46.0");
+              "\nEAS 116.00 263.3 46.0");
 }
 
 TEST_F(RnavfindTest, UnknownAndDeletedFixesLeaveEmptyFiles) {

@@ -15,6 +15,7 @@
 #include "planner/flight/navlog.h"
 #include "planner/flight/route_check.h"
 #include "planner/flight/wb_session.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/output/wb_chart.h"
 #include "planner/route/route_files.h"
 #include "planner/screen/menu.h"
@@ -95,7 +96,7 @@ TEST_F(WbPlannerTest, TheFormLoadsStationsAndShowsBrokenLimitsInRed) {
     EXPECT_NE(screen_attr(1, row_of(" 1 Front seats")), WARNING);
     EXPECT_NE(shown.find("OUT OF LIMITS"), std::string::npos);
     bool listed = false;
-    for (const route_warning& w : route_check())
+    for (const route_warning& w : route_check(route_table, flight_params, aircraft))
         if (w.kind == WARN_WEIGHT_BALANCE && w.text.starts_with("W&B: Ramp weight")) listed = true;
     EXPECT_TRUE(listed);
 
@@ -160,7 +161,7 @@ TEST_F(WbPlannerTest, ADamagedFileLeavesThePlannerWithoutWeightAndBalance) {
     EXPECT_EQ(wb_reload(), nullptr);
     EXPECT_EQ(wb_session.error, "C172.wb line 3: \"max_takeof\" is no keyword");
     EXPECT_EQ(box_after(weight_balance), "C172.wb line 3: \"max_takeof\" is no keyword");
-    const auto warnings = route_check();
+    const auto warnings = route_check(route_table, flight_params, aircraft);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.back().text,
               "W&B: C172.wb line 3: \"max_takeof\" is no keyword (no weight and balance)");

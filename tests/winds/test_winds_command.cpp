@@ -103,7 +103,7 @@ TEST_F(WindsCommandTest, BulletinWindsFromTheNearestStationAtEachAltitude) {
     route_wpt[0].altitude = 3000;
     route_wpt[1].altitude = 7500;
     route_wpt[2].altitude = 6000;
-    EXPECT_EQ(winds_apply_bulletin(b), 3);
+    EXPECT_EQ(winds_apply_bulletin(route_table, winds_forecast, b), 3);
     EXPECT_EQ(wind(0), w(270, 13));
     EXPECT_EQ(wind(1), w(315, 14));  // halfway between 270/20 and 360/20
     EXPECT_EQ(wind(2), w(270, 20));  // SFO is nearer Salinas than Fresno
@@ -111,7 +111,7 @@ TEST_F(WindsCommandTest, BulletinWindsFromTheNearestStationAtEachAltitude) {
     // Without SFO in the bulletin Salinas takes Fresno's; San Francisco lies outside
     // Fresno's square and keeps the wind it had.
     ASSERT_EQ(WB_OK, winds_bulletin_decode("FT  3000    6000\nFAT 0510 0920+10\n", b));
-    EXPECT_EQ(winds_apply_bulletin(b), 1);
+    EXPECT_EQ(winds_apply_bulletin(route_table, winds_forecast, b), 1);
     EXPECT_EQ(wind(0), w(270, 13));
     EXPECT_EQ(wind(2), w(90, 20));
 }
@@ -140,7 +140,7 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
         std::string message;
     } cases[] = {
         {"noft", "No FT line: not a winds aloft forecast"},
-        {"none", "Unable to read none"},
+        {"none", "Unable to read none: No such file or directory"},
     };
     for (const auto& c : cases) {
         line(c.name);

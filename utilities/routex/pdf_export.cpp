@@ -10,6 +10,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/wb_session.h"
+#include "planner/flight/winds_forecast.h"
 #include "planner/output/kneeboard.h"
 #include "planner/output/wb_page.h"
 #include "planner/state/flight_params.h"
@@ -103,7 +104,7 @@ int export_pdf(const std::vector<std::string>& args) {
     std::string stem = route_path.substr(route_path.rfind('/') + 1);
     std::snprintf(route_name, sizeof route_name, "%.12s", stem.c_str());
     flight_values();
-    navlog_calculate();
+    navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
 
     options.now = std::time(nullptr);
     // The weight and balance of the route's loading gets a page of its own where the
