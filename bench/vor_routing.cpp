@@ -23,6 +23,7 @@
 #include "planner/routing/rnav_route.h"
 #include "planner/routing/vor_route.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
 namespace {
@@ -95,12 +96,14 @@ void vor_bench(benchmark::State& state, const std::string& dir, const char* from
     std::vector<vor_vertex> vertices(VOR_MAX_VERTICES);
     std::vector<int16_t> map(AWY_PTS_ENTRIES);
     vor_route_state s;
+    flight_params_state flight;
+    flight.operating_altitude = altitude;
     int32_t inserted = 0;
     int16_t result = VOR_OK;
     const bool timed = time_leg(state, from, to, [&] {
         s = vor_route_state{};
         s.tables = {vertices.data(), VOR_MAX_VERTICES, map.data()};
-        result = vor_route_load(s, 0, altitude);
+        result = vor_route_load(s, {route_table, flight, config}, 0);
         if (result == VOR_OK) result = vor_route_search(s);
         if (result == VOR_OK) result = vor_route_construct(s, &inserted);
     });
@@ -128,13 +131,15 @@ void rnav_bench(benchmark::State& state, const std::string& dir, const char* fro
     if (!open_for_bench(state, dir)) return;
     std::vector<rnav_vor> vors(vor_table_size);
     rnav_table t;
+    flight_params_state flight;
+    flight.operating_altitude = altitude;
     int32_t inserted = 0;
     int16_t result = RNAV_OK;
     const bool timed = time_leg(state, from, to, [&] {
         t = rnav_table{vors.data(), int32_t(vors.size()), 0};
-        result = rnav_load(t);
+        result = rnav_load(t, route_table);
         route_recompute_legs();
-        if (result == RNAV_OK) result = rnav_walk_legs(t, altitude, &inserted);
+        if (result == RNAV_OK) result = rnav_walk_legs(t, flight, config, &inserted);
     });
     if (!timed) return;
     if (result != RNAV_OK) {

@@ -1,4 +1,5 @@
 // F4 and F8: the VOR router on the leg from the current entry to the next.
+#include <cstdio>
 #include <cstring>
 
 #include "planner/commands/routing_commands.h"
@@ -53,8 +54,40 @@ void show_time(uint32_t start) {
     win_close(w);
 }
 
-// The calculation on the current leg; returns the fixes inserted.
-int16_t route_current_leg() {
+// What F4 and F8 say when no chain was found at the altitude, and why where the
+// router knows.
+void show_no_path(const vor_route_state& s) {
+    char text[96];
+    const int a = route_cursor;
+    switch (s.why) {
+        case VOR_WHY_START:
+        case VOR_WHY_END: {
+            const waypoint& w = route_wpt[s.why == VOR_WHY_START ? a : a + 1];
+            int n = 5;
+            while (n > 0 && w.ident[n - 1] == ' ') --n;
+            std::snprintf(text, sizeof text, "%s %u ft: %.*s has no way %s", VOR_NO_PATH_MESSAGE,
+                          unsigned(s.altitude), n, w.ident, s.why == VOR_WHY_START ? "out" : "in");
+            break;
+        }
+        case VOR_WHY_TABLE:
+            std::snprintf(text, sizeof text, "%s %u ft: %s", VOR_NO_PATH_MESSAGE,
+                          unsigned(s.altitude), VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+            break;
+        case VOR_WHY_MEA:
+        case VOR_WHY_MAA:
+            std::snprintf(text, sizeof text, "%s %u ft: airway %s", VOR_NO_PATH_MESSAGE,
+                          unsigned(s.altitude),
+                          s.why == VOR_WHY_MEA ? "MEAs are higher" : "MAAs are lower");
+            break;
+        default:
+            std::snprintf(text, sizeof text, "%s %u ft", VOR_NO_PATH_MESSAGE, unsigned(s.altitude));
+            break;
+    }
+    error_box(text);
+}
+
+// The calculation on the current leg with `config`; returns the fixes inserted.
+int16_t route_current_leg(const config_block& config) {
     if (route_cursor >= 0 && route_cursor < route_count &&
         wpt_is_computed(route_wpt[route_cursor])) {
         beep();
@@ -84,7 +117,7 @@ int16_t route_current_leg() {
         s.hooks.vertex_added = show_vertex_count;
         {
             status_window w{routing_status_open("Loading eligible vertex table...")};
-            loaded = vor_route_load(s, route_cursor, operating_altitude);
+            loaded = vor_route_load(s, {route_table, flight_params, config}, route_cursor);
         }
         if (loaded == VOR_OK) {
             status_navaids(static_cast<int16_t>(s.count));
@@ -100,8 +133,7 @@ int16_t route_current_leg() {
     if (loaded != VOR_OK) error_box(VOR_LOAD_FULL_MESSAGE);
     if (built == VOR_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
     if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box(VOR_SEARCH_FULL_MESSAGE);
-    if (loaded == VOR_OK && searched == VOR_NO_PATH && s.refused_fix)
-        error_box(VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+    if (loaded == VOR_OK && searched == VOR_NO_PATH) show_no_path(s);
     if (autoroute_perf_display) show_time(start_ticks);
     status_navaids(0);
     if (auto_strip_airways) awy_strip_redundant();
@@ -123,15 +155,12 @@ window* routing_status_open(const char* text) {
 }
 
 int16_t vor_routing_command(int16_t, int16_t) {
-    return route_current_leg();
+    return route_current_leg(config);
 }
 
 int16_t vor_no_maa(int16_t, int16_t) {
-    // Put back however the calculation ends.
-    struct restore {
-        uint8_t saved = autoroute_use_maa;
-        ~restore() { autoroute_use_maa = saved; }
-    } keep;
-    autoroute_use_maa = 0;
-    return route_current_leg();
+    // The calculation runs on a copy: the setting itself never changes.
+    config_block no_maa = config;
+    no_maa.autoroute_use_maa = 0;
+    return route_current_leg(no_maa);
 }
