@@ -24,6 +24,9 @@ namespace {
 
 enum : int16_t { MODE_INITIAL = 0, MODE_DIRECT = 1, MODE_AIRWAY = 2, MODE_DONE = 3 };
 
+// The unit of airway segment lengths, nm.
+constexpr float AIRWAY_LENGTH_STEP = 1.0f;
+
 // The scan for the cheapest open vertex starts from this: no candidate yet.
 constexpr float NO_CANDIDATE = 1.0e16f;
 
@@ -387,7 +390,14 @@ int16_t vor_route_search(vor_route_state& s) {
                 const bool stays_on = cost == r.cost && r.predecessor == c &&
                                       !same_airway(edge.airway, VIA_DIRECT) &&
                                       same_airway(t[c].airway, edge.airway);
-                if (!(cost < r.cost) && !stays_on) continue;
+                // Airway lengths are whole miles: an airway into the destination from
+                // the vertex a direct leg leaves it from is flown unless the direct
+                // leg saves a mile or more.
+                const bool airway_in = edge.to == 1 && r.predecessor == c &&
+                                       same_airway(r.airway, VIA_DIRECT) &&
+                                       !same_airway(edge.airway, VIA_DIRECT) &&
+                                       cost < r.cost + AIRWAY_LENGTH_STEP;
+                if (!(cost < r.cost) && !stays_on && !airway_in) continue;
             }
             if (r.state == VOR_UNVISITED) {
                 r.state = VOR_OPEN;

@@ -119,14 +119,14 @@ class candidate_graph {
         return it == by_ptr_.end() ? -1 : it->second;
     }
 
-    // The edge from u to v with the least length, or null; of equal ones that on
-    // `airway` when there is one.
+    // The edge from u to v on `airway` with the least length, else the least of all, or
+    // null.
     const edge* find_edge(int u, int v, const std::string& airway = "") const {
         const edge* best = nullptr;
         for (const edge& e : edges_) {
             if (e.from != u || e.to != v) continue;
-            if (!best || e.length < best->length ||
-                (e.length == best->length && e.airway == airway))
+            const bool on = e.airway == airway, best_on = best && best->airway == airway;
+            if (!best || (on && !best_on) || (on == best_on && e.length < best->length))
                 best = &e;
         }
         return best;
