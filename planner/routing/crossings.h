@@ -39,5 +39,4 @@ struct flight_params_state;
 // Inserts the crossing points of the leg from entry a of the planner's route table,
 // flown at the operating altitude of `flight`: a result code; `inserted` gets the
 // number of points.
-int16_t crossings_insert(int a, int32_t step, const flight_params_state& flight,
-                         int32_t* inserted);
+int16_t crossings_insert(int a, int32_t step, const flight_params_state& flight, int32_t* inserted);

@@ -146,7 +146,11 @@ bool next_direct(vor_route_state& s, vor_neighbours& n, vor_edge& edge) {
         const float length = gc_distance(here.lat, here.lon, t[i].lat, t[i].lon);
         if (length > n.radius + e) continue;
         if (i == 1) {
-            if (length > s.config.max_to_dest) continue;
+            // Longer than "Max to dest a/r" only where one station's reception covers
+            // the whole leg: the vertex's own, or a VOR destination's. Otherwise a
+            // destination beyond that limit from the last navaid is met only by an
+            // airway fix near it, flown past and back.
+            if (length > s.config.max_to_dest && length > std::max(n.radius, e)) continue;
             // The destination within reach ends the vertex's enumeration; a VOR
             // destination may still be met along an airway, which then goes on.
             n.mode = t[1].type[0] == 'V' ? MODE_AIRWAY : MODE_DONE;
@@ -339,7 +343,8 @@ bool destination_has_way_in(vor_route_state& s) {
         if (v == 0 && t[v].type[0] == 'V') d = std::max(d, VOR_START_MIN_RANGE);
         const double e = vor_route_range(s.config, dest.type, h);
         const double length = gc_distance(t[v].lat, t[v].lon, dest.lat, dest.lon);
-        if (length <= d + e && length <= s.config.max_to_dest) return true;
+        if (length <= d + e && (length <= s.config.max_to_dest || length <= std::max(d, e)))
+            return true;
     }
     return false;
 }
@@ -393,10 +398,9 @@ int16_t vor_route_search(vor_route_state& s) {
                 // Airway lengths are whole miles: an airway into the destination from
                 // the vertex a direct leg leaves it from is flown unless the direct
                 // leg saves a mile or more.
-                const bool airway_in = edge.to == 1 && r.predecessor == c &&
-                                       same_airway(r.airway, VIA_DIRECT) &&
-                                       !same_airway(edge.airway, VIA_DIRECT) &&
-                                       cost < r.cost + AIRWAY_LENGTH_STEP;
+                const bool airway_in =
+                    edge.to == 1 && r.predecessor == c && same_airway(r.airway, VIA_DIRECT) &&
+                    !same_airway(edge.airway, VIA_DIRECT) && cost < r.cost + AIRWAY_LENGTH_STEP;
                 if (!(cost < r.cost) && !stays_on && !airway_in) continue;
             }
             if (r.state == VOR_UNVISITED) {

@@ -11,8 +11,10 @@
 // flag, each leg carrying its airway (or "D->   ") and MEA.
 //
 // A VOR destination is reached direct from any vertex within reach of it, as a
-// destination of any other kind is (and still along an airway from there). On equal cost the search keeps the airway it is
-// on, so that airways sharing segments do not take turns in the labels.
+// destination of any other kind is (and still along an airway from there); a direct leg
+// into the destination longer than "Max to dest a/r" is taken where one station's
+// reception, the vertex's own or a VOR destination's, covers all of it. On equal cost the search
+// keeps the airway it is on, so that airways sharing segments do not take turns in the labels.
 //
 // Contract:
 //   - Load and search are pure over the open navigation database, the airway files and
@@ -129,16 +131,16 @@ struct vor_route_state {
     vor_route_tables tables;
     vor_box box{};
     config_block config = CONFIG_DEFAULTS;  // the configuration it runs with
-    uint16_t altitude = 0;     // feet
-    int32_t count = 0;         // vertices in the table
-    int32_t direct_limit = 0;  // only vertices below this are far ends of direct legs
-    int32_t start = -1;        // route entry of the start; the destination follows it
-    bool refused_fix = false;  // an airway fix found the table full
-    int32_t expanded = 0;      // vertices expanded by the search
-    int32_t start_edges = 0;   // neighbours the start offered
-    int32_t mea_refused = 0;   // airway segments refused for an MEA above the altitude
-    int32_t maa_refused = 0;   // and for an MAA below it
-    int16_t why = VOR_WHY_UNKNOWN;  // after VOR_NO_PATH
+    uint16_t altitude = 0;                  // feet
+    int32_t count = 0;                      // vertices in the table
+    int32_t direct_limit = 0;               // only vertices below this are far ends of direct legs
+    int32_t start = -1;                     // route entry of the start; the destination follows it
+    bool refused_fix = false;               // an airway fix found the table full
+    int32_t expanded = 0;                   // vertices expanded by the search
+    int32_t start_edges = 0;                // neighbours the start offered
+    int32_t mea_refused = 0;                // airway segments refused for an MEA above the altitude
+    int32_t maa_refused = 0;                // and for an MAA below it
+    int16_t why = VOR_WHY_UNKNOWN;          // after VOR_NO_PATH
     vor_route_hooks hooks{};
 };
 

@@ -221,14 +221,10 @@ TEST(VorChainStrip, KeepsWhereTheAirwayOrItsMeaChanges) {
         return s;
     };
     // Fixes 1..7 with the airway and MEA of the leg into each; 7 is the destination.
-    const auto c = chain({{"D->", 0},
-                          {"V25", 60},
-                          {"V25", 80},
-                          {"V25", 80},
-                          {"V27", 50},
-                          {"V27", 70},
-                          {"D->", 0}});
-    EXPECT_EQ(shown(vor_chain_strip(c, true)), "1:D->/0 2:V25/60 4:V25/80 5:V27/50 6:V27/70 7:D->/0 ");
+    const auto c = chain(
+        {{"D->", 0}, {"V25", 60}, {"V25", 80}, {"V25", 80}, {"V27", 50}, {"V27", 70}, {"D->", 0}});
+    EXPECT_EQ(shown(vor_chain_strip(c, true)),
+              "1:D->/0 2:V25/60 4:V25/80 5:V27/50 6:V27/70 7:D->/0 ");
     // Where only the airway counts, each kept leg takes the highest MEA it replaces.
     EXPECT_EQ(shown(vor_chain_strip(c, false)), "1:D->/0 4:V25/80 6:V27/70 7:D->/0 ");
     // Consecutive direct legs all stay.

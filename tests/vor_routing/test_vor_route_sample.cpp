@@ -73,7 +73,8 @@ TEST_P(SampleLegs, ChainIsTheShortestPathOfTheCandidateGraph) {
     EXPECT_NEAR(vertices_[1].cost, length, 0.01);
     // An airway into the destination is flown where a direct leg from the same fix
     // would save less than a mile (airway lengths are whole miles).
-    const int last = chain.size() > 2 ? graph.node_of_ptr(vertices_[chain[chain.size() - 2]].rec_ptr) : 0;
+    const int last =
+        chain.size() > 2 ? graph.node_of_ptr(vertices_[chain[chain.size() - 2]].rec_ptr) : 0;
     const bool airway_in = std::string(vertices_[1].airway, 6) != "D->   " &&
                            graph.find_edge(chain.size() > 2 ? last : 0, 1, "D->   ") != nullptr;
     EXPECT_NEAR(length, best, airway_in ? 1.0 : 0.01) << shown;

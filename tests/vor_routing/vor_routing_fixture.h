@@ -126,8 +126,7 @@ class candidate_graph {
         for (const edge& e : edges_) {
             if (e.from != u || e.to != v) continue;
             const bool on = e.airway == airway, best_on = best && best->airway == airway;
-            if (!best || (on && !best_on) || (on == best_on && e.length < best->length))
-                best = &e;
+            if (!best || (on && !best_on) || (on == best_on && e.length < best->length)) best = &e;
         }
         return best;
     }
@@ -154,7 +153,7 @@ class candidate_graph {
     double range(const node& n, uint16_t h) const {
         return config_.strict_vor_service
                    ? router_service_range(n.type, h, config_.autoroute_use_maa != 0)
-                                  : service_range(0, n.type, h);
+                   : service_range(0, n.type, h);
     }
 
     int add_node(const node& n) {
@@ -200,7 +199,7 @@ class candidate_graph {
                 if (e == 0 && i != 1) continue;
                 const double l = gc_distance(here.lat, here.lon, there.lat, there.lon);
                 if (l > d + e) continue;
-                if (i == 1 && l > config_.max_to_dest) continue;
+                if (i == 1 && l > config_.max_to_dest && l > std::max(d, e)) continue;
                 edges_.push_back({u, i, l, "D->   ", 0});
                 // A destination within reach is the vertex's only way on, but for an
                 // airway into a VOR destination.
