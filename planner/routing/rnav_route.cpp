@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "planner/state/config.h"
@@ -76,7 +77,7 @@ void insert_waypoint(const rnav_vor& v, int e, double rho, int n, uint16_t altit
     waypoint& w = route_wpt[e + 1];
     std::memcpy(route_wpt[e + 2].via, VIA_DIRECT, 6);
     nav_record rec{};
-    if (ap_read_ptr(rec, v.rec_ptr) == 0) {
+    if (ap_view_read_ptr(rec, v.rec_ptr) == 0) {
         std::memcpy(w.name, rec.name, sizeof w.name);
         w.freq = rec.freq;
     }
@@ -139,6 +140,7 @@ int16_t rnav_load(rnav_table& t, const route_table_state& route) {
     const int32_t lat_hi = (lat_max + RNAV_BOX_MARGIN) / ID1_COORD_DIV;
     const int32_t lon_lo = (lon_min - RNAV_BOX_MARGIN) / ID1_COORD_DIV;
     const int32_t lon_hi = (lon_max + RNAV_BOX_MARGIN) / ID1_COORD_DIV;
+    ap_view_refresh();
     const auto id1 = ap_id1();
     const int32_t records = std::min<int32_t>(static_cast<int32_t>(id1.size()), AP_MAX_RECORDS);
     for (int32_t i = 0; i < records; ++i) {
@@ -146,7 +148,7 @@ int16_t rnav_load(rnav_table& t, const route_table_state& route) {
         if (e.fac[0] != 'V' || e.fac[1] == ' ') continue;
         if (e.lat < lat_lo || e.lat > lat_hi || e.lon < lon_lo || e.lon > lon_hi) continue;
         nav_record rec{};
-        if (ap_read_ptr(rec, ap_nav_ptr(i)) != 0) continue;
+        if (ap_view_read_ptr(rec, ap_nav_ptr(i)) != 0) continue;
         if (rec.status == 'd' || (rec.flags & OUT_OF_SERVICE) != 0) continue;
         if (on_route(route, rec.ident)) continue;
         if (t.count >= t.capacity) {

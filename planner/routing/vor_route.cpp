@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geo/geodesy.h"
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "planner/routing/airway.h"
@@ -48,7 +49,7 @@ bool on_route(const route_table_state& route, const char ident[5]) {
 
 // The fix of a record pointer, read from the data files' in-memory view.
 int read_fix(nav_record& rec, int16_t ptr) {
-    return ap_read_ptr(rec, ptr);
+    return ap_view_read_ptr(rec, ptr);
 }
 
 void set_vertex(vor_vertex& v, const char type[3], int32_t lat, int32_t lon, int16_t ptr) {
@@ -245,6 +246,7 @@ int16_t vor_route_load(vor_route_state& s, const vor_route_inputs& in, int start
     const waypoint& from = route.wpt[start];
     const waypoint& to = route.wpt[start + 1];
     s.box = vor_route_box(from.lat, from.lon, to.lat, to.lon);
+    ap_view_refresh();
     std::fill(s.tables.map, s.tables.map + AWY_PTS_ENTRIES, int16_t(-1));
 
     for (int end = 0; end < 2; ++end) {
