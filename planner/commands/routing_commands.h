@@ -9,8 +9,8 @@
 //     RNAV's VOR table, the route table) is reported in an error box and the route is
 //     left as it was; the planner goes on. No path leaves the leg as it was and says
 //     so with the altitude and, where the router knows, why: "No route found at
-//     4500 ft: no reception at KPAO". Ctrl-C during the VOR search leaves the leg
-//     without a message.
+//     4500 ft: airway MEAs are higher", "... 19000 ft: SFO has no way out". Ctrl-C
+//     during the VOR search leaves the leg without a message.
 //   - F4 and F8 on a computed point, or on the last entry (no leg follows it), only beep.
 //   - F8 runs the calculation with "Auto-route use MAA" off; the setting is unchanged.
 //   - Each command takes the two ignored arguments of every command and returns 0,

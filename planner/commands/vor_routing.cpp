@@ -1,6 +1,7 @@
 // F4 and F8: the VOR router on the leg from the current entry to the next.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "planner/commands/routing_commands.h"
 #include "planner/route/airway_edit.h"
@@ -55,10 +56,11 @@ void show_time(uint32_t start) {
 }
 
 // What F4 and F8 say when no chain was found at the altitude, and why where the
-// router knows.
-void show_no_path(const vor_route_state& s) {
+// router knows; made while the route still has no computed points, so that the leg's
+// ends are where the search found them.
+std::string no_path_text(const vor_route_state& s) {
     char text[96];
-    const int a = route_cursor;
+    const int a = s.start;
     switch (s.why) {
         case VOR_WHY_START:
         case VOR_WHY_END: {
@@ -83,7 +85,7 @@ void show_no_path(const vor_route_state& s) {
             std::snprintf(text, sizeof text, "%s %u ft", VOR_NO_PATH_MESSAGE, unsigned(s.altitude));
             break;
     }
-    error_box(text);
+    return text;
 }
 
 // The calculation on the current leg with `config`; returns the fixes inserted.
@@ -108,6 +110,7 @@ int16_t route_current_leg(const config_block& config) {
     int32_t inserted = 0;
     int16_t built = VOR_OK;
     int16_t searched = VOR_NO_PATH;
+    std::string no_path;
     {
         vor_tables tables;
         tables.map = static_cast<int16_t*>(mem_alloc(AWY_PTS_ENTRIES * sizeof(int16_t)));
@@ -122,6 +125,7 @@ int16_t route_current_leg(const config_block& config) {
         if (loaded == VOR_OK) {
             status_navaids(static_cast<int16_t>(s.count));
             searched = vor_route_search(s);
+            if (searched == VOR_NO_PATH) no_path = no_path_text(s);
             if (searched == VOR_OK) {
                 status_window w{routing_status_open("Successful--constructing route...")};
                 built = vor_route_construct(s, &inserted);
@@ -133,7 +137,7 @@ int16_t route_current_leg(const config_block& config) {
     if (loaded != VOR_OK) error_box(VOR_LOAD_FULL_MESSAGE);
     if (built == VOR_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
     if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box(VOR_SEARCH_FULL_MESSAGE);
-    if (loaded == VOR_OK && searched == VOR_NO_PATH) show_no_path(s);
+    if (!no_path.empty()) error_box(no_path.c_str());
     if (autoroute_perf_display) show_time(start_ticks);
     status_navaids(0);
     if (auto_strip_airways) awy_strip_redundant();

@@ -353,9 +353,12 @@ bool destination_has_way_in(vor_route_state& s) {
 
 // Why a search that ran dry found nothing, as far as the router can tell.
 int16_t why_no_path(vor_route_state& s) {
-    if (s.start_edges == 0) return VOR_WHY_START;
-    if (!destination_has_way_in(s)) return VOR_WHY_END;
+    // A full table first: the chain may lie beyond the fixes it refused.
     if (s.refused_fix) return VOR_WHY_TABLE;
+    // Nothing but the start was expanded: the counts are its own airways'.
+    if (s.start_edges == 0)
+        return s.mea_refused > 0 ? VOR_WHY_MEA : s.maa_refused > 0 ? VOR_WHY_MAA : VOR_WHY_START;
+    if (!destination_has_way_in(s)) return VOR_WHY_END;
     if (s.mea_refused > 0) return VOR_WHY_MEA;
     if (s.maa_refused > 0) return VOR_WHY_MAA;
     return VOR_WHY_UNKNOWN;

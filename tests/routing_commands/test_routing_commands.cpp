@@ -85,7 +85,7 @@ TEST_F(RoutingCommands, F8FliesAboveTheMaaAndLeavesTheSetting) {
     operating_altitude = 19000;
     route_of({"SFO", "SNS"});
     // Above every Victor airway's MAA: said, and the route stays.
-    EXPECT_EQ(box_after(vor_routing_command), "No route found at 19000 ft: SFO has no way out");
+    EXPECT_EQ(box_after(vor_routing_command), "No route found at 19000 ft: airway MAAs are lower");
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
     EXPECT_GT(vor_no_maa(), 0);
     EXPECT_EQ(autoroute_use_maa, 1);

@@ -113,6 +113,7 @@ TEST_F(VorCases, SegmentMeaCountsInTheDirectionFlown) {
     // V4 has MEA 5000 forward (A2 to B2) and 12000 back.
     route_of({"B2", "A2"});
     EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(state_.why, VOR_WHY_MEA);
     operating_altitude = 12000;
     EXPECT_EQ(route_after(), (ids{"B2", "A2"}));
     EXPECT_EQ(route_wpt[1].mea, 120);
@@ -121,7 +122,12 @@ TEST_F(VorCases, SegmentMeaCountsInTheDirectionFlown) {
 TEST_F(VorCases, VorStartWithoutAirwaysFails) {
     route_of({"C5", "D5"});
     EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(state_.why, VOR_WHY_START);
     EXPECT_EQ(idents(), (ids{"C5", "D5"}));
+    // A start with airways, and a destination on none with nothing near it.
+    route_of({"A2", "C5"});
+    EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(state_.why, VOR_WHY_END);
 }
 
 TEST_F(VorCases, AboveFlightLevel180OnlyHighNavaidsAreDirectTargets) {
@@ -159,6 +165,7 @@ TEST_F(VorCases, FullTablesAreNeverOverrun) {
     route_of({"S1", "D1"});
     EXPECT_EQ(search(0, 2), VOR_NO_PATH);
     EXPECT_TRUE(state_.refused_fix);
+    EXPECT_EQ(state_.why, VOR_WHY_TABLE);
     EXPECT_EQ(state_.count, 2);
     // One fix more: P1 joins, P2 finds the table full; the chain through P1 is used.
     route_of({"S1", "D1"});
