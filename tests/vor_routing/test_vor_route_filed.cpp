@@ -4,6 +4,7 @@
 // stripped leg kept. The conterminous database is built from the published data once
 // (as the benchmarks do); without the data those cases skip.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -60,14 +61,17 @@ TEST_F(FiledRoutes, VorDestinationIsReachedDirectNotPassed) {
     // Today's airway flies past LAS and back: 514 nm against 353 direct.
     ASSERT_EQ(route("OAK", "LAS", 25000), VOR_OK);
     EXPECT_LT(flown(), 400.0) << shown();
+    std::printf("OAK LAS 25000: %s(%.0f nm)\n", shown().c_str(), flown());
     // KSFO KLAS ended BTY-BLD with a turn of 173 degrees back.
     ASSERT_EQ(route("KSFO", "KLAS", 24000), VOR_OK);
     EXPECT_LT(largest_turn(), 120.0) << shown();
+    std::printf("KSFO KLAS 24000: %s(%.0f nm)\n", shown().c_str(), flown());
 }
 
 TEST_F(FiledRoutes, SharedSegmentsKeepTheAirwayFlown) {
     // V165 and V459 share segments north of Oceanside: the labels took turns.
     ASSERT_EQ(route("KSAN", "KRNO", 16000), VOR_OK);
+    std::printf("KSAN KRNO 16000: %s\n", shown().c_str());
     std::map<std::string, int> runs;
     std::string last;
     for (int i = 1; i < route_count; ++i) {
@@ -104,6 +108,8 @@ TEST_F(CoastToCoast, FitsTheRouteWithTheHighestMeaOfEveryStrippedLeg) {
         SCOPED_TRACE(std::string(leg[0]) + " " + leg[1]);
         ASSERT_EQ(route(leg[0], leg[1], 17000), VOR_OK);
         longest = std::max(longest, chain_.size());
+        std::printf("%s %s 17000: chain %zu, route %d: %s(%.0f nm)\n", leg[0], leg[1],
+                    chain_.size(), int(route_count), shown().c_str(), flown());
         EXPECT_LE(route_count, ROUTE_CAPACITY);
         // Each kept leg ends at a fix of the chain, and its MEA is the highest of the
         // chain's legs it stands for.
