@@ -1,14 +1,19 @@
 // The planner's whole-file scans over the conterminous United States: the name search
 // with a wildcard and the out-of-service scan, on the database navimport builds once from
 // the full published data (bench/bench_navdata.h); each iteration scans the open
-// database. The counters are the records examined and found.
+// database. The counters are the records examined and found. The name search runs
+// twice: from the mapped data file, as the planner searches, and reading each record
+// from the file (the "FromFile" rows); the end of the run prints memory over file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/dbmaint/search.h"
@@ -32,8 +37,13 @@ bool open_us(benchmark::State& state) {
     return true;
 }
 
-void name_search_bench(benchmark::State& state, const char* classes, const char* pattern) {
+void name_search_bench(benchmark::State& state, const char* classes, const char* pattern,
+                       bool from_file = false) {
     if (!open_us(state)) return;
+    ap_view_use(!from_file);
+    struct restore {
+        ~restore() { ap_view_use(true); }
+    } keep;
     int examined = 0, found = 0;
     for (auto _ : state) {
         found = 0;
@@ -55,6 +65,12 @@ void BM_NameSearchAirportsWildcard(benchmark::State& state) {
 void BM_NameSearchAllWildcard(benchmark::State& state) {
     name_search_bench(state, "ANV", "K?N*Y");
 }
+void BM_NameSearchAirportsWildcardFromFile(benchmark::State& state) {
+    name_search_bench(state, "A", "SAN*O", true);
+}
+void BM_NameSearchAllWildcardFromFile(benchmark::State& state) {
+    name_search_bench(state, "ANV", "K?N*Y", true);
+}
 
 void BM_OtsScan(benchmark::State& state) {
     if (!open_us(state)) return;
@@ -71,8 +87,52 @@ void BM_OtsScan(benchmark::State& state) {
 
 BENCHMARK(BM_NameSearchAirportsWildcard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameSearchAllWildcard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearchAirportsWildcardFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearchAllWildcardFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OtsScan)->Unit(benchmark::kMillisecond);
+
+constexpr char FROM_FILE[] = "FromFile";
+
+// The console table, then memory over file for each search, on the medians of the
+// repetitions (or the one run).
+class ratio_reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            auto& [ms, was_median] = figures_[r.run_name.str()];
+            if (median || !was_median) {
+                ms = r.GetAdjustedRealTime();
+                was_median = median;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-32s %12s %12s %12s\n", "search", "memory (ms)", "file (ms)",
+                    "memory/file");
+        for (const auto& [name, f] : figures_) {
+            auto file = figures_.find(name + FROM_FILE);
+            if (file == figures_.end()) continue;
+            std::printf("%-32s %12.3f %12.3f %12.2f\n", name.c_str(), f.first, file->second.first,
+                        f.first / file->second.first);
+        }
+    }
+
+  private:
+    std::map<std::string, std::pair<double, bool>> figures_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,23 +6,34 @@
 // vertices of the table, the vertices expanded, the fixes of the chain and those
 // inserted, and the nm flown.
 //
+// Each VOR leg runs twice: from memory, as the planner routes (the nodes of airway.nod
+// and the data files in memory), and with the same search reading one node and one
+// record at a time from the files, as earlier versions did (the "FromFile" rows). The
+// end of the run prints memory over file for each leg, on the medians when the run has
+// repetitions (--benchmark_repetitions=N), and the conterminous legs from KSFO by vertex
+// count (BM_VorConusFromSfo/<destination>), so that the growth shows.
+//
 // The conterminous database is built once and kept (bench/bench_navdata.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/routing/airway.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/routing/vor_route.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
 namespace {
@@ -89,18 +100,30 @@ bool time_leg(benchmark::State& state, const char* from, const char* to, Leg leg
     return true;
 }
 
+// The same search reading the files (from_file) or memory.
+void read_from_file(bool from_file) {
+    awy_read_nodes_from_file(from_file);
+    ap_view_use(!from_file);
+}
+
 void vor_bench(benchmark::State& state, const std::string& dir, const char* from, const char* to,
-               uint16_t altitude) {
+               uint16_t altitude, bool from_file) {
     if (!open_for_bench(state, dir)) return;
+    read_from_file(from_file);
+    struct restore {
+        ~restore() { read_from_file(false); }
+    } keep;
     std::vector<vor_vertex> vertices(VOR_MAX_VERTICES);
     std::vector<int16_t> map(AWY_PTS_ENTRIES);
     vor_route_state s;
+    flight_params_state flight;
+    flight.operating_altitude = altitude;
     int32_t inserted = 0;
     int16_t result = VOR_OK;
     const bool timed = time_leg(state, from, to, [&] {
         s = vor_route_state{};
         s.tables = {vertices.data(), VOR_MAX_VERTICES, map.data()};
-        result = vor_route_load(s, 0, altitude);
+        result = vor_route_load(s, {route_table, flight, config}, 0);
         if (result == VOR_OK) result = vor_route_search(s);
         if (result == VOR_OK) result = vor_route_construct(s, &inserted);
     });
@@ -128,13 +151,15 @@ void rnav_bench(benchmark::State& state, const std::string& dir, const char* fro
     if (!open_for_bench(state, dir)) return;
     std::vector<rnav_vor> vors(vor_table_size);
     rnav_table t;
+    flight_params_state flight;
+    flight.operating_altitude = altitude;
     int32_t inserted = 0;
     int16_t result = RNAV_OK;
     const bool timed = time_leg(state, from, to, [&] {
         t = rnav_table{vors.data(), int32_t(vors.size()), 0};
-        result = rnav_load(t);
+        result = rnav_load(t, route_table);
         route_recompute_legs();
-        if (result == RNAV_OK) result = rnav_walk_legs(t, altitude, &inserted);
+        if (result == RNAV_OK) result = rnav_walk_legs(t, flight, config, &inserted);
     });
     if (!timed) return;
     if (result != RNAV_OK) {
@@ -148,7 +173,7 @@ void rnav_bench(benchmark::State& state, const std::string& dir, const char* fro
 // One timed leg: the benchmark's name, the database (the sample's or the conterminous
 // one, built only when a leg on it runs), the two fixes and the altitude.
 struct leg_case {
-    const char* name;
+    std::string name;
     bool conus;
     const char* from;
     const char* to;
@@ -164,6 +189,16 @@ const leg_case vor_legs[] = {
     {"BM_VorConusSfoDen", true, "KSFO", "KDEN", 17000},
     {"BM_VorConusSfoBos", true, "KSFO", "KBOS", 17000},
 };
+// From KSFO eastwards at 17,000 ft, ever more vertices.
+const leg_case vertex_legs[] = {
+    {"BM_VorConusFromSfo/KRNO", true, "KSFO", "KRNO", 17000},
+    {"BM_VorConusFromSfo/KSLC", true, "KSFO", "KSLC", 17000},
+    {"BM_VorConusFromSfo/KDEN", true, "KSFO", "KDEN", 17000},
+    {"BM_VorConusFromSfo/KOMA", true, "KSFO", "KOMA", 17000},
+    {"BM_VorConusFromSfo/KORD", true, "KSFO", "KORD", 17000},
+    {"BM_VorConusFromSfo/KCLE", true, "KSFO", "KCLE", 17000},
+    {"BM_VorConusFromSfo/KBOS", true, "KSFO", "KBOS", 17000},
+};
 const leg_case rnav_legs[] = {
     {"BM_RnavSampleShort", false, "KSFO", "KSBA", 9000},
     {"BM_RnavSampleMedium", false, "KSFO", "KLAS", 9000},
@@ -176,22 +211,89 @@ std::string database_of(const leg_case& c) {
     return c.conus ? conus_database() : sample_database();
 }
 
+constexpr char FROM_FILE[] = "FromFile";
+
+// The console table, then memory over file for each VOR leg and the legs by vertex
+// count, on the medians of the repetitions (or the one run).
+class ratio_reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            // The run's own name (without the aggregate's suffix); a median replaces a
+            // single run's figure.
+            const std::string name = r.run_name.str();
+            figure& f = figures_[name];
+            if (median || !f.median) {
+                f.ms = r.GetAdjustedRealTime();
+                f.median = median;
+            }
+            auto v = r.counters.find("vertices");
+            if (v != r.counters.end()) f.vertices = v->second;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-28s %12s %12s %12s\n", "VOR leg", "memory (ms)", "file (ms)",
+                    "memory/file");
+        for (const auto& [name, f] : figures_) {
+            auto file = figures_.find(name + FROM_FILE);
+            if (file == figures_.end()) continue;
+            std::printf("%-28s %12.3f %12.3f %12.2f\n", name.c_str(), f.ms, file->second.ms,
+                        f.ms / file->second.ms);
+        }
+        std::printf("\n%-34s %9s %10s %14s\n", "by vertex count", "vertices", "ms", "us/vertex");
+        std::vector<std::pair<double, std::string>> by_vertices;
+        for (const auto& [name, f] : figures_)
+            if (name.starts_with("BM_VorConusFromSfo/") && f.vertices > 0)
+                by_vertices.push_back({f.vertices, name});
+        std::sort(by_vertices.begin(), by_vertices.end());
+        for (const auto& [vertices, name] : by_vertices) {
+            const figure& f = figures_[name];
+            std::printf("%-34s %9.0f %10.3f %14.2f\n", name.c_str(), vertices, f.ms,
+                        1000.0 * f.ms / vertices);
+        }
+    }
+
+  private:
+    struct figure {
+        double ms = 0;
+        double vertices = 0;
+        bool median = false;
+    };
+    std::map<std::string, figure> figures_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     for (const leg_case& c : vor_legs) {
-        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
-            vor_bench(s, database_of(c), c.from, c.to, c.altitude);
+        for (bool from_file : {false, true}) {
+            benchmark::RegisterBenchmark((c.name + (from_file ? FROM_FILE : "")).c_str(),
+                                         [c, from_file](benchmark::State& s) {
+                                             vor_bench(s, database_of(c), c.from, c.to, c.altitude,
+                                                       from_file);
+                                         })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const leg_case& c : vertex_legs) {
+        benchmark::RegisterBenchmark(c.name.c_str(), [c](benchmark::State& s) {
+            vor_bench(s, database_of(c), c.from, c.to, c.altitude, false);
         })->Unit(benchmark::kMillisecond);
     }
     for (const leg_case& c : rnav_legs) {
-        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+        benchmark::RegisterBenchmark(c.name.c_str(), [c](benchmark::State& s) {
             rnav_bench(s, database_of(c), c.from, c.to, c.altitude);
         })->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

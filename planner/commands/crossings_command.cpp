@@ -39,7 +39,7 @@ int16_t crossings_command(int16_t, int16_t) {
         return 0;
     }
     route_remove_computed();
-    const int16_t result = crossings_insert(route_cursor, step, operating_altitude, nullptr);
+    const int16_t result = crossings_insert(route_cursor, step, flight_params, nullptr);
     route_recompute_legs();
     navlog_compute();
     if (result == XING_NO_LEG)

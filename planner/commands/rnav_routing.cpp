@@ -21,7 +21,7 @@ int16_t rnav_waypoints(int16_t, int16_t) {
         t.capacity = vor_table_size > 0 ? vor_table_size : 0;
         t.vors = static_cast<rnav_vor*>(mem_alloc(uint32_t(t.capacity) * sizeof(rnav_vor)));
         window* w = routing_status_open("Loading eligible navaids...");
-        loaded = rnav_load(t);
+        loaded = rnav_load(t, route_table);
         if (w) win_close(w);
         if (loaded == RNAV_OK) {
             // The table keeps only what was loaded for the walk.
@@ -34,7 +34,7 @@ int16_t rnav_waypoints(int16_t, int16_t) {
             // The legs are measured afresh, so that every placement starts from the
             // great circle between the entries.
             route_recompute_legs();
-            walked = rnav_walk_legs(t, operating_altitude, nullptr);
+            walked = rnav_walk_legs(t, flight_params, config, nullptr);
         }
         mem_free(t.vors);
     }

@@ -7,12 +7,12 @@
 // Contract:
 //   - A table that cannot hold what a calculation needs (the VOR router's vertex table,
 //     RNAV's VOR table, the route table) is reported in an error box and the route is
-//     left as it was; the planner goes on. No path, and Ctrl-C during the VOR search,
-//     leave the leg as it was without a message, unless airway fixes were refused for
-//     want of room in the vertex table: then the chain may exist and the box says so.
+//     left as it was; the planner goes on. No path leaves the leg as it was and says
+//     so with the altitude and, where the router knows, why: "No route found at
+//     4500 ft: airway MEAs are higher", "... 19000 ft: SFO has no way out". Ctrl-C
+//     during the VOR search leaves the leg without a message.
 //   - F4 and F8 on a computed point, or on the last entry (no leg follows it), only beep.
-//   - F8 switches "Auto-route use MAA" off for its calculation and puts it back on every
-//     way out.
+//   - F8 runs the calculation with "Auto-route use MAA" off; the setting is unchanged.
 //   - Each command takes the two ignored arguments of every command and returns 0,
 //     except the VOR routing commands, which return the number of fixes inserted.
 #pragma once
@@ -39,7 +39,7 @@ int16_t crossings_command(int16_t a = 0, int16_t b = 0);
 inline constexpr char VOR_LOAD_FULL_MESSAGE[] = "Vertex table size inadequate in load!";
 inline constexpr char VOR_SEARCH_FULL_MESSAGE[] =
     "Vertex table full: the chain found may not be the shortest";
-inline constexpr char VOR_SEARCH_FULL_NO_PATH_MESSAGE[] =
-    "Vertex table full: no chain found within it";
+inline constexpr char VOR_SEARCH_FULL_NO_PATH_MESSAGE[] = "vertex table full";
+inline constexpr char VOR_NO_PATH_MESSAGE[] = "No route found at";
 inline constexpr char RNAV_NO_TABLE_MESSAGE[] = "Insufficent memory for VOR table size.";
 inline constexpr char RNAV_TABLE_FULL_MESSAGE[] = "Major software error!  VOR load.";

@@ -1,5 +1,7 @@
 // F4 and F8: the VOR router on the leg from the current entry to the next.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "planner/commands/routing_commands.h"
 #include "planner/route/airway_edit.h"
@@ -53,8 +55,41 @@ void show_time(uint32_t start) {
     win_close(w);
 }
 
-// The calculation on the current leg; returns the fixes inserted.
-int16_t route_current_leg() {
+// What F4 and F8 say when no chain was found at the altitude, and why where the
+// router knows; made while the route still has no computed points, so that the leg's
+// ends are where the search found them.
+std::string no_path_text(const vor_route_state& s) {
+    char text[96];
+    const int a = s.start;
+    switch (s.why) {
+        case VOR_WHY_START:
+        case VOR_WHY_END: {
+            const waypoint& w = route_wpt[s.why == VOR_WHY_START ? a : a + 1];
+            int n = 5;
+            while (n > 0 && w.ident[n - 1] == ' ') --n;
+            std::snprintf(text, sizeof text, "%s %u ft: %.*s has no way %s", VOR_NO_PATH_MESSAGE,
+                          unsigned(s.altitude), n, w.ident, s.why == VOR_WHY_START ? "out" : "in");
+            break;
+        }
+        case VOR_WHY_TABLE:
+            std::snprintf(text, sizeof text, "%s %u ft: %s", VOR_NO_PATH_MESSAGE,
+                          unsigned(s.altitude), VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+            break;
+        case VOR_WHY_MEA:
+        case VOR_WHY_MAA:
+            std::snprintf(text, sizeof text, "%s %u ft: airway %s", VOR_NO_PATH_MESSAGE,
+                          unsigned(s.altitude),
+                          s.why == VOR_WHY_MEA ? "MEAs are higher" : "MAAs are lower");
+            break;
+        default:
+            std::snprintf(text, sizeof text, "%s %u ft", VOR_NO_PATH_MESSAGE, unsigned(s.altitude));
+            break;
+    }
+    return text;
+}
+
+// The calculation on the current leg with `config`; returns the fixes inserted.
+int16_t route_current_leg(const config_block& config) {
     if (route_cursor >= 0 && route_cursor < route_count &&
         wpt_is_computed(route_wpt[route_cursor])) {
         beep();
@@ -75,6 +110,7 @@ int16_t route_current_leg() {
     int32_t inserted = 0;
     int16_t built = VOR_OK;
     int16_t searched = VOR_NO_PATH;
+    std::string no_path;
     {
         vor_tables tables;
         tables.map = static_cast<int16_t*>(mem_alloc(AWY_PTS_ENTRIES * sizeof(int16_t)));
@@ -85,11 +121,12 @@ int16_t route_current_leg() {
         s.hooks.vertex_added = show_vertex_count;
         {
             status_window w{routing_status_open("Loading eligible vertex table...")};
-            loaded = vor_route_load(s, route_cursor, operating_altitude);
+            loaded = vor_route_load(s, {route_table, flight_params, config}, route_cursor);
         }
         if (loaded == VOR_OK) {
             status_navaids(static_cast<int16_t>(s.count));
             searched = vor_route_search(s);
+            if (searched == VOR_NO_PATH) no_path = no_path_text(s);
             if (searched == VOR_OK) {
                 status_window w{routing_status_open("Successful--constructing route...")};
                 built = vor_route_construct(s, &inserted);
@@ -101,8 +138,7 @@ int16_t route_current_leg() {
     if (loaded != VOR_OK) error_box(VOR_LOAD_FULL_MESSAGE);
     if (built == VOR_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
     if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box(VOR_SEARCH_FULL_MESSAGE);
-    if (loaded == VOR_OK && searched == VOR_NO_PATH && s.refused_fix)
-        error_box(VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+    if (!no_path.empty()) error_box(no_path.c_str());
     if (autoroute_perf_display) show_time(start_ticks);
     status_navaids(0);
     if (auto_strip_airways) awy_strip_redundant();
@@ -124,15 +160,12 @@ window* routing_status_open(const char* text) {
 }
 
 int16_t vor_routing_command(int16_t, int16_t) {
-    return route_current_leg();
+    return route_current_leg(config);
 }
 
 int16_t vor_no_maa(int16_t, int16_t) {
-    // Put back however the calculation ends.
-    struct restore {
-        uint8_t saved = autoroute_use_maa;
-        ~restore() { autoroute_use_maa = saved; }
-    } keep;
-    autoroute_use_maa = 0;
-    return route_current_leg();
+    // The calculation runs on a copy: the setting itself never changes.
+    config_block no_maa = config;
+    no_maa.autoroute_use_maa = 0;
+    return route_current_leg(no_maa);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "planner/screen/input.h"
 #include "planner/screen/menu.h"
@@ -82,6 +83,8 @@ int record_excluded(const nav_record& r) {
 int name_search_scan(const char* classes, const char* pattern,
                      const std::function<bool(const nav_record&)>& found) {
     ap_seek_nav(0);
+    // Every record of the classes asked is read: from the mapped data file.
+    ap_view_refresh();
     break_flag = 0;
     int examined = 0;
     const int32_t count = ap_nav_count();
@@ -93,7 +96,7 @@ int name_search_scan(const char* classes, const char* pattern,
         if (cls == '\0' || std::strchr(classes, cls) == nullptr) continue;
         ++examined;
         nav_record r;
-        if (ap_read_recno(r, i) != 0) continue;
+        if (ap_view_read_recno(r, i) != 0) continue;
         if (record_excluded(r)) continue;
         if (!name_match(r.name, sizeof r.name, pattern) &&
             !name_match(r.city, sizeof r.city, pattern))

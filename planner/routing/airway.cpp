@@ -1,5 +1,5 @@
-// The airway files in memory and the lookups on them: the name index and the
-// fix-to-airway index are loaded whole, airway.nod stays open and is read node by node.
+// The airway files in memory and the lookups on them: all three files are loaded whole
+// when they open, the nodes decoded once.
 #include "planner/routing/airway.h"
 
 #include <algorithm>
@@ -23,7 +23,27 @@ namespace {
 
 // The fix-to-airway index, AWY_PTS_ENTRIES entries while the files are open.
 std::vector<int16_t> pts_table;
+// Every node of airway.nod, by index, while the files are open.
+std::vector<awy_node> nodes;
+bool files_open = false;
+// airway.nod kept open for the node-by-node reading of earlier versions, which the
+// benchmarks compare with (awy_read_nodes_from_file).
 std::FILE* nod_file = nullptr;
+bool nodes_from_file = false;
+
+// Reads every node of the open node file (at most AWY_MAX_NODES + 1); false on a read
+// error.
+bool load_nodes(std::FILE* f, std::vector<awy_node>* out) {
+    out->clear();
+    std::vector<uint8_t> bytes(std::size_t(AWY_MAX_NODES + 1) * AWY_NODE_SIZE);
+    if (std::fseek(f, 0, SEEK_SET) != 0) return false;
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    if (std::ferror(f)) return false;
+    out->reserve(got / AWY_NODE_SIZE);
+    for (std::size_t at = 0; at + AWY_NODE_SIZE <= got; at += AWY_NODE_SIZE)
+        out->push_back(awy_node_decode(bytes.data() + at));
+    return true;
+}
 
 // Messages of the three files that cannot be opened, by awy_open_dir's result.
 const char* const open_tags[] = {"", "AIRWAY_NAME_OPEN", "AIRWAY_PTS_OPEN", "AIRWAY_NODES_OPEN"};
@@ -75,6 +95,8 @@ int awy_open_dir(const std::string& dir, std::string* error) {
     nod_file = file_open(nod.c_str(), "rb+");
     if (!nod_file && errno != EISDIR && errno != ESPIPE) nod_file = file_open(nod.c_str(), "rb");
     if (!nod_file) return fail(3, file_resolve(nod));
+    if (!load_nodes(nod_file, &nodes)) return fail(3, file_resolve(nod));
+    files_open = true;
     if (error) error->clear();
     return 0;
 }
@@ -91,25 +113,39 @@ void awy_open() {
 void awy_close() {
     if (nod_file) std::fclose(nod_file);
     nod_file = nullptr;
+    files_open = false;
+    nodes.clear();
+    nodes.shrink_to_fit();
     pts_table.clear();
     pts_table.shrink_to_fit();
     awy_name_count = 0;
 }
 
 bool awy_is_open() {
-    return nod_file != nullptr;
+    return files_open;
 }
 
 void awy_reset() {
     awy_close();
+    nodes_from_file = false;
     std::memset(awy_names, 0, sizeof awy_names);
 }
 
 int awy_read_node(awy_node& node, int32_t index) {
-    if (nod_file && index > 0 && index <= AWY_MAX_NODES && awy_node_read(nod_file, index, &node))
-        return 1;
+    if (index > 0 && index <= AWY_MAX_NODES) {
+        if (nodes_from_file) {
+            if (nod_file && awy_node_read(nod_file, index, &node)) return 1;
+        } else if (std::size_t(index) < nodes.size()) {
+            node = nodes[std::size_t(index)];
+            return 1;
+        }
+    }
     node = awy_node{};
     return 0;
+}
+
+void awy_read_nodes_from_file(bool on) {
+    nodes_from_file = on;
 }
 
 int16_t awy_pts_entry(int16_t ptr) {

@@ -3,9 +3,9 @@
 // listings of the "Airway operations" menu.
 //
 // Contract:
-//   - `awy_open` loads the name index (airway.nam) and the fix-to-airway index
-//     (airway.pts) of the directory named by AIRWAY_FILES and keeps airway.nod open;
-//     nodes are read from the file one at a time. A file that cannot be opened ends
+//   - `awy_open` loads the name index (airway.nam), the fix-to-airway index
+//     (airway.pts) and every node of airway.nod of the directory named by AIRWAY_FILES:
+//     a lookup or a search costs no system call. A file that cannot be opened or read ends
 //     the program: "AIRWAY_NAME_OPEN", "AIRWAY_PTS_OPEN" or "AIRWAY_NODES_OPEN", ": "
 //     and the system's reason on the error output, then "Abnormal program termination"
 //     and exit status 3. `awy_close` releases everything; both are called again around
@@ -60,6 +60,10 @@ void awy_reset();
 
 // Reads node `index` into `node`: 1, or 0 (and a blank node) when it is not in the file.
 int awy_read_node(awy_node& node, int32_t index);
+
+// On: nodes are read from airway.nod one at a time, a seek and a read each, as earlier
+// versions did (the benchmarks compare the two); off (the default): from memory.
+void awy_read_nodes_from_file(bool on);
 
 // The header node of the airway of fix node `fix_index`, 0 when that is no fix node.
 int16_t awy_header_of(int16_t fix_index);

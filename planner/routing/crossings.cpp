@@ -11,6 +11,7 @@
 #include "geo/geodesy.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
 namespace {
@@ -106,7 +107,9 @@ int16_t crossings_parse_increment(const char* text, int32_t* step) {
     return XING_OK;
 }
 
-int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* inserted) {
+int16_t crossings_insert(int a, int32_t step, const flight_params_state& flight,
+                         int32_t* inserted) {
+    const uint16_t altitude = flight.operating_altitude;
     if (inserted) *inserted = 0;
     if (a < 0 || a + 1 >= route_count) return XING_NO_LEG;
     if (step <= 0) return XING_BAD_STEP;
@@ -118,7 +121,10 @@ int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* insert
     // At least this many meridians lie between the ends; a leg that cannot hold them
     // is refused before any list of them is made.
     if (std::llabs(end - from.lon) / step - 1 > room) return XING_ROUTE_FULL;
-    const std::vector<int64_t> ms = meridians(from.lon, to.lon, step);
+    // A meridian through either end would make a leg of no length, whose course
+    // means nothing: the end itself marks that crossing.
+    std::vector<int64_t> ms = meridians(from.lon, to.lon, step);
+    std::erase_if(ms, [&](int64_t m) { return m == from.lon || m == end; });
     if (int64_t(ms.size()) > room) return XING_ROUTE_FULL;
     int at = a;
     for (int64_t m : ms) {

@@ -9,6 +9,8 @@
 // the west-positive internal form) the meridian at the end is crossed and the one at the
 // start is not; flying east, the start's own meridian is and the end's is not.
 //
+// A meridian through either end of the leg gives no point: the end marks that crossing.
+//
 // Contract: pure over the route table and the clock. Nothing changes unless every
 // point fits in the table; each point is a user point (type "UX ") with the inserted
 // flag, the leg's airway and MEA, the operating altitude and the nearest reference VOR;
@@ -32,6 +34,9 @@ const char* crossings_message(int16_t code);
 // less than one internal unit.
 int16_t crossings_parse_increment(const char* text, int32_t* step);
 
-// Inserts the crossing points of the leg from entry a: a result code; `inserted` gets
-// the number of points.
-int16_t crossings_insert(int a, int32_t step, uint16_t altitude, int32_t* inserted);
+struct flight_params_state;
+
+// Inserts the crossing points of the leg from entry a of the planner's route table,
+// flown at the operating altitude of `flight`: a result code; `inserted` gets the
+// number of points.
+int16_t crossings_insert(int a, int32_t step, const flight_params_state& flight, int32_t* inserted);

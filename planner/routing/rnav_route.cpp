@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
 // max_2vr max_leg min_leg max_rho no_t use_cls use_far enf_h wp_goal
@@ -44,6 +46,30 @@ void set_ident(char ident[5], const char* prefix, int n) {
     std::memcpy(ident, text, std::min<std::size_t>(5, std::strlen(text)));
 }
 
+// The identifier of a placed waypoint, unique within the route, so that a pilot, a
+// flight plan and a route file can tell every point from the others. The row's number
+// n when it is free; else n + 10, n + 20, ... within the same pass (00-49 for the high
+// pass, 50-99 for the other), so that the last digit still names the row; else any
+// free number of the pass.
+void set_unique_ident(char ident[5], const char* prefix, int n) {
+    // `ident` belongs to the new entry, which is in the route: the candidates are made
+    // apart from it.
+    const int base = n < 50 ? 0 : 50;
+    char candidate[5];
+    auto take = [&](int number) {
+        set_ident(candidate, prefix, number);
+        if (route_has_ident(candidate)) return false;
+        std::memcpy(ident, candidate, 5);
+        return true;
+    };
+    for (int number = n; number < base + 50; number += 10)
+        if (take(number)) return;
+    for (int number = base; number < base + 50; ++number)
+        if (take(number)) return;
+    // Every number of the pass is taken (a route holds 100 points): the row's own.
+    set_ident(ident, prefix, n);
+}
+
 // Inserts the waypoint of VOR v after entry e (room is known to be there).
 void insert_waypoint(const rnav_vor& v, int e, double rho, int n, uint16_t altitude) {
     const geo_point p = gc_project(v.lat, v.lon, v.radial, rho);
@@ -51,14 +77,14 @@ void insert_waypoint(const rnav_vor& v, int e, double rho, int n, uint16_t altit
     waypoint& w = route_wpt[e + 1];
     std::memcpy(route_wpt[e + 2].via, VIA_DIRECT, 6);
     nav_record rec{};
-    if (ap_read_ptr(rec, v.rec_ptr) == 0) {
+    if (ap_view_read_ptr(rec, v.rec_ptr) == 0) {
         std::memcpy(w.name, rec.name, sizeof w.name);
         w.freq = rec.freq;
     }
     route_side[e + 1].flags |= SIDE_INSERTED;
     const double range = rnav_range(v.type, altitude);
     if (rho < RNAV_AT_VOR) {
-        set_ident(w.ident, "*VR", n);
+        set_unique_ident(w.ident, "*VR", n);
         std::memcpy(w.fac, v.type, 3);
         std::memcpy(w.ref_fac, v.type, 3);
         w.ref_var = v.variation;
@@ -67,7 +93,7 @@ void insert_waypoint(const rnav_vor& v, int e, double rho, int n, uint16_t altit
         std::memcpy(w.ref_ident, v.ident, 5);
         w.range = range;
     } else {
-        set_ident(w.ident, "*RN", n);
+        set_unique_ident(w.ident, "*RN", n);
         std::memcpy(w.fac, "R  ", 3);
         std::memcpy(w.ref_fac, v.type, 3);
         w.lat = p.lat;
@@ -85,28 +111,36 @@ void insert_waypoint(const rnav_vor& v, int e, double rho, int n, uint16_t altit
     if (rho >= RNAV_AT_VOR) w.range = dist_to_service_edge(v.radial, w.true_course, rho, range);
 }
 
+// Some point of `route` has the identifier.
+bool on_route(const route_table_state& route, const char ident[5]) {
+    for (int k = 0; k < route.count; ++k)
+        if (std::memcmp(route.wpt[k].ident, ident, 5) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 double rnav_range(const char type[3], uint16_t altitude, double minimum) {
     return service_range(minimum, type, altitude);
 }
 
-int16_t rnav_load(rnav_table& t) {
+int16_t rnav_load(rnav_table& t, const route_table_state& route) {
     t.count = 0;
     if (t.capacity <= 0 || t.vors == nullptr) return RNAV_NO_TABLE;
-    if (route_count == 0) return RNAV_EMPTY;
-    int32_t lat_min = route_wpt[0].lat, lat_max = lat_min;
-    int32_t lon_min = route_wpt[0].lon, lon_max = lon_min;
-    for (int k = 1; k < route_count; ++k) {
-        lat_min = std::min(lat_min, route_wpt[k].lat);
-        lat_max = std::max(lat_max, route_wpt[k].lat);
-        lon_min = std::min(lon_min, route_wpt[k].lon);
-        lon_max = std::max(lon_max, route_wpt[k].lon);
+    if (route.count == 0) return RNAV_EMPTY;
+    int32_t lat_min = route.wpt[0].lat, lat_max = lat_min;
+    int32_t lon_min = route.wpt[0].lon, lon_max = lon_min;
+    for (int k = 1; k < route.count; ++k) {
+        lat_min = std::min(lat_min, route.wpt[k].lat);
+        lat_max = std::max(lat_max, route.wpt[k].lat);
+        lon_min = std::min(lon_min, route.wpt[k].lon);
+        lon_max = std::max(lon_max, route.wpt[k].lon);
     }
     const int32_t lat_lo = (lat_min - RNAV_BOX_MARGIN) / ID1_COORD_DIV;
     const int32_t lat_hi = (lat_max + RNAV_BOX_MARGIN) / ID1_COORD_DIV;
     const int32_t lon_lo = (lon_min - RNAV_BOX_MARGIN) / ID1_COORD_DIV;
     const int32_t lon_hi = (lon_max + RNAV_BOX_MARGIN) / ID1_COORD_DIV;
+    ap_view_refresh();
     const auto id1 = ap_id1();
     const int32_t records = std::min<int32_t>(static_cast<int32_t>(id1.size()), AP_MAX_RECORDS);
     for (int32_t i = 0; i < records; ++i) {
@@ -114,9 +148,9 @@ int16_t rnav_load(rnav_table& t) {
         if (e.fac[0] != 'V' || e.fac[1] == ' ') continue;
         if (e.lat < lat_lo || e.lat > lat_hi || e.lon < lon_lo || e.lon > lon_hi) continue;
         nav_record rec{};
-        if (ap_read_ptr(rec, ap_nav_ptr(i)) != 0) continue;
+        if (ap_view_read_ptr(rec, ap_nav_ptr(i)) != 0) continue;
         if (rec.status == 'd' || (rec.flags & OUT_OF_SERVICE) != 0) continue;
-        if (route_has_ident(rec.ident)) continue;
+        if (on_route(route, rec.ident)) continue;
         if (t.count >= t.capacity) {
             t.count = 0;
             return RNAV_TABLE_FULL;
@@ -135,14 +169,14 @@ int16_t rnav_load(rnav_table& t) {
     return RNAV_OK;
 }
 
-int rnav_place_waypoint(rnav_table& t, int e, uint16_t altitude) {
+int rnav_place_waypoint(rnav_table& t, int e, uint16_t altitude, const config_block& settings) {
     if (e < 0 || e + 1 >= route_count) return 0;
     const waypoint& start = route_wpt[e];
     const double C = start.true_course;
     const double D = start.distance;
     bool high = altitude >= RNAV_HIGH_MODE_ALTITUDE;
     const double leg_factor = altitude < RNAV_HIGH_ALTITUDE ? 1.0 : RNAV_HIGH_LEG_FACTOR;
-    const double W = slant_range_corr ? RNAV_SLANT_DIVISOR : RNAV_NO_SLANT_DIVISOR;
+    const double W = settings.slant_range_corr ? RNAV_SLANT_DIVISOR : RNAV_NO_SLANT_DIVISOR;
     int32_t best = -1;
     double best_along = 0, best_rho = 0;
     for (int32_t k = 0; k < t.count; ++k) t.vors[k].state = RNAV_UNSEEN;
@@ -231,8 +265,11 @@ int rnav_place_waypoint(rnav_table& t, int e, uint16_t altitude) {
     return 0;
 }
 
-int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
+int16_t rnav_walk_legs(rnav_table& t, const flight_params_state& flight,
+                       const config_block& settings, int32_t* inserted) {
     if (inserted) *inserted = 0;
+    const uint16_t altitude = flight.operating_altitude;
+    const int16_t force_distance = settings.force_wpt_distance;
     const double target = altitude < RNAV_HIGH_MODE_ALTITUDE ? TARGETWP
                           : altitude < RNAV_HIGH_ALTITUDE    ? TARGETWP_M
                                                              : TARGETWP_H;
@@ -248,7 +285,7 @@ int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
             const double r_from = rnav_range(from.fac, altitude);
             if (to.fac[0] == 'V') {
                 const double covered = r_to * VORfac + r_from;
-                if (std::min<double>(force_wpt_distance, covered) > D) continue;
+                if (std::min<double>(force_distance, covered) > D) continue;
             }
             // A leg that leaves a VOR is covered by it at first, whatever it ends at.
             reach = r_from;
@@ -273,9 +310,9 @@ int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted) {
             default:
                 break;
         }
-        const double x = std::max<double>(force_wpt_distance, std::min(target, reach));
+        const double x = std::max<double>(force_distance, std::min(target, reach));
         if (x >= D) continue;
-        const int placed = rnav_place_waypoint(t, i, altitude);
+        const int placed = rnav_place_waypoint(t, i, altitude, settings);
         if (placed < 0) return RNAV_ROUTE_FULL;
         if (placed > 0 && inserted) ++*inserted;
     }

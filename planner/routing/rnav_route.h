@@ -3,11 +3,17 @@
 // along the leg as the acceptance rules of the parameter rows allow; the rest of the leg
 // is then a leg of its own. A waypoint is the VOR itself where the leg passes over it
 // ("*VR" and two digits) or a radial/distance point from it ("*RN" and two digits); the
-// digits are the parameter row that placed it, plus 50 outside the high-altitude pass.
+// digits are the parameter row that placed it, plus 50 outside the high-altitude pass
+// (plus 10, 20, ... where the route already has that name).
 //
 // Contract:
-//   - Pure over the open navigation database (mode 1, for the pre-filter table), the
-//     configuration parameters and the route table: no windows, no messages.
+//   - Pure over the open navigation database (mode 1, for the pre-filter table) and
+//     the inputs it is given (the route, the flight parameters, the configuration): no
+//     windows, no messages. The walk changes the planner's route table through the
+//     route table's own operations.
+//   - Every placed waypoint's identifier is unique within the route: a number the route
+//     already has gives way to the row's next free one ten higher in the same pass, so
+//     that the last digit still names the row (any free one of the pass past five).
 //   - The caller gives the VOR table (`rnav_table`) of "VOR table size in RNAV"
 //     entries. A size of 0 loads nothing (RNAV_NO_TABLE); more eligible VORs than the
 //     table holds load nothing usable (RNAV_TABLE_FULL). Neither changes the route.
@@ -17,6 +23,10 @@
 #pragma once
 
 #include <cstdint>
+
+struct config_block;
+struct flight_params_state;
+struct route_table_state;
 
 // One eligible VOR, with what the current placement computed for it.
 struct rnav_vor {
@@ -84,15 +94,16 @@ struct rnav_table {
 
 // Loads the VORs of the box around every route entry: RNAV_OK, RNAV_NO_TABLE or
 // RNAV_TABLE_FULL (count then 0).
-int16_t rnav_load(rnav_table& t);
+int16_t rnav_load(rnav_table& t, const route_table_state& route);
 
-// Walks the legs and places the waypoints at `altitude` feet: RNAV_OK or
-// RNAV_ROUTE_FULL; `inserted` gets the number of waypoints placed.
-int16_t rnav_walk_legs(rnav_table& t, uint16_t altitude, int32_t* inserted);
+// Walks the legs of the planner's route and places the waypoints at the operating
+// altitude of `flight`: RNAV_OK or RNAV_ROUTE_FULL; `inserted` gets the number placed.
+int16_t rnav_walk_legs(rnav_table& t, const flight_params_state& flight,
+                       const config_block& settings, int32_t* inserted);
 
 // Places one waypoint on the leg from entry e: 1 when one was placed, 0 when no VOR
 // passes the rules, RNAV_ROUTE_FULL as a negative -RNAV_ROUTE_FULL when no room is left.
-int rnav_place_waypoint(rnav_table& t, int e, uint16_t altitude);
+int rnav_place_waypoint(rnav_table& t, int e, uint16_t altitude, const config_block& settings);
 
 // The reception range (nm) of a facility type at an altitude as RNAV routing counts it.
 double rnav_range(const char type[3], uint16_t altitude, double minimum = 0);

@@ -10,10 +10,24 @@
 // first. Construction inserts the chain found between the two ends with the inserted
 // flag, each leg carrying its airway (or "D->   ") and MEA.
 //
+// A VOR destination is reached direct from any vertex within reach of it, as a
+// destination of any other kind is (and still along an airway from there); a direct leg
+// into the destination longer than "Max to dest a/r" is taken where one station's
+// reception, the vertex's own or a VOR destination's, covers all of it. On equal cost the search
+// keeps the airway it is on, so that airways sharing segments do not take turns in the labels.
+//
 // Contract:
-//   - Pure over the open navigation database, the airway files, the configuration
-//     parameters and the route table: no windows and no messages. The caller shows what
-//     the results mean; `vor_route_hooks` lets it show progress.
+//   - Load and search are pure over the open navigation database, the airway files and
+//     the inputs they are given (`vor_route_inputs`: the route, the flight parameters,
+//     the configuration, all read only): no windows and no messages. The caller shows
+//     what the results mean; `vor_route_hooks` lets it show progress. Construction
+//     changes the planner's route table through the route table's own operations.
+//   - A search that finds no chain says why, as far as it can tell (`vor_route_why`).
+//   - The chain is built in a table of its own (`vor_route_chain`). When the route
+//     cannot hold it whole, construction strips it to the fixes where the airway or
+//     its MEA changes, then, if still too long, to those where the airway changes,
+//     each kept leg with the highest MEA of the legs it replaced; only a chain that
+//     does not fit even so is refused (VOR_ROUTE_FULL).
 //   - The caller gives the tables (`vor_route_tables`): the vertex table of
 //     `vor_route_capacity` records and the record-pointer map of AWY_PTS_ENTRIES entries.
 //     No table is ever written past its end: a navaid that finds the table full ends the
@@ -26,8 +40,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "navdb/airway_format.h"
+#include "planner/state/config.h"
+
+struct flight_params_state;
+struct route_table_state;
 
 // One vertex of the search. Memory only; its field widths are those the search works in.
 struct vor_vertex {
@@ -89,16 +108,39 @@ struct vor_box {
     }
 };
 
+// Why a search found no chain.
+enum : int16_t {
+    VOR_WHY_UNKNOWN = 0,  // no chain of reception and airways joins the two ends
+    VOR_WHY_START = 1,    // nothing is within reach of the start at that altitude
+    VOR_WHY_END = 2,      // nothing reaches the destination at that altitude
+    VOR_WHY_TABLE = 3,    // airway fixes found the vertex table full
+    VOR_WHY_MEA = 4,      // airway segments were refused for MEAs above the altitude
+    VOR_WHY_MAA = 5,      // airway segments were refused for MAAs below it
+};
+
+// What a calculation reads: the route and its leg, the flight parameters (the
+// operating altitude) and the configuration.
+struct vor_route_inputs {
+    const route_table_state& route;
+    const flight_params_state& flight;
+    const config_block& config;
+};
+
 // One calculation: its tables, box and counts, and how the search ended.
 struct vor_route_state {
     vor_route_tables tables;
     vor_box box{};
-    uint16_t altitude = 0;     // feet
-    int32_t count = 0;         // vertices in the table
-    int32_t direct_limit = 0;  // only vertices below this are far ends of direct legs
-    int32_t start = -1;        // route entry of the start; the destination follows it
-    bool refused_fix = false;  // an airway fix found the table full
-    int32_t expanded = 0;      // vertices expanded by the search
+    config_block config = CONFIG_DEFAULTS;  // the configuration it runs with
+    uint16_t altitude = 0;                  // feet
+    int32_t count = 0;                      // vertices in the table
+    int32_t direct_limit = 0;               // only vertices below this are far ends of direct legs
+    int32_t start = -1;                     // route entry of the start; the destination follows it
+    bool refused_fix = false;               // an airway fix found the table full
+    int32_t expanded = 0;                   // vertices expanded by the search
+    int32_t start_edges = 0;                // neighbours the start offered
+    int32_t mea_refused = 0;                // airway segments refused for an MEA above the altitude
+    int32_t maa_refused = 0;                // and for an MAA below it
+    int16_t why = VOR_WHY_UNKNOWN;          // after VOR_NO_PATH
     vor_route_hooks hooks{};
 };
 
@@ -109,22 +151,40 @@ int32_t vor_route_capacity(uint32_t free_bytes);
 // The bounding box of two positions widened by VOR_BOX_MARGIN on every side.
 vor_box vor_route_box(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2);
 
-// Loads the vertex table for the leg from route entry `start` to the next one at
-// `altitude` feet: VOR_OK, VOR_NO_LEG or VOR_TABLE_FULL. The map is filled here.
-int16_t vor_route_load(vor_route_state& s, int start, uint16_t altitude);
+// Loads the vertex table for the leg from route entry `start` to the next one at the
+// operating altitude: VOR_OK, VOR_NO_LEG or VOR_TABLE_FULL. The map is filled here.
+int16_t vor_route_load(vor_route_state& s, const vor_route_inputs& in, int start);
 
 // The reception range (nm) of a vertex's fix at `altitude`, as the router counts it.
-double vor_route_range(const char type[3], uint16_t altitude);
+double vor_route_range(const config_block& settings, const char type[3], uint16_t altitude);
 
 // Runs the search on a loaded table: VOR_OK (the destination is closed), VOR_NO_PATH
-// or VOR_BROKEN.
+// (with `why` set) or VOR_BROKEN.
 int16_t vor_route_search(vor_route_state& s);
 
 // The number of fixes between the ends on the path found (0 for a direct leg).
 int32_t vor_route_path_length(const vor_route_state& s);
 
-// Inserts the path found after the start entry: VOR_OK, VOR_ROUTE_FULL or VOR_NO_RECORD
-// (nothing changed in either). `inserted` gets the number of fixes inserted.
+// One fix of a chain: its record pointer and the airway and MEA of the leg into it.
+struct vor_chain_fix {
+    int16_t rec_ptr;
+    char airway[6];
+    int16_t mea;  // hundreds of feet; 0 for a direct leg
+};
+
+// The path found, in flying order, from the first fix after the start to the
+// destination (the last entry).
+std::vector<vor_chain_fix> vor_route_chain(const vor_route_state& s);
+
+// A chain with every fix dropped that the airway into it goes on through, except, when
+// `keep_mea_changes`, where the MEA changes; a kept leg's MEA is the highest of those it
+// replaced. Fixes at direct legs and the destination stay.
+std::vector<vor_chain_fix> vor_chain_strip(const std::vector<vor_chain_fix>& chain,
+                                           bool keep_mea_changes);
+
+// Inserts the path found after the start entry, stripped when it does not fit whole:
+// VOR_OK, VOR_ROUTE_FULL or VOR_NO_RECORD (nothing changed in either). `inserted` gets
+// the number of fixes inserted.
 int16_t vor_route_construct(vor_route_state& s, int32_t* inserted);
 
 // The module's state, put back by `vor_router_reset`: the vertex count of the last

@@ -13,6 +13,7 @@
 #include "navdb/record.h"
 #include "planner/routing/crossings.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"
 #include "tests/common/route_idents.h"
@@ -21,6 +22,13 @@ namespace {
 
 constexpr double DEG = COORD_PER_DEGREE;
 constexpr std::time_t DAY = 1782864000;  // 2026-07-01 00:00 UTC
+
+// The flight parameters of every case: 7,000 ft.
+flight_params_state flight() {
+    flight_params_state f;
+    f.operating_altitude = 7000;
+    return f;
+}
 
 // A route of two user points at (lat, lon) in degrees, longitude west positive.
 void leg(double lat1, double lon1, double lat2, double lon2) {
@@ -47,13 +55,15 @@ struct crossing_case {
 const crossing_case CASES[] = {
     {"westwards", 40, 72.3, 41, 96.0, 10, {"-X080*", "-X090*"}},
     {"eastwards", 41, 96.0, 40, 72.3, 10, {"-X090*", "-X080*"}},
-    {"west_onto_a_meridian", 40, 72.3, 41, 90.0, 10, {"-X080*", "-X090*"}},
+    // A meridian through an end gives no point (it would make a leg of no length).
+    {"west_onto_a_meridian", 40, 72.3, 41, 90.0, 10, {"-X080*"}},
     {"east_onto_a_meridian", 41, 96.0, 40, 80.0, 10, {"-X090*"}},
-    {"east_from_a_meridian", 41, 90.0, 40, 72.3, 10, {"-X090*", "-X080*"}},
+    {"east_from_a_meridian", 41, 90.0, 40, 72.3, 10, {"-X080*"}},
+    {"west_from_a_meridian", 40, 80.0, 41, 96.0, 10, {"-X090*"}},
     {"along_a_meridian", 40, 90.0, 45, 90.0, 1, {}},
     {"eastern_hemisphere", 50, -10.5, 51, -5.0, 2, {"-E010*", "-E008*", "-E006*"}},
     {"across_greenwich", 51, 1.5, 50, -1.5, 1, {"-X001*", "-X000*", "-E001*"}},
-    {"across_180_eastwards", 40, -170.0, 45, 170.0, 5, {"-E170*", "-E175*", "-X180*", "-X175*"}},
+    {"across_180_eastwards", 40, -170.0, 45, 170.0, 5, {"-E175*", "-X180*", "-X175*"}},
     {"across_180_westwards", 45, 172.0, 40, -174.0, 5, {"-X175*", "-X180*", "-E175*"}},
 };
 
@@ -78,7 +88,7 @@ TEST_P(Crossings, PointsOnTheGreatCircleInFlyingOrder) {
     int32_t step = 0;
     ASSERT_EQ(crossings_parse_increment(std::to_string(c.increment).c_str(), &step), XING_OK);
     int32_t inserted = -1;
-    ASSERT_EQ(crossings_insert(0, step, 7000, &inserted), XING_OK);
+    ASSERT_EQ(crossings_insert(0, step, flight(), &inserted), XING_OK);
     std::vector<std::string> expected = {"-LTLN"};
     expected.insert(expected.end(), c.idents.begin(), c.idents.end());
     expected.push_back("-LTL2");
@@ -135,11 +145,11 @@ TEST(CrossingRoute, PointsThatDoNotFitChangeNothing) {
     leg(40, 72.3, 41, 96.0);
     int32_t step = 0;
     ASSERT_EQ(crossings_parse_increment("0.1", &step), XING_OK);  // 237 meridians
-    EXPECT_EQ(crossings_insert(0, step, 7000, nullptr), XING_ROUTE_FULL);
+    EXPECT_EQ(crossings_insert(0, step, flight(), nullptr), XING_ROUTE_FULL);
     EXPECT_EQ(route_count, 2);
     // A step of one internal unit is refused as quickly.
-    EXPECT_EQ(crossings_insert(0, 1, 7000, nullptr), XING_ROUTE_FULL);
-    EXPECT_EQ(crossings_insert(1, step, 7000, nullptr), XING_NO_LEG);
+    EXPECT_EQ(crossings_insert(0, 1, flight(), nullptr), XING_ROUTE_FULL);
+    EXPECT_EQ(crossings_insert(1, step, flight(), nullptr), XING_NO_LEG);
     route_reset();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -33,16 +34,20 @@ namespace {
 class RnavRouting : public SampleRoutingTest {
   protected:
     RnavRouting() : SampleRoutingTest(false) {}
-    // Loads the VOR table and walks the legs: the walk's result.
+    // Loads the VOR table and walks the legs at the altitude the route was entered at:
+    // the walk's result.
     int16_t run(int32_t capacity = -1) {
-        vors_.assign(capacity < 0 ? vor_table_size : capacity, rnav_vor{});
+        vors_.assign(capacity < 0 ? config_.vor_table_size : capacity, rnav_vor{});
         table_ = rnav_table{vors_.data(), static_cast<int32_t>(vors_.size()), 0};
-        loaded_ = rnav_load(table_);
+        loaded_ = rnav_load(table_, route_table);
         if (loaded_ != RNAV_OK) return loaded_;
         route_recompute_legs();
-        return rnav_walk_legs(table_, operating_altitude, &inserted_);
+        flight_params_state flight;
+        flight.operating_altitude = operating_altitude;
+        return rnav_walk_legs(table_, flight, config_, &inserted_);
     }
 
+    config_block config_ = CONFIG_DEFAULTS;
     std::vector<rnav_vor> vors_;
     rnav_table table_;
     int16_t loaded_ = -1;
@@ -85,14 +90,14 @@ TEST_P(LongLeg, WaypointsOnWholeRadialsWithinReach) {
         SCOPED_TRACE(std::string(w.ident, 5));
         EXPECT_TRUE(route_side[i].flags & SIDE_INSERTED);
         EXPECT_EQ(std::string(w.via, 6), "D->   ");
+        // The pass by the tens (00-49 high, 50-99 the other), the row by the last digit
+        // (a name the route already has moves on by tens).
         const int n = std::atoi(std::string(w.ident + 3, 2).c_str());
         const bool high_pass = n < 50;
         if (high_pass) {
-            EXPECT_LE(n, GetParam().first_pass_max);
-        } else {
-            EXPECT_LE(n - 50, RNAV_PARAM_ROWS - 1);
+            EXPECT_LE(n % 10, GetParam().first_pass_max);
         }
-        const rnav_param_row& row = rnav_params[high_pass ? n : n - 50];
+        const rnav_param_row& row = rnav_params[n % 10];
         if (std::memcmp(w.ident, "*VR", 3) == 0) {
             // The VOR itself: its own position and type.
             EXPECT_EQ(w.fac[0], 'V');
@@ -164,10 +169,27 @@ TEST_F(RnavRouting, LegOverAVorGetsTheVorItself) {
 TEST_F(RnavRouting, ShortLegsStayAsTheyAre) {
     // Shorter than "Force wpt distance", and two VORs whose reach covers the leg.
     for (const char* id : {"KSFO", "KOAK", "SFO", "OAK", "SJC", "KLAS"}) add(id);
-    force_wpt_distance = 400;
+    config_.force_wpt_distance = 400;
     ASSERT_EQ(run(), RNAV_OK);
     EXPECT_EQ(inserted_, 0);
     EXPECT_EQ(route_count, 6);
+}
+
+TEST_F(RnavRouting, NamesAreUniqueWithinTheRoute) {
+    // Two long legs whose waypoints come from the same rows: each name once.
+    operating_altitude = 9000;
+    for (const char* id : {"ACV", "BLH", "KSFO"}) add(id);
+    ASSERT_EQ(run(), RNAV_OK);
+    ASSERT_GE(inserted_, 4);
+    std::vector<std::string> names = test_common::route_idents();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
+        << ::testing::PrintToString(test_common::route_idents());
+    for (int i = 1; i + 1 < route_count; ++i) {
+        if (route_wpt[i].ident[0] != '*') continue;
+        const int n = std::atoi(std::string(route_wpt[i].ident + 3, 2).c_str());
+        EXPECT_GE(n, 50) << "below 14,500 ft every waypoint is of the low pass";
+    }
 }
 
 TEST_F(RnavRouting, TableLimitsChangeNothing) {

@@ -82,13 +82,35 @@ TEST_F(RoutingCommands, F4OnTheLastEntryOnlyBeeps) {
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
 }
 
-TEST_F(RoutingCommands, F8FliesAboveTheMaaAndPutsItBack) {
+TEST_F(RoutingCommands, F8FliesAboveTheMaaAndLeavesTheSetting) {
     operating_altitude = 19000;
     route_of({"SFO", "SNS"});
-    EXPECT_EQ(vor_routing_command(), 0);  // above every Victor airway's MAA
+    // Above every Victor airway's MAA: said, and the route stays.
+    EXPECT_EQ(box_after(vor_routing_command), "No route found at 19000 ft: airway MAAs are lower");
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
-    EXPECT_EQ(vor_no_maa(), 4);
+    EXPECT_GT(vor_no_maa(), 0);
     EXPECT_EQ(autoroute_use_maa, 1);
+}
+
+TEST_F(RoutingCommands, NoRouteSaysTheAltitudeAndWhy) {
+    // The sample's legs a pilot tried: the airways there are flown higher.
+    struct {
+        const char* from;
+        const char* to;
+        uint16_t altitude;
+        const char* message;
+    } cases[] = {
+        {"KPAO", "KSNS", 4500, "No route found at 4500 ft: airway MEAs are higher"},
+        {"KSQL", "KTRK", 9500, "No route found at 9500 ft: airway MEAs are higher"},
+        {"KSFO", "KLAX", 4500, "No route found at 4500 ft: airway MEAs are higher"},
+    };
+    for (const auto& c : cases) {
+        operating_altitude = c.altitude;
+        route_of({c.from, c.to});
+        EXPECT_EQ(box_after(vor_routing_command), c.message) << c.from << " " << c.to;
+        EXPECT_EQ(route(), (ids{c.from, c.to}));
+        key_script_reset();
+    }
 }
 
 TEST_F(RoutingCommands, VertexTableTooSmallIsAnErrorNotAnEnd) {
@@ -108,11 +130,13 @@ TEST_F(RoutingCommands, VertexTableFullOnTheWayIsSaidWhenNoChainIsFound) {
     std::vector<int16_t> map(AWY_PTS_ENTRIES);
     vor_route_state s;
     s.tables = {vertices.data(), VOR_MAX_VERTICES, map.data()};
-    ASSERT_EQ(vor_route_load(s, 0, operating_altitude), VOR_OK);
+    ASSERT_EQ(vor_route_load(s, {route_table, flight_params, config}, 0), VOR_OK);
     far_set_free(static_cast<uint32_t>(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE +
                                        uint32_t(s.count) * sizeof(vor_vertex) +
                                        sizeof(vor_vertex) / 2));
-    EXPECT_EQ(box_after(vor_routing_command), VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+    EXPECT_EQ(box_after(vor_routing_command), "No route found at " +
+                                                  std::to_string(operating_altitude) +
+                                                  " ft: " + VOR_SEARCH_FULL_NO_PATH_MESSAGE);
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
 }
 

@@ -101,9 +101,9 @@ TEST_F(VorCases, AdjacentEndsGetNothingBetween) {
     EXPECT_EQ(trimmed(route_wpt[1].via, 6), "V4");
     EXPECT_EQ(route_wpt[1].mea, 50);
     // Within each other's reach with direct legs allowed: the one-leg route.
-    config_reset();
-    ar_use_vors = 1;
-    ar_use_airways = 0;
+    config_ = CONFIG_DEFAULTS;
+    config_.ar_use_vors = 1;
+    config_.ar_use_airways = 0;
     route_of({"A2", "B2"});
     EXPECT_EQ(route_after(), (ids{"A2", "B2"}));
     EXPECT_EQ(trimmed(route_wpt[1].via, 6), "D->");
@@ -113,6 +113,7 @@ TEST_F(VorCases, SegmentMeaCountsInTheDirectionFlown) {
     // V4 has MEA 5000 forward (A2 to B2) and 12000 back.
     route_of({"B2", "A2"});
     EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(state_.why, VOR_WHY_MEA);
     operating_altitude = 12000;
     EXPECT_EQ(route_after(), (ids{"B2", "A2"}));
     EXPECT_EQ(route_wpt[1].mea, 120);
@@ -121,12 +122,17 @@ TEST_F(VorCases, SegmentMeaCountsInTheDirectionFlown) {
 TEST_F(VorCases, VorStartWithoutAirwaysFails) {
     route_of({"C5", "D5"});
     EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(state_.why, VOR_WHY_START);
     EXPECT_EQ(idents(), (ids{"C5", "D5"}));
+    // A start with airways, and a destination on none with nothing near it.
+    route_of({"A2", "C5"});
+    EXPECT_EQ(search(), VOR_NO_PATH);
+    EXPECT_EQ(state_.why, VOR_WHY_END);
 }
 
 TEST_F(VorCases, AboveFlightLevel180OnlyHighNavaidsAreDirectTargets) {
-    ar_use_vors = 1;
-    autoroute_use_maa = 0;  // the low VOR keeps its 40 nm at any altitude
+    config_.ar_use_vors = 1;
+    config_.autoroute_use_maa = 0;  // the low VOR keeps its 40 nm at any altitude
     route_of({"S3", "D3"});
     operating_altitude = 17000;
     EXPECT_EQ(route_after(), (ids{"S3", "LLL*", "D3"}));
@@ -138,7 +144,7 @@ TEST_F(VorCases, AboveFlightLevel180OnlyHighNavaidsAreDirectTargets) {
 TEST_F(VorCases, SearchBoxCutsAnAirwayThatLeavesIt) {
     route_of({"S4", "D4"});
     EXPECT_EQ(search(), VOR_NO_PATH);
-    autoroute_sanity = 0;
+    config_.autoroute_sanity = 0;
     EXPECT_EQ(route_after(), (ids{"S4", "F4*", "D4"}));
     EXPECT_EQ(trimmed(route_wpt[1].via, 6), "V6");
     EXPECT_EQ(trimmed(route_wpt[2].via, 6), "V6");
@@ -159,6 +165,7 @@ TEST_F(VorCases, FullTablesAreNeverOverrun) {
     route_of({"S1", "D1"});
     EXPECT_EQ(search(0, 2), VOR_NO_PATH);
     EXPECT_TRUE(state_.refused_fix);
+    EXPECT_EQ(state_.why, VOR_WHY_TABLE);
     EXPECT_EQ(state_.count, 2);
     // One fix more: P1 joins, P2 finds the table full; the chain through P1 is used.
     route_of({"S1", "D1"});
@@ -175,19 +182,65 @@ TEST_F(VorCases, NavaidsOfTheRouteAreNotLoaded) {
     EXPECT_EQ(map_[vertices_[2].rec_ptr], 2);
 }
 
-TEST_F(VorCases, RouteTableFullChangesNothing) {
+TEST_F(VorCases, FullRouteTakesTheChainStrippedOrChangesNothing) {
+    // A full route: the chain S1 V2 P2 V2 D1 goes in as the one airway leg S1 V2 D1.
     route_of({"S1", "D1"});
-    for (int k = 0; route_count < ROUTE_CAPACITY; ++k) add("C5");
+    while (route_count < ROUTE_CAPACITY) add("C5");
     ASSERT_EQ(search(), VOR_OK);
-    const ids before = idents();
+    ids before = idents();
     int32_t inserted = -1;
+    EXPECT_EQ(vor_route_construct(state_, &inserted), VOR_OK);
+    EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(idents(), before);
+    EXPECT_EQ(trimmed(route_wpt[1].via, 6), "V2");
+    EXPECT_EQ(route_wpt[1].mea, 50);
+    // Direct legs cannot be stripped: S3 D-> LLL D-> D3 does not fit, nothing changes.
+    config_.ar_use_vors = 1;
+    config_.autoroute_use_maa = 0;
+    operating_altitude = 17000;
+    route_of({"S3", "D3"});
+    while (route_count < ROUTE_CAPACITY) add("C5");
+    ASSERT_EQ(search(), VOR_OK);
+    before = idents();
     EXPECT_EQ(vor_route_construct(state_, &inserted), VOR_ROUTE_FULL);
     EXPECT_EQ(inserted, 0);
     EXPECT_EQ(idents(), before);
 }
 
+TEST(VorChainStrip, KeepsWhereTheAirwayOrItsMeaChanges) {
+    auto chain = [](std::initializer_list<std::pair<const char*, int16_t>> legs) {
+        std::vector<vor_chain_fix> out;
+        int16_t ptr = 1;
+        for (const auto& [airway, mea] : legs) {
+            vor_chain_fix f{};
+            f.rec_ptr = ptr++;
+            field_set(f.airway, 6, airway);
+            f.mea = mea;
+            out.push_back(f);
+        }
+        return out;
+    };
+    auto shown = [](const std::vector<vor_chain_fix>& c) {
+        std::string s;
+        for (const vor_chain_fix& f : c)
+            s += std::to_string(f.rec_ptr) + ":" + std::string(f.airway, 3) + "/" +
+                 std::to_string(f.mea) + " ";
+        return s;
+    };
+    // Fixes 1..7 with the airway and MEA of the leg into each; 7 is the destination.
+    const auto c = chain(
+        {{"D->", 0}, {"V25", 60}, {"V25", 80}, {"V25", 80}, {"V27", 50}, {"V27", 70}, {"D->", 0}});
+    EXPECT_EQ(shown(vor_chain_strip(c, true)),
+              "1:D->/0 2:V25/60 4:V25/80 5:V27/50 6:V27/70 7:D->/0 ");
+    // Where only the airway counts, each kept leg takes the highest MEA it replaces.
+    EXPECT_EQ(shown(vor_chain_strip(c, false)), "1:D->/0 4:V25/80 6:V27/70 7:D->/0 ");
+    // Consecutive direct legs all stay.
+    const auto d = chain({{"D->", 0}, {"D->", 0}, {"D->", 0}});
+    EXPECT_EQ(vor_chain_strip(d, false).size(), 3u);
+}
+
 TEST_F(VorCases, BreakStopsTheSearch) {
-    show_vertex_count = 1;
+    config_.show_vertex_count = 1;
     route_of({"S1", "D1"});
     ASSERT_EQ(load(), VOR_OK);
     state_.hooks.vertex_added = [](int16_t) { break_flag = 1; };

@@ -35,8 +35,8 @@ TEST_P(SampleLegs, ChainIsTheShortestPathOfTheCandidateGraph) {
     const leg_case& c = GetParam();
     route_of({c.from, c.to});
     operating_altitude = c.altitude;
-    autoroute_use_maa = c.use_maa;
-    ar_use_vors = c.use_vors;
+    config_.autoroute_use_maa = c.use_maa;
+    config_.ar_use_vors = c.use_vors;
     const int16_t result = search();
     candidate_graph graph(state_);
     const double best = graph.shortest();
@@ -57,7 +57,7 @@ TEST_P(SampleLegs, ChainIsTheShortestPathOfTheCandidateGraph) {
         const vor_vertex& v = vertices_[chain[k]];
         const int to = chain[k] == 1 ? 1 : graph.node_of_ptr(v.rec_ptr);
         ASSERT_GE(to, 0) << "vertex " << chain[k] << " is no node of the graph";
-        const candidate_graph::edge* e = graph.find_edge(from, to);
+        const candidate_graph::edge* e = graph.find_edge(from, to, std::string(v.airway, 6));
         ASSERT_NE(e, nullptr) << "no such edge into vertex " << chain[k];
         EXPECT_EQ(std::string(v.airway, 6), e->airway);
         EXPECT_EQ(v.mea, e->mea);
@@ -71,7 +71,14 @@ TEST_P(SampleLegs, ChainIsTheShortestPathOfTheCandidateGraph) {
             shown += " " + trimmed(v.airway, 6) + " " + trimmed(rec.ident, 5);
     }
     EXPECT_NEAR(vertices_[1].cost, length, 0.01);
-    EXPECT_NEAR(length, best, 0.01) << shown;
+    // An airway into the destination is flown where a direct leg from the same fix
+    // would save less than a mile (airway lengths are whole miles).
+    const int last =
+        chain.size() > 2 ? graph.node_of_ptr(vertices_[chain[chain.size() - 2]].rec_ptr) : 0;
+    const bool airway_in = std::string(vertices_[1].airway, 6) != "D->   " &&
+                           graph.find_edge(chain.size() > 2 ? last : 0, 1, "D->   ") != nullptr;
+    EXPECT_NEAR(length, best, airway_in ? 1.0 : 0.01) << shown;
+    EXPECT_GE(length, best - 0.01) << shown;
     std::printf("%s: %s (%.1f nm, %d vertices)\n", c.name, shown.c_str(), length,
                 int(state_.count));
 }

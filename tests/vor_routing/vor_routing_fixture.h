@@ -23,6 +23,7 @@
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
+#include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
@@ -38,13 +39,16 @@ class VorRouting : public SampleRoutingTest {
         for (const char* id : ids) add(id);
     }
 
-    // Loads and searches the leg from entry `start` with tables of `capacity` vertices.
+    // Loads and searches the leg from entry `start` with tables of `capacity` vertices,
+    // at the altitude the route was entered at and with `config_`.
     int16_t load(int start = 0, int32_t capacity = VOR_MAX_VERTICES) {
         vertices_.assign(capacity, vor_vertex{});
         map_.assign(AWY_PTS_ENTRIES, -1);
         state_ = vor_route_state{};
         state_.tables = {vertices_.data(), capacity, map_.data()};
-        return vor_route_load(state_, start, operating_altitude);
+        flight_params_state flight;
+        flight.operating_altitude = operating_altitude;
+        return vor_route_load(state_, {route_table, flight, config_}, start);
     }
     int16_t search(int start = 0, int32_t capacity = VOR_MAX_VERTICES) {
         int16_t loaded = load(start, capacity);
@@ -67,6 +71,7 @@ class VorRouting : public SampleRoutingTest {
         return s.erase(s.find_last_not_of(' ') + 1);
     }
 
+    config_block config_ = CONFIG_DEFAULTS;
     std::vector<vor_vertex> vertices_;
     std::vector<int16_t> map_;
     vor_route_state state_;
@@ -91,7 +96,8 @@ class candidate_graph {
     };
 
     // Builds the graph of the leg loaded in `s` at its altitude and the configuration.
-    explicit candidate_graph(const vor_route_state& s) : altitude_(s.altitude), box_(s.box) {
+    explicit candidate_graph(const vor_route_state& s)
+        : altitude_(s.altitude), box_(s.box), config_(s.config) {
         const vor_vertex* t = s.tables.vertices;
         for (int32_t v = 0; v < s.direct_limit; ++v) {
             node n{t[v].lat, t[v].lon, {}, t[v].rec_ptr};
@@ -113,11 +119,15 @@ class candidate_graph {
         return it == by_ptr_.end() ? -1 : it->second;
     }
 
-    // The edge from u to v with the least length, or null.
-    const edge* find_edge(int u, int v) const {
+    // The edge from u to v on `airway` with the least length, else the least of all, or
+    // null.
+    const edge* find_edge(int u, int v, const std::string& airway = "") const {
         const edge* best = nullptr;
-        for (const edge& e : edges_)
-            if (e.from == u && e.to == v && (!best || e.length < best->length)) best = &e;
+        for (const edge& e : edges_) {
+            if (e.from != u || e.to != v) continue;
+            const bool on = e.airway == airway, best_on = best && best->airway == airway;
+            if (!best || (on && !best_on) || (on == best_on && e.length < best->length)) best = &e;
+        }
         return best;
     }
 
@@ -141,8 +151,9 @@ class candidate_graph {
 
   private:
     double range(const node& n, uint16_t h) const {
-        return strict_vor_service ? router_service_range(n.type, h, autoroute_use_maa != 0)
-                                  : service_range(0, n.type, h);
+        return config_.strict_vor_service
+                   ? router_service_range(n.type, h, config_.autoroute_use_maa != 0)
+                   : service_range(0, n.type, h);
     }
 
     int add_node(const node& n) {
@@ -162,7 +173,7 @@ class candidate_graph {
         if ((rec.fac[0] == 'V' || rec.fac[0] == 'N') &&
             (rec.flags & (NAV_FLAG_OTS_I | NAV_FLAG_OTS_II)))
             return -1;
-        if (autoroute_sanity && !box_.contains(rec.lat, rec.lon)) return -1;
+        if (config_.autoroute_sanity && !box_.contains(rec.lat, rec.lon)) return -1;
         node n{rec.lat, rec.lon, {}, ptr};
         std::memcpy(n.type, rec.fac, 3);
         return add_node(n);
@@ -177,26 +188,29 @@ class candidate_graph {
             for (int i = 1; i < direct_limit_; ++i) {
                 if (i == u) continue;
                 const node& there = nodes_[i];
-                if (!ar_use_vors) {
+                if (!config_.ar_use_vors) {
+                    // Other navaids only from a start that is not a VOR; the
+                    // destination from any vertex within reach.
                     if (u != 0 && i > 1) break;
                     if (u == 0 && nodes_[0].type[0] == 'V') break;
-                    if (i == 1 && there.type[0] == 'V') continue;
                 }
                 if (ae > 18000 && i > 1 && there.type[2] != 'H') continue;
                 const double e = range(there, ae);
                 if (e == 0 && i != 1) continue;
                 const double l = gc_distance(here.lat, here.lon, there.lat, there.lon);
                 if (l > d + e) continue;
-                if (i == 1 && l > max_to_dest) continue;
+                if (i == 1 && l > config_.max_to_dest && l > std::max(d, e)) continue;
                 edges_.push_back({u, i, l, "D->   ", 0});
-                // A destination within reach is the vertex's only way on.
-                if (i == 1) return;
+                // A destination within reach is the vertex's only way on, but for an
+                // airway into a VOR destination.
+                if (i == 1 && there.type[0] != 'V') return;
+                if (i == 1) break;
             }
         }
-        if (!ar_use_airways) return;
+        if (!config_.ar_use_airways) return;
         const int a100 = altitude_ / 100;
         auto usable = [&](const awy_node& seg, int mea) {
-            return !seg.gap && mea <= a100 && (!autoroute_use_maa || seg.maa >= a100);
+            return !seg.gap && mea <= a100 && (!config_.autoroute_use_maa || seg.maa >= a100);
         };
         for (int16_t k = awy_pts_entry(here.ptr); k > 0;) {
             awy_node fix, header;
@@ -218,6 +232,7 @@ class candidate_graph {
 
     uint16_t altitude_;
     vor_box box_;
+    config_block config_;
     int direct_limit_ = 0;
     std::vector<node> nodes_;
     std::vector<edge> edges_;
