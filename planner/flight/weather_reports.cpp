@@ -31,7 +31,12 @@ std::time_t iso_time(const std::string& s) {
 std::time_t time_field(const json& o, const char* key) {
     auto it = o.find(key);
     if (it == o.end()) return 0;
-    if (it->is_number()) return std::time_t(it->get<double>());
+    if (it->is_number()) {
+        // Seconds since 1970; a number no clock reaches (or not a number at all) is no time.
+        const double seconds = it->get<double>();
+        if (!(seconds >= 0 && seconds < 1e11)) return 0;
+        return static_cast<std::time_t>(seconds);
+    }
     if (it->is_string()) return iso_time(it->get<std::string>());
     return 0;
 }

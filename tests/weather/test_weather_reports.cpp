@@ -50,6 +50,14 @@ TEST(WeatherReports, MetarAndTafAnswersNewestReportPerStation) {
     }
     for (const char* bad : {"{\"status\":\"error\",\"error\":\"bad ids\"}", "<html>", "[{"})
         EXPECT_FALSE(wx_reports_from_json(bad, false, out)) << bad;
+
+    // A time no clock reaches is no time, not a wrapped one.
+    for (const char* huge : {R"([{"icaoId":"KSFO","obsTime":1763463e60,"rawOb":"KSFO 181056Z"}])",
+                             R"([{"icaoId":"KSFO","obsTime":-5,"rawOb":"KSFO 181056Z"}])"}) {
+        ASSERT_TRUE(wx_reports_from_json(huge, false, out)) << huge;
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].time, 0) << huge;
+    }
 }
 
 TEST(WeatherReports, SavedFileRoundTrip) {
