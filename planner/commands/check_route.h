@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
+
 // Shows the list (or that the route passes every check), a page at a time; any key
 // goes on, Esc leaves. Returns 0.
-int16_t check_route(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_check_route;
+cmd_result check_route();

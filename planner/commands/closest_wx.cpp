@@ -44,7 +44,10 @@ void write_station_lines(window* w, int32_t lat, int32_t lon) {
 
 }  // namespace
 
-int16_t closest_wx_command(int16_t, int16_t) {
+const cmd_entry cmd_closest_wx = {"closest-wx", {0, 0}, "Closest wx reports", closest_wx_command, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_closest_wx_here = {"closest-wx-here", {KEY_CTRL_W, 0}, nullptr, closest_wx_waypoint, CMD_CHANGES_NOTHING};
+
+cmd_result closest_wx_command() {
     window* w = open_wx_window();
     for (;;) {
         win_goto(w, 1, 1);
@@ -72,10 +75,10 @@ int16_t closest_wx_command(int16_t, int16_t) {
         get_key();
     }
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t closest_wx_waypoint(int16_t, int16_t) {
+cmd_result closest_wx_waypoint() {
     window* w = open_wx_window();
     win_goto(w, 1, 1);
     win_clear_eos(w);
@@ -92,5 +95,5 @@ int16_t closest_wx_waypoint(int16_t, int16_t) {
     }
     get_key();
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

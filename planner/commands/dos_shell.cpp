@@ -46,9 +46,11 @@ void resume_from_dos() {
     awy_open();
 }
 
-int16_t shell_to_dos(int16_t, int16_t) {
+const cmd_entry cmd_dos_shell = {"dos-shell", {KEY_CTRL_D, 0}, "Goto DOS", shell_to_dos, CMD_CHANGES_NOTHING};
+
+cmd_result shell_to_dos() {
     suspend_to_dos();
     run_shell();
     resume_from_dos();
-    return 0;
+    return CMD_DONE;
 }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
+
 // The first half: closes the airway files and the database, saves the planner's screen.
 void suspend_to_dos();
 // The second half: puts the screen back, reopens the database and the airway files.
@@ -21,4 +23,5 @@ void resume_from_dos();
 void dos_shell_reset();
 
 // Ctrl-D and "Goto DOS": the user's shell ($SHELL, default /bin/sh) until it ends.
-int16_t shell_to_dos(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_dos_shell;
+cmd_result shell_to_dos();

@@ -53,16 +53,18 @@ bool ask_departure_time() {
 
 }  // namespace
 
-int16_t duat_access(int16_t, int16_t) {
+const cmd_entry cmd_duat = {"duat", {KEY_ALT_D, 0}, "DUAT access", duat_access, CMD_CHANGES_NOTHING};
+
+cmd_result duat_access() {
     if (route_count < 2) {
         error_box("Must have at least two points on route");
-        return 0;
+        return CMD_UNCHANGED;
     }
     const std::string dir = route_dir;
     std::ifstream form(file_resolve(dir + DUAT_FORM_FILE), std::ios::binary);
     if (!form) {
         report("Form file", errno ? errno : ENOENT);
-        return 0;
+        return CMD_UNCHANGED;
     }
     std::string output_name;
     std::getline(form, output_name);
@@ -72,9 +74,9 @@ int16_t duat_access(int16_t, int16_t) {
     body << form.rdbuf();
     if (form.bad()) {
         report("Form file", errno ? errno : EIO);
-        return 0;
+        return CMD_UNCHANGED;
     }
-    if (!ask_departure_time()) return 0;
+    if (!ask_departure_time()) return CMD_UNCHANGED;
 
     duat_fields fields = duat_collect(duat_departure_time, dir);
     if (fields.bad_departure) error_box("Illegal departure fix");
@@ -85,10 +87,10 @@ int16_t duat_access(int16_t, int16_t) {
         // The box names the file as the form does, without the database directory.
         if (error.compare(0, dir.size(), dir) == 0) error.erase(0, dir.size());
         error_box(error.c_str());
-        return 0;
+        return CMD_UNCHANGED;
     }
     suspend_to_dos();
     run_command_line(duat_command_line(dir, fields));
     resume_from_dos();
-    return 0;
+    return CMD_DONE;
 }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
+
 inline constexpr char DUAT_FORM_FILE[] = "zelmduat.frm";
 
 // The module's state, put back by `duat_command_reset`: the departure time offered
@@ -25,4 +27,5 @@ inline int& duat_departure_time = duat_command_module.departure_time;
 
 void duat_command_reset();
 
-int16_t duat_access(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_duat;
+cmd_result duat_access();

@@ -10,4 +10,7 @@
 
 #include <cstdint>
 
-int16_t rnav_calculation(int16_t a = 0, int16_t b = 0);
+#include "planner/screen/command.h"
+
+extern const cmd_entry cmd_rnav_reference;
+cmd_result rnav_calculation();

@@ -6,4 +6,7 @@
 
 #include <cstdint>
 
-int16_t show_options(int16_t a = 0, int16_t b = 0);
+#include "planner/screen/command.h"
+
+extern const cmd_entry cmd_show_options;
+cmd_result show_options();

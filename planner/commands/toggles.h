@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
-int16_t toggle_verbose(int16_t a = 0, int16_t b = 0);
-int16_t toggle_slant_range(int16_t a = 0, int16_t b = 0);
-int16_t toggle_inserted(int16_t a = 0, int16_t b = 0);
+#include "planner/screen/command.h"
+
+extern const cmd_entry cmd_toggle_verbose;
+cmd_result toggle_verbose();
+extern const cmd_entry cmd_toggle_slant;
+cmd_result toggle_slant_range();
+extern const cmd_entry cmd_toggle_inserted;
+cmd_result toggle_inserted();

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "planner/commands/routing_commands.h"
-#include "planner/route/airway_edit.h"
-#include "planner/route/display.h"
+#include "planner/routing/airway.h"
+#include "planner/screen/message.h"
 #include "planner/routing/vor_route.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
@@ -55,17 +55,11 @@ void show_time(uint32_t start) {
 
 // The calculation on the current leg; returns the fixes inserted.
 int16_t route_current_leg() {
-    if (route_cursor >= 0 && route_cursor < route_count &&
-        wpt_is_computed(route_wpt[route_cursor])) {
-        beep();
-        return 0;
-    }
     route_remove_computed();
     if (route_count == 0) return 0;
     if (route_cursor < 0 || route_cursor + 1 >= route_count) {
         // The last entry starts no leg.
         beep();
-        navlog_compute();
         return 0;
     }
     const uint32_t start_ticks = clock_ticks();
@@ -96,15 +90,14 @@ int16_t route_current_leg() {
         }
     }
     route_recompute_legs();
-    navlog_compute();
-    if (loaded != VOR_OK) error_box(VOR_LOAD_FULL_MESSAGE);
-    if (built == VOR_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
-    if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box(VOR_SEARCH_FULL_MESSAGE);
+    if (loaded != VOR_OK) error_box_later(VOR_LOAD_FULL_MESSAGE);
+    if (built == VOR_ROUTE_FULL) error_box_later(ROUTE_FULL_MESSAGE);
+    if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box_later(VOR_SEARCH_FULL_MESSAGE);
     if (loaded == VOR_OK && searched == VOR_NO_PATH && s.refused_fix)
-        error_box(VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+        error_box_later(VOR_SEARCH_FULL_NO_PATH_MESSAGE);
     if (autoroute_perf_display) show_time(start_ticks);
     status_navaids(0);
-    if (auto_strip_airways) awy_strip_redundant();
+    if (auto_strip_airways) awy_strip_redundant_points();
     return static_cast<int16_t>(inserted);
 }
 
@@ -122,16 +115,28 @@ window* routing_status_open(const char* text) {
     return w;
 }
 
-int16_t vor_routing_command(int16_t, int16_t) {
-    return route_current_leg();
+const cmd_entry cmd_vor_routing = {
+    "vor-routing",      {KEY_F4, 0}, "VOR routing calculation", vor_routing_command,
+    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+};
+const cmd_entry cmd_vor_routing_no_maa = {
+    "vor-routing-no-maa", {KEY_F8, 0}, "VOR routing/no MAA", vor_no_maa,
+    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+};
+
+// The computed points are gone whatever the leg gave: the log is always made again.
+cmd_result vor_routing_command() {
+    route_current_leg();
+    return CMD_DONE;
 }
 
-int16_t vor_no_maa(int16_t, int16_t) {
+cmd_result vor_no_maa() {
     // Put back however the calculation ends.
     struct restore {
         uint8_t saved = autoroute_use_maa;
         ~restore() { autoroute_use_maa = saved; }
     } keep;
     autoroute_use_maa = 0;
-    return route_current_leg();
+    route_current_leg();
+    return CMD_DONE;
 }

@@ -106,7 +106,10 @@ void ask_wind_by_number() {
     }
 }
 
-int16_t enter_winds(int16_t, int16_t) {
+const cmd_entry cmd_winds = {"winds", {KEY_ALT_W, 0}, "Enter winds", enter_winds, CMD_CHANGES_ROUTE};
+const cmd_entry cmd_fd_winds = {"winds-from-forecast", {0, 0}, "Winds from forecast", winds_from_forecast, CMD_CHANGES_ROUTE};
+
+cmd_result enter_winds() {
     route_remove_computed();
     window* w = win_open_titled(5, 5, 16, 70, 0, 4, "Enter winds");
     win_goto(w, 1, 1);
@@ -138,7 +141,7 @@ int16_t enter_winds(int16_t, int16_t) {
         }
     }
     win_close(w);
-    return navlog_compute();
+    return CMD_DONE;
 }
 
 int winds_apply_bulletin(const winds_bulletin& b) {
@@ -160,7 +163,7 @@ int winds_apply_bulletin(const winds_bulletin& b) {
     return given;
 }
 
-int16_t winds_from_forecast(int16_t, int16_t) {
+cmd_result winds_from_forecast() {
     constexpr int NAME_LEN = 40;
     window* w = win_open_titled(5, 5, 8, 70, 0, 4, "Winds aloft forecast");
     win_goto(w, 1, 1);
@@ -169,7 +172,7 @@ int16_t winds_from_forecast(int16_t, int16_t) {
     int typed = read_field(1, 28, NAME_LEN, answer);
     if (typed < 0) {
         win_close(w);
-        return 0;
+        return CMD_UNCHANGED;
     }
     std::string name(answer, std::size_t(typed));
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -207,8 +210,8 @@ int16_t winds_from_forecast(int16_t, int16_t) {
         win_puts(w, "\nPress a key");
         get_key();
         win_close(w);
-        return navlog_compute();
+        return CMD_DONE;
     }
     win_close(w);
-    return 0;
+    return CMD_UNCHANGED;
 }

@@ -16,17 +16,21 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
+
 #include "planner/flight/winds_bulletin.h"
 
 // Alt-W, "Enter winds"; returns 0.
-int16_t enter_winds(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_winds;
+cmd_result enter_winds();
 // Asks the wind of waypoint i; i = -1 asks the route-wide default into waypoint 0.
 void ask_wind(int i);
 // Asks waypoint numbers until an empty answer, and the wind of each.
 void ask_wind_by_number();
 
 // "Winds from forecast": asks for the bulletin file and applies it; returns 0.
-int16_t winds_from_forecast(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_fd_winds;
+cmd_result winds_from_forecast();
 // Gives every waypoint the wind at its altitude from its nearest station that the
 // bulletin has a row for (database open in mode 1). The count of waypoints given one.
 int winds_apply_bulletin(const winds_bulletin& b);

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -89,26 +89,28 @@ void set_leg_via(const char via[6]) {
 
 }  // namespace
 
-int route_edit_via() {
+cmd_result route_edit_via() {
     // The via belongs to the record after the cursor: the last waypoint has none. A
     // computed point is no place to start an airway, as for the expand command.
     if (route_cursor >= route_count - 1 || wpt_is_computed(route_wpt[route_cursor]) ||
         leg_end() >= route_count) {
         beep();
-        return 1;
+        return CMD_UNCHANGED;
     }
     char typed[VIA_LEN];
     int count = 0;
+    bool made_direct = false;
     bool entered = edit_cell(VIA_LEN, [&](int key) {
         if (key == KEY_ALT_D) {
             set_leg_via(VIA_DIRECT);
+            made_direct = true;
             return EDIT_DONE;
         }
         if (key < ' ' || key >= KEY_DEL || count == VIA_LEN) return KEY_REFUSED;
         typed[count] = char(std::toupper(key));
         return int(typed[count++]);
     });
-    if (!entered) return 1;
+    if (!entered) return made_direct ? CMD_DONE : CMD_UNCHANGED;
     // As the expand command does, on the leg from the cursor once the computed points
     // are gone; an airway the leg does not lie on is refused and the leg keeps the via it
     // had, so that the display never shows an airway that is not flown.
@@ -123,18 +125,18 @@ int route_edit_via() {
     if (code != AWY_EXPANDED && code != AWY_DIRECT && code != AWY_GAP)
         std::memcpy(route_wpt[route_cursor + 1].via, old_via, VIA_LEN);
     route_recompute_legs();
-    navlog_compute();
-    if (code != AWY_EXPANDED) error_box(awy_expand_message(code));
-    if (auto_strip_airways) awy_strip_redundant();
-    return 1;
+    // Said over the recomputed route, so that the pilot sees what became of the leg.
+    if (code != AWY_EXPANDED) error_box_later(awy_expand_message(code));
+    if (auto_strip_airways) awy_strip_redundant_points();
+    return CMD_DONE;
 }
 
-int route_edit_var() {
+cmd_result route_edit_var() {
     // A computed point has no variation of its own (its cell is blank) and is made anew
     // by every computation: nothing typed there would last.
     if (route_cursor >= route_count || wpt_is_computed(route_wpt[route_cursor])) {
         beep();
-        return 1;
+        return CMD_UNCHANGED;
     }
     // One or two digits, then E or W; a value without a letter counts as west. A key
     // that was refused and not followed by a letter leaves the entry in doubt ("14X"
@@ -158,13 +160,16 @@ int route_edit_var() {
         if (!letter_given) refused = true;
         return KEY_REFUSED;
     });
-    if (!entered) return 1;
+    if (!entered) return CMD_UNCHANGED;
     if (digits > 0 && (refused || value > VAR_MAX || value < -VAR_MAX)) {
         error_box(VAR_REFUSED);
         redraw_cell();
-        return 1;
+        return CMD_UNCHANGED;
     }
-    if (digits > 0) route_wpt[route_cursor].ref_var = int8_t(value);
-    route_redraw(0);
-    return 1;
+    if (digits == 0) {
+        route_redraw(0);
+        return CMD_UNCHANGED;
+    }
+    route_wpt[route_cursor].ref_var = int8_t(value);
+    return CMD_DONE;
 }

@@ -27,15 +27,15 @@ int read_hit(nav_record &record, int32_t recno) {
 }
 
 // Adds index keys beginning with key[0..length) to hits until there are MAX_HITS or the
-// scan ends (end of the index, a key of five characters, a key with another
-// beginning). Keys below the prefix (left over from positioning) are passed over.
+// scan ends (end of the index, a key with another beginning). Keys below the prefix
+// (left over from positioning) are passed over.
 void scan(ix_desc *index, const char *key, int length, int32_t *hits, int &count) {
     ix_entry entry;
     while (count < MAX_HITS) {
         if (ix_next(&entry, index) != 1) return;
         int cmp = std::strncmp(entry.key, key, static_cast<size_t>(length));
         if (cmp < 0) continue;
-        if (cmp > 0 || std::strlen(entry.key) == MAX_KEY) return;
+        if (cmp > 0) return;
         hits[count++] = entry.recno;
     }
 }
@@ -94,7 +94,11 @@ int pick_record(nav_record &record, const char *text, int length) {
                             : "\nSelect by number, <CR> to quit");
 
         for (;;) {
-            int k = get_key();
+            int k = get_key_or_break();
+            if (k == KEY_ESC || k == KEY_CTRL_C) {
+                win_close(pick);
+                return AP_NOT_FOUND;
+            }
             if (k == KEY_ENTER) {
                 if (!more) {
                     win_close(pick);

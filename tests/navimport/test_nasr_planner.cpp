@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "navimport_fixture.h"
+#include "planner/commands/route_entry_commands.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
 #include "planner/flight/aircraft.h"
@@ -14,6 +15,7 @@
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -48,7 +50,7 @@ class NasrPlanner : public SampleScreenTest {
 
 TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
     for (const char* text : {"KSFO", "KLAX", ""}) line(text);
-    EXPECT_THROW(enter_new_route(), key_script_exhausted);  // waits at the question
+    EXPECT_THROW(command_run(cmd_enter_route), key_script_exhausted);  // waits at the question
     // The path may be cut at its front to fit the box.
     const std::string question = "/db/KSFOKLAX.PL exists.  Use it?";
     std::string screen;
@@ -58,7 +60,7 @@ TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
 
 TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
     for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
-    enter_new_route();
+    command_run(cmd_enter_route);
     EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}),
               test_common::route_idents());
     EXPECT_EQ(6500, route_wpt[1].altitude);  // the cruise altitude, applied on loading
@@ -68,7 +70,7 @@ TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
 // day. The records' state CA is the Garmin region K2.
 TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
     for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
-    enter_new_route();
+    command_run(cmd_enter_route);
     xc_plan plan = xc_plan_of_route();
     EXPECT_EQ("2602", plan.cycle);
     xc_output fms, fpl;

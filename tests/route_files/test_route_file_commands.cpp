@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "planner/commands/route_entry_commands.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/route_files.h"
+#include "planner/shell/main_loop.h"
 #include "planner/state/route_file.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -30,7 +32,7 @@ class RouteFileCommandTest : public EntryTest {
     void enter(std::initializer_list<const char*> idents) {
         for (const char* i : idents) line(i);
         line("");
-        enter_new_route();
+        command_run(cmd_enter_route);
     }
     std::string table_bytes() {
         auto b = route_file_encode(route_wpt, route_count);
@@ -44,7 +46,7 @@ TEST_F(RouteFileCommandTest, SaveProposesTheEndsAndKeepsTheFirstFileAsBackup) {
     enter({"KSFO", "SFO", "KSNS"});
     EXPECT_EQ(route_default_name(), "KSFOKSNS.ROU");
     line("");  // take the default
-    route_save();
+    command_run(cmd_save_route);
     EXPECT_STREQ(route_name, "KSFOKSNS.ROU");
     std::string first = table_bytes();
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), first);
@@ -52,7 +54,7 @@ TEST_F(RouteFileCommandTest, SaveProposesTheEndsAndKeepsTheFirstFileAsBackup) {
     operating_altitude = 8500;
     navlog_compute();
     line("");  // the route name is the default now
-    route_save();
+    command_run(cmd_save_route);
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), table_bytes());
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.BAK")), first);
     EXPECT_FALSE(std::filesystem::exists(dir.file("KSFOKSNS.NEW")));
@@ -61,7 +63,7 @@ TEST_F(RouteFileCommandTest, SaveProposesTheEndsAndKeepsTheFirstFileAsBackup) {
 TEST_F(RouteFileCommandTest, LoadShowsTheStoredLogAndRebuildsTheSideEntries) {
     enter({"KSFO", "SFO", "KSNS"});
     line("trip");
-    route_save();
+    command_run(cmd_save_route);
     ASSERT_TRUE(std::filesystem::exists(dir.file("TRIP.ROU")));
     std::string saved = table_bytes();
     std::vector<float> distances;
@@ -69,7 +71,7 @@ TEST_F(RouteFileCommandTest, LoadShowsTheStoredLogAndRebuildsTheSideEntries) {
     route_reset();
     route_side[1].flags = SIDE_INSERTED | SIDE_STRIP;
     line("trip");
-    route_load_command();
+    command_run(cmd_load_route);
     EXPECT_STREQ(route_name, "TRIP");
     EXPECT_EQ(table_bytes(), saved);
     float fuel = 0;
@@ -88,7 +90,7 @@ TEST_F(RouteFileCommandTest, LoadShowsTheStoredLogAndRebuildsTheSideEntries) {
 TEST_F(RouteFileCommandTest, DamagedOrMissingFilesLeaveTheRouteAsItWas) {
     enter({"KSFO", "SFO", "KSNS"});
     line("keep");
-    route_save();
+    command_run(cmd_save_route);
     std::string before = table_bytes();
     std::string two = read_file(dir.file("KEEP.ROU"));
     write_file(dir.file("NEG.ROU"), std::string("\xFF\xFF", 2) + two.substr(2));
@@ -107,7 +109,7 @@ TEST_F(RouteFileCommandTest, DamagedOrMissingFilesLeaveTheRouteAsItWas) {
     for (const auto& c : cases) {
         std::strcpy(route_name, "KEEP");
         line(c.name);
-        EXPECT_EQ(box_after(route_load_command), c.message) << c.name;
+        EXPECT_EQ(box_after(cmd_load_route), c.message) << c.name;
         fresh_screen();
         EXPECT_EQ(table_bytes(), before) << c.name;
         EXPECT_STREQ(route_name, c.route_name) << c.name;
@@ -119,12 +121,12 @@ TEST_F(RouteFileCommandTest, SaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
     write_file(dir.file("KSFOKSNS.ROU"), "old");
     std::filesystem::create_directory(dir.file("KSFOKSNS.NEW"));
     line("");
-    EXPECT_EQ(box_after(route_save), "Unable to open save file--giving up");
+    EXPECT_EQ(box_after(cmd_save_route), "Unable to open save file--giving up");
     fresh_screen();
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), "old");
 
     route_reset();
-    EXPECT_EQ(box_after(route_save), "No route to save!");
+    EXPECT_EQ(box_after(cmd_save_route), "No route to save!");
 }
 
 TEST_F(RouteFileCommandTest, DefaultNameTakesIdentifiersUpToTheirFirstBlank) {
@@ -154,7 +156,7 @@ class PreferredRouteTest : public RouteFileCommandTest {
         operating_altitude = altitude;
         lines({"KSFO", "KSNS", ""});
         for (const char* a : answers) line(a);
-        enter_new_route();
+        command_run(cmd_enter_route);
         return route();
     }
 };
@@ -177,7 +179,7 @@ TEST_F(PreferredRouteTest, HighAndLowFilesByCruiseAltitudeThenTheBareOne) {
 TEST_F(PreferredRouteTest, TheQuestionNamesTheFile) {
     store(".PL", "SFO");
     lines({"KSFO", "KSNS", ""});
-    EXPECT_THROW(enter_new_route(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_enter_route), key_script_exhausted);
     EXPECT_TRUE(shows("Preferred route " + dir.file("KSFOKSNS.PL") + " exists.  Use it?"))
         << screen();
 }

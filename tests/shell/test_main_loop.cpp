@@ -15,7 +15,7 @@
 #include "planner/route/display.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/shell/help.h"
+#include "planner/commands/help_screen.h"
 #include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"

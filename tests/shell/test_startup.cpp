@@ -31,7 +31,7 @@ class Startup : public StartupFixture {
         try {
             while (key_read() != KEY_ALT_X) {
             }
-            shutdown(0, 0);
+            shutdown();
         } catch (const program_exit& e) {
             return e.status;
         }

@@ -1,5 +1,5 @@
 // The out-of-service scan.
-#include "planner/dbmaint/ots_scan.h"
+#include "planner/commands/ots_scan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,26 +24,35 @@ constexpr char TITLE[] = "Scan/update OTS navaids";
 
 // The menu entries: each sets the mask or the order of the next scan.
 template <uint8_t Mask>
-int16_t set_mask(int16_t, int16_t) {
+cmd_result set_mask() {
     ots_mask = Mask;
-    return 0;
+    return CMD_DONE;
 }
 template <int Order>
-int16_t set_order(int16_t, int16_t) {
+cmd_result set_order() {
     ots_order = Order;
-    return 0;
+    return CMD_DONE;
 }
 
+const cmd_entry MASK_I = {"ots-class-i", {0, 0}, nullptr, set_mask<NAV_FLAG_OTS_I>, 0};
+const cmd_entry MASK_II = {"ots-class-ii", {0, 0}, nullptr, set_mask<NAV_FLAG_OTS_II>, 0};
+const cmd_entry MASK_ALL = {
+    "ots-all", {0, 0}, nullptr, set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>, 0,
+};
+const cmd_entry ORDER_NOTAM = {"ots-by-notam", {0, 0}, nullptr, set_order<OTS_ORDER_NOTAM>, 0};
+const cmd_entry ORDER_STATE = {"ots-by-state", {0, 0}, nullptr, set_order<OTS_ORDER_STATE>, 0};
+const cmd_entry ORDER_NAME = {"ots-by-name", {0, 0}, nullptr, set_order<OTS_ORDER_NAME>, 0};
+
 const menu_item MASK_MENU[] = {
-    {"Scan Class I NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_I>},
-    {"Scan Class II NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_II>},
-    {"Scan all NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>},
+    {"Scan Class I NOTAM'd navaids", nullptr, &MASK_I},
+    {"Scan Class II NOTAM'd navaids", nullptr, &MASK_II},
+    {"Scan all NOTAM'd navaids", nullptr, &MASK_ALL},
     {"", nullptr, nullptr},
 };
 const menu_item ORDER_MENU[] = {
-    {"NOTAM ID scan order", nullptr, set_order<OTS_ORDER_NOTAM>},
-    {"State/Province scan order", nullptr, set_order<OTS_ORDER_STATE>},
-    {"Facility name order", nullptr, set_order<OTS_ORDER_NAME>},
+    {"NOTAM ID scan order", nullptr, &ORDER_NOTAM},
+    {"State/Province scan order", nullptr, &ORDER_STATE},
+    {"Facility name order", nullptr, &ORDER_NAME},
     {"", nullptr, nullptr},
 };
 
@@ -109,14 +118,18 @@ int ots_collect(uint8_t mask, int order, ots_entry* list) {
     return n;
 }
 
-int16_t ots_scan(int16_t, int16_t) {
+const cmd_entry cmd_ots_scan = {
+    "ots-scan", {0, 0}, "OTS navaid scan", ots_scan, CMD_CHANGES_DATABASE,
+};
+
+cmd_result ots_scan() {
     window* w = win_open_titled(2, 4, 23, 77, 0, 6, TITLE);
     win_goto(w, 1, 1);
-    command chosen = run_menu(4, 4, MASK_MENU, nullptr);
-    if (chosen) chosen(0, 0);
+    const cmd_entry* chosen = run_menu(4, 4, MASK_MENU, nullptr);
+    if (chosen) chosen->exec();
     if (chosen) chosen = run_menu(4, 4, ORDER_MENU, nullptr);
     if (chosen) {
-        chosen(0, 0);
+        chosen->exec();
         // The room for the list counts against the planner's memory like every work
         // table; the list itself lives in it.
         void* room = mem_alloc(static_cast<uint32_t>(OTS_SCAN_MAX * sizeof(ots_entry)));
@@ -137,5 +150,5 @@ int16_t ots_scan(int16_t, int16_t) {
         mem_free(room);
     }
     win_close(w);
-    return 0;
+    return chosen ? CMD_DONE : CMD_UNCHANGED;
 }

@@ -1,0 +1,16 @@
+// The recalculate command.
+#include "planner/commands/recalculate_command.h"
+
+#include "platform/terminal/keyboard.h"
+
+namespace {
+
+cmd_result recalculate_route() {
+    return CMD_DONE;
+}
+
+}  // namespace
+
+const cmd_entry cmd_recalculate = {
+    "recalculate", {KEY_ALT_C, 0}, "Recalculate route", recalculate_route, CMD_CHANGES_FLIGHT,
+};

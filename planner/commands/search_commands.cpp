@@ -1,0 +1,66 @@
+// The search commands.
+#include "planner/commands/search_commands.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "planner/dbmaint/search.h"
+#include "planner/route/entry.h"
+#include "planner/screen/input.h"
+#include "planner/state/route_table.h"
+
+namespace {
+
+// Set when the search added a record: the command then changed the route.
+bool added = false;
+
+void add_after_cursor(const nav_record& rec, int16_t rec_ptr) {
+    route_remove_computed();
+    const int after = route_count > 0 ? std::min<int>(route_cursor, route_count - 1) : -1;
+    if (entry_insert_fix(rec, after, rec_ptr) != 0) return;
+    if (after + 2 < route_count) std::memcpy(route_wpt[after + 2].via, VIA_DIRECT, 6);
+    route_recompute_legs();
+    added = true;
+}
+
+cmd_result search(const char* classes) {
+    added = false;
+    name_search(classes, add_after_cursor);
+    return added ? CMD_DONE : CMD_UNCHANGED;
+}
+
+cmd_result airport_search() {
+    return search("A");
+}
+cmd_result vor_search() {
+    return search("V");
+}
+cmd_result ndb_search() {
+    return search("N");
+}
+cmd_result search_all() {
+    return search("ANV");
+}
+cmd_result search_menu() {
+    added = false;
+    search_menu_popup(add_after_cursor);
+    return added ? CMD_DONE : CMD_UNCHANGED;
+}
+
+}  // namespace
+
+const cmd_entry cmd_airport_search = {
+    "airport-search", {0, 0}, "Airport search", airport_search, CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_vor_search = {
+    "vor-search", {0, 0}, "VOR search", vor_search, CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_ndb_search = {
+    "ndb-search", {0, 0}, "NDB search", ndb_search, CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_search_all = {
+    "search-all", {0, 0}, "Search all", search_all, CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_search_menu = {
+    "search-menu", {KEY_ALT_F, 0}, nullptr, search_menu, CMD_CHANGES_ROUTE,
+};
