@@ -85,7 +85,6 @@ void route_install(const std::vector<waypoint>& wpts) {
         wind_triangle(route_side[i].wca, leg_wind_dir(i - 1), leg_wind_speed(i - 1),
                       float(from.true_course), from.tas);
     }
-    route_redraw(0);
 }
 
 void route_adopt_flight_params() {
@@ -186,6 +185,7 @@ int16_t route_load(std::FILE* file) {
         route_adopt_flight_params();
         route_mark_clean();
     }
+    route_redraw(0);
     return 0;
 }
 

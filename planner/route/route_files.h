@@ -51,8 +51,8 @@ std::string route_file_path(const std::string& name);
 // 1 when nothing was (asked off, or refused with an error box).
 int16_t route_load(std::FILE* file);
 
-// Puts decoded waypoints into the table, rebuilds what the file does not hold (side
-// entries, wind corrections) and redraws the route display.
+// Puts decoded waypoints into the table and rebuilds what the file does not hold (side
+// entries, wind corrections); the caller redraws.
 void route_install(const std::vector<waypoint>& wpts);
 
 // The cruise altitude, true airspeed and fuel burn of the route in the table, from its

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "navdb/path.h"
+#include "planner/route/display.h"
 #include "planner/route/route_files.h"
 #include "planner/route/route_history.h"
 #include "planner/screen/input.h"
@@ -119,6 +120,8 @@ bool recovery_offer() {
         return false;
     }
     route_install(wpts);
+    route_adopt_flight_params();
+    route_redraw(0);
     // The route is the one of no file: changed until the pilot saves it.
     route_name[0] = '\0';
     history_reset();

@@ -5,6 +5,7 @@
 #include "planner/commands/route_entry_commands.h"
 #include "planner/commands/waypoint_info.h"
 #include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/dbmaint/dbmaint_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ class WptInfo : public DbmaintTest {
     void SetUp() override {
         DbmaintTest::SetUp();
         lines({"KSFO", "SFO", "3712/12225", "KOAK", ""});
-        command_run(cmd_enter_route);
+        test_common::enter_route();
         ASSERT_EQ(key_script_left(), 0u);
     }
     static int index_of(const char* ident) {

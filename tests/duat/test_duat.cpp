@@ -12,6 +12,7 @@
 #include "planner/commands/route_entry_commands.h"
 #include "planner/output/duat.h"
 #include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -60,7 +61,7 @@ class DuatTest : public EntryTest {
     void enter(std::initializer_list<const char*> idents) {
         for (const char* i : idents) line(i);
         line("");
-        command_run(cmd_enter_route);
+        test_common::enter_route();
     }
     // A runduat that writes each argument on a line of its own into "args".
     void fake_runduat() {

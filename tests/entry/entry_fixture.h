@@ -27,6 +27,7 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/run_command.h"
 #include "tests/common/sample_session.h"
 
 class EntryTest : public SampleScreenTest {
@@ -52,9 +53,9 @@ class EntryTest : public SampleScreenTest {
 
     // Runs F6 on the keys scripted so far until they run out (they end where an error
     // box waits for Ctrl-Z) and gives the text of that box, or "" when none is open.
-    static std::string error_shown() { return box_after(cmd_enter_route); }
+    static std::string error_shown() { return (route_mark_clean(), box_after(cmd_enter_route)); }
 
     // Runs F6 until the scripted keys run out (at a prompt or a box): what the dialogue
     // wrote stands in the route window, which the final redraw would replace.
-    static void run_out() { EXPECT_THROW(command_run(cmd_enter_route), key_script_exhausted); }
+    static void run_out() { EXPECT_THROW(test_common::enter_route(), key_script_exhausted); }
 };

@@ -22,6 +22,7 @@
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/run_command.h"
 #include "tests/common/sample_session.h"
 #include "tests/common/small_database.h"
 
@@ -165,7 +166,7 @@ TEST_F(SameIdent, TypedRadialFromTheVor) {
         SCOPED_TRACE(vor_first ? "VORTAC first" : "NDB first");
         ASSERT_NO_FATAL_FAILURE(build(vor_first));
         lines({"ERI360030", ""});
-        command_run(cmd_enter_route);
+        test_common::enter_route();
         EXPECT_EQ(key_script_left(), 0u);
         ASSERT_EQ(route_count, 1);
         EXPECT_EQ(std::string(route_wpt[0].ref_fac, 3), "VTL");

@@ -5,6 +5,7 @@
 #include "entry_fixture.h"
 #include "planner/commands/route_entry_commands.h"
 #include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::string prompt() {
 // it (SNS), V230 to BASEC, direct to the airport.
 TEST_F(EntryTest, AirwaysAndACrossing) {
     lines({"KSFO", "SFO", "V25", "SAPID", "V25", "V230", "basec", "KSNS", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "SANTY*", "MOVER*",
                                                  "SNS", "BASEC", "KSNS"}));
@@ -51,7 +52,7 @@ TEST_F(EntryTest, AirwaysAndACrossing) {
 // goes on along V87 from RBL without a second RBL and a leg of no length.
 TEST_F(EntryTest, ACrossingAtTheLastPointIsNotPutInTwice) {
     lines({"RBL", "V25", "V87", "MXW", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"RBL", "MXW"}));
     int mxw = route_count - 1;
@@ -95,7 +96,7 @@ TEST_F(EntryTest, AltSAndF9KeepThePrompt) {
     // Esc leaves the search menu, Enter the maintenance menu.
     key_script({KEY_ALT_S, KEY_ESC, KEY_F9, KEY_ENTER});
     lines({"KSFO", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
 }
@@ -130,14 +131,14 @@ TEST_F(EntryTest, RefusedAirwayEntriesKeepTheRoute) {
     lines({"V28"});
     key_script({KEY_CTRL_Z});
     lines({"SAPID", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"SFO", "OSI*", "SAPID"}));
 }
 
 TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
     lines({"KSFO", "SFO", "KSNS", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     int sfo = 0;
     while (std::string(route_wpt[sfo].ident, 3) != "SFO") ++sfo;
     route_cursor = int16_t(sfo);
@@ -175,7 +176,7 @@ TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
 // even with the highlight on another column.
 TEST_F(EntryTest, AddWaypointWritesItsLineBelowTheCurrentOne) {
     lines({"SFO", "OSI", "KSNS", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     route_page_key(KEY_DOWN);  // OSI, on window line 2
     for (int k = 0; k < 3; ++k) route_page_key(KEY_RIGHT);
     lines({"SJC"});
@@ -187,7 +188,7 @@ TEST_F(EntryTest, AddWaypointWritesItsLineBelowTheCurrentOne) {
 
 TEST_F(EntryTest, RemoveWaypoint) {
     lines({"KSFO", "SFO", "V25", "SAPID", "KSNS", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     ASSERT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
     int toc = 0;
     while (toc < route_count && !wpt_is_computed(route_wpt[toc])) ++toc;

@@ -146,7 +146,7 @@ TEST_F(ChooseAircraftTest, UnknownNameKeepsThePreviousAircraft) {
     ASSERT_EQ(aircraft_load(), 0);
     unsigned bells = video_bell_count();
     key_script_text("nosuch");
-    key_script({KEY_ENTER, KEY_ESC, KEY_CTRL_Z});  // the error box takes only Ctrl-Z
+    key_script({KEY_ENTER, 'x', KEY_ESC});  // the error box swallows 'x', Esc closes it
     key_script_text("../PA28");
     key_script({KEY_ENTER, KEY_CTRL_Z, KEY_ENTER});
     command_run(cmd_aircraft_file);

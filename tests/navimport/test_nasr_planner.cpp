@@ -23,6 +23,7 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/run_command.h"
 #include "tests/common/sample_session.h"
 
 namespace {
@@ -50,7 +51,7 @@ class NasrPlanner : public SampleScreenTest {
 
 TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
     for (const char* text : {"KSFO", "KLAX", ""}) line(text);
-    EXPECT_THROW(command_run(cmd_enter_route), key_script_exhausted);  // waits at the question
+    EXPECT_THROW(test_common::enter_route(), key_script_exhausted);  // waits at the question
     // The path may be cut at its front to fit the box.
     const std::string question = "/db/KSFOKLAX.PL exists.  Use it?";
     std::string screen;
@@ -60,7 +61,7 @@ TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
 
 TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
     for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     EXPECT_EQ((std::vector<std::string>{"KSFO", "VTU", "LAX", "KLAX"}),
               test_common::route_idents());
     EXPECT_EQ(6500, route_wpt[1].altitude);  // the cruise altitude, applied on loading
@@ -70,7 +71,7 @@ TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
 // day. The records' state CA is the Garmin region K2.
 TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
     for (const char* text : {"KSFO", "KLAX", "", "y"}) line(text);
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     xc_plan plan = xc_plan_of_route();
     EXPECT_EQ("2602", plan.cycle);
     xc_output fms, fpl;

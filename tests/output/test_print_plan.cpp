@@ -19,6 +19,7 @@
 #include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/run_command.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -63,7 +64,7 @@ class PrintPlanTest : public EntryTest {
         EntryTest::SetUp();
         operating_altitude = 6500;
         lines({"KSFO", "SFO", "V25", "SAPID", "SNS090010", "KMRY", ""});
-        command_run(cmd_enter_route);
+        test_common::enter_route();
     }
     utc_zone zone;
 };
@@ -150,7 +151,7 @@ TEST_F(PrintPlanTest, WhatThePrinterCommandSaysStaysOffTheScreen) {
 TEST_F(PrintPlanTest, DistanceToGoIsZeroAtTheDestination) {
     // Subtracting this route's legs one by one from their sum leaves a little below 0.
     lines({"KSFO", "SFO", "V25", "PRB", "SNS090025", "KSNS", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     std::vector<std::string> got = split(print_plan_text(0));
     auto last = std::find_if(got.rbegin(), got.rend(), [](const std::string& l) {
         return l.find(" ____ ____") != std::string::npos;

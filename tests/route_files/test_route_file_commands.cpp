@@ -12,6 +12,7 @@
 #include "planner/route/route_files.h"
 #include "planner/shell/main_loop.h"
 #include "planner/state/route_file.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -32,7 +33,7 @@ class RouteFileCommandTest : public EntryTest {
     void enter(std::initializer_list<const char*> idents) {
         for (const char* i : idents) line(i);
         line("");
-        command_run(cmd_enter_route);
+        test_common::enter_route();
     }
     std::string table_bytes() {
         auto b = route_file_encode(route_wpt, route_count);
@@ -156,7 +157,7 @@ class PreferredRouteTest : public RouteFileCommandTest {
         operating_altitude = altitude;
         lines({"KSFO", "KSNS", ""});
         for (const char* a : answers) line(a);
-        command_run(cmd_enter_route);
+        test_common::enter_route();
         return route();
     }
 };
@@ -179,7 +180,7 @@ TEST_F(PreferredRouteTest, HighAndLowFilesByCruiseAltitudeThenTheBareOne) {
 TEST_F(PreferredRouteTest, TheQuestionNamesTheFile) {
     store(".PL", "SFO");
     lines({"KSFO", "KSNS", ""});
-    EXPECT_THROW(command_run(cmd_enter_route), key_script_exhausted);
+    EXPECT_THROW(test_common::enter_route(), key_script_exhausted);
     EXPECT_TRUE(shows("Preferred route " + dir.file("KSFOKSNS.PL") + " exists.  Use it?"))
         << screen();
 }

@@ -217,6 +217,21 @@ class TmuxSession : public testing::Test {
         key("Enter");
         ASSERT_TRUE(wait_for(next)) << text << " then " << next << "\n" << dump(screen());
     }
+    // Alt-X; a changed route is given up at the planner's question. Returns once the
+    // planner has ended or asked (false when neither happened within `patience`).
+    bool quit_planner() {
+        key("M-x");
+        bool asked = false;
+        bool over = wait_until([&](const Screen& s) {
+            asked = contains(s, "Route changed. Save it?");
+            return asked || contains(s, "zelm-status=");
+        });
+        if (over && asked) {
+            type("n");
+            key("Enter");
+        }
+        return over;
+    }
     // Waits until the planner has ended and the shell has printed its exit status and
     // the next prompt; returns that status, -1 when that did not happen within `patience`.
     int wait_exit_status() {

@@ -8,6 +8,7 @@
 #include "planner/commands/winds_command.h"
 #include "planner/flight/winds_bulletin.h"
 #include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -19,7 +20,7 @@ class WindsCommandTest : public EntryTest {
         EntryTest::SetUp();
         operating_altitude = 6500;
         lines({"KSFO", "SFO", "KSNS", ""});
-        command_run(cmd_enter_route);
+        test_common::enter_route();
         route_remove_computed();
         ASSERT_EQ(route_count, 3);
     }
@@ -125,8 +126,7 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
     test_common::write_file(dir.file("WINDS.TXT"),
                             std::string(FORECAST) + "SAC 27x3\nRBL 2713 1\n");
     line("");  // the default name
-    EXPECT_EQ(box_after(cmd_fd_winds),
-              "Forecast line 5 skipped: bad group \"27x3\" (1 more)");
+    EXPECT_EQ(box_after(cmd_fd_winds), "Forecast line 5 skipped: bad group \"27x3\" (1 more)");
     fresh_screen();
     line("");
     key_script({KEY_CTRL_Z});

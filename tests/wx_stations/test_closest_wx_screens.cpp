@@ -5,6 +5,7 @@
 #include "planner/commands/closest_wx.h"
 #include "planner/commands/route_entry_commands.h"
 #include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/entry/entry_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(ClosestWxScreens, TypedIdentifierListsItsStationsByProduct) {
 
 TEST_F(ClosestWxScreens, SelectedWaypoint) {
     lines({"KSFO", "KSNS", ""});
-    command_run(cmd_enter_route);
+    test_common::enter_route();
     route_cursor = int16_t(route_count - 1);
     EXPECT_THROW(command_run(cmd_closest_wx_here), key_script_exhausted);
     EXPECT_TRUE(shows("Loc:  KSNS")) << screen();
