@@ -9,6 +9,7 @@
 #include <string>
 
 #include "planner/commands/dos_shell.h"
+#include "planner/dbmaint/write_failure.h"
 #include "planner/output/duat.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
@@ -28,8 +29,11 @@ namespace {
 
 constexpr size_t OUTPUT_NAME_MAX = 79;
 
+// The box line holds 58 characters beside its prompt: a long path is cut to its name.
+constexpr std::size_t BOX_TEXT = 58;
+
 void report(const std::string& what, int error) {
-    error_box((what + ": " + std::strerror(error)).c_str());
+    error_box(box_line(what + ": " + std::strerror(error), BOX_TEXT).c_str());
 }
 
 // Asks the departure time; false when the pilot left with Esc or another leaving key.
@@ -53,7 +57,8 @@ bool ask_departure_time() {
 
 }  // namespace
 
-const cmd_entry cmd_duat = {"duat", {KEY_ALT_D, 0}, "DUAT access", duat_access, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_duat = {
+    "duat", {KEY_ALT_D, 0}, "DUAT access", duat_access, CMD_CHANGES_NOTHING};
 
 cmd_result duat_access() {
     if (route_count < 2) {
@@ -61,9 +66,11 @@ cmd_result duat_access() {
         return CMD_UNCHANGED;
     }
     const std::string dir = route_dir;
-    std::ifstream form(file_resolve(dir + DUAT_FORM_FILE), std::ios::binary);
+    // The box names the file looked for, where the pilot must put it.
+    const std::string form_path = dir + DUAT_FORM_FILE;
+    std::ifstream form(file_resolve(form_path), std::ios::binary);
     if (!form) {
-        report("Form file", errno ? errno : ENOENT);
+        report("Form file " + form_path, errno ? errno : ENOENT);
         return CMD_UNCHANGED;
     }
     std::string output_name;
@@ -73,7 +80,7 @@ cmd_result duat_access() {
     std::ostringstream body;
     body << form.rdbuf();
     if (form.bad()) {
-        report("Form file", errno ? errno : EIO);
+        report("Form file " + form_path, errno ? errno : EIO);
         return CMD_UNCHANGED;
     }
     if (!ask_departure_time()) return CMD_UNCHANGED;

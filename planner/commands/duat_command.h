@@ -5,7 +5,7 @@
 // Files, all in the route directory (ROUTE_FILES, a plain prefix): the template
 // "zelmduat.frm", the output file its first line names, and the program. The output
 // file is written whole through a temporary file; a template or output file that
-// cannot be opened or written is reported in an error box ("Form file: " or the output
+// cannot be opened or written is reported in an error box ("Form file <path>: " or the output
 // name, then the system's reason) and nothing is run. Esc at the departure time ends
 // the command with nothing written. The program's exit status is not examined.
 #pragma once

@@ -57,6 +57,12 @@ enum : int16_t {
     ENTRY_GO_ON = 2,
 };
 
+// What the latitude/longitude dialog says of a text it cannot read, with the form it
+// takes.
+inline constexpr char ILLEGAL_LATITUDE_SPECIFIED[] = "Illegal latitude specified! (as N36 50 00.0)";
+inline constexpr char ILLEGAL_LONGITUDE_SPECIFIED[] =
+    "Illegal longitude specified! (as W121 50 00.0)";
+
 // Entry text: 10 characters, upper case, blank-padded, then a NUL.
 inline constexpr int ENTRY_TEXT_LEN = 10;
 

@@ -145,7 +145,7 @@ TEST_F(DuatTest, MissingFilesAndShortRoutesAreReported) {
     EXPECT_EQ(box_after(cmd_duat), "Must have at least two points on route");
     fresh_screen();
     enter({"KSFO", "KSNS"});
-    EXPECT_EQ(box_after(cmd_duat), "Form file: No such file or directory");
+    EXPECT_EQ(box_after(cmd_duat), "Form file zelmduat.frm: No such file or directory");
     fresh_screen();
     write_file(dir.file("zelmduat.frm"), "nodir/request.txt\n___8\n");
     line("");

@@ -175,12 +175,12 @@ TEST_F(EntryTest, LatLonDialog) {
     // The messages, and Esc at the latitude cancels.
     key_script({KEY_F2});
     line("95");
-    EXPECT_EQ(error_shown(), "Illegal latitude specified!");
+    EXPECT_EQ(error_shown(), ILLEGAL_LATITUDE_SPECIFIED);
     fresh_screen();
     key_script({KEY_F2});
     line("37");
     line("200");
-    EXPECT_EQ(error_shown(), "Illegal longitude specified!");
+    EXPECT_EQ(error_shown(), ILLEGAL_LONGITUDE_SPECIFIED);
     fresh_screen();
     key_script({KEY_F2, KEY_ESC});
     line("");

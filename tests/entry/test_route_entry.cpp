@@ -233,3 +233,23 @@ TEST_F(EntryTest, FullRouteEndsTheDialogue) {
 }
 
 }  // namespace
+
+namespace {
+
+// "KW" is no identifier: the pick list lists every one that begins with it, the
+// five-letter fix KWANG among the airports; "OAK" is one and gives it at once.
+TEST_F(EntryTest, PrefixListsEveryIdentifierThatBeginsWithIt) {
+    lines({"KPAO", "KW"});
+    run_out();
+    const std::string s = screen();
+    EXPECT_NE(s.find("Multiple database hits"), std::string::npos) << s;
+    for (const char* id : {"KWANG", "KWHP ", "KWJF ", "KWLW ", "KWMC ", "KWVI "})
+        EXPECT_NE(s.find(id), std::string::npos) << id << "\n" << s;
+    clean();
+    open_session();
+    lines({"OAK", ""});
+    test_common::enter_route();
+    EXPECT_EQ(route(), (std::vector<std::string>{"OAK"}));
+}
+
+}  // namespace

@@ -262,6 +262,14 @@ class TmuxSession : public testing::Test {
 
     static std::string read_file(const std::string& path) { return test_common::read_file(path); }
 
+    // The process the pane's shell runs in the foreground (the planner), 0 when none:
+    // this session's own, never another test's.
+    pid_t pane_child() {
+        std::string text = read_file("/proc/" + std::to_string(pane_pid) + "/task/" +
+                                     std::to_string(pane_pid) + "/children");
+        return text.empty() ? 0 : pid_t(std::stol(text));
+    }
+
     std::string work;
     std::string socket;
     const std::string zelm = std::string(ZELM_BIN_DIR) + "/zelm";
