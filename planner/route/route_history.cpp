@@ -35,9 +35,9 @@ std::vector<uint8_t> file_image(const route_table_state& t) {
     return route_file_encode(t.wpt, t.count);
 }
 
+// The cursor is not the route: a command that only moved it leaves no step.
 bool same(const route_state& a, const route_state& b) {
     return a.altitude == b.altitude && a.airspeed == b.airspeed && a.fuel_burn == b.fuel_burn &&
-           a.table.cursor == b.table.cursor &&
            std::memcmp(a.table.name, b.table.name, sizeof a.table.name) == 0 &&
            file_image(a.table) == file_image(b.table);
 }

@@ -521,3 +521,37 @@ TEST_F(FixMaint, MenuKeys) {
         run();
     }
 }
+
+namespace {
+
+// Esc at any field of Add gives the addition up with nothing written; Esc at the
+// identifier prompt then closes the window.
+TEST_F(FixMaint, EscAtEveryFieldOfAddWritesNothing) {
+    const std::vector<const char*> fields = {"amp", "122.8", "Zulu Field", "Somewhere", "ca",
+                                             "us",  "37 12 30", "122 25", "12", "e",
+                                             "1234", "abc", "3000", "129", "5", "3"};
+    const int32_t navs = ap_nav_count();
+    // Esc in field k: after the first k answers (the variation takes two fields).
+    for (std::size_t k = 0; k <= fields.size(); ++k) {
+        key_script_reset();
+        key_script({'A'});
+        line("ZZESC");
+        for (std::size_t i = 0; i < k; ++i) line(fields[i]);
+        key_script({KEY_ESC, KEY_ESC});
+        run();
+        EXPECT_EQ(ap_nav_count(), navs) << k;
+        nav_record r;
+        EXPECT_EQ(ap_find(r, "ZZESC"), AP_NOT_FOUND) << k;
+        fresh_screen();
+    }
+}
+
+// After an inquiry one Esc closes fix maintenance.
+TEST_F(FixMaint, OneEscAfterAnInquiryLeaves) {
+    key_script({'I'});
+    line("KSFO");
+    key_script({KEY_ESC});
+    run();
+}
+
+}  // namespace

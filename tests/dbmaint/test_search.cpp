@@ -8,6 +8,7 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "planner/commands/history_commands.h"
 #include "planner/commands/search_commands.h"
 #include "planner/dbmaint/search.h"
 #include "planner/screen/window.h"
@@ -217,3 +218,39 @@ TEST_F(Search, SearchMenuPopup) {
     search_menu_popup();
     EXPECT_EQ(win_top(), nullptr);
 }
+
+namespace {
+
+// A record found can be added to the route by its digit on the page: after the waypoint
+// under the cursor, the leg back into the route direct; the step can be undone.
+TEST_F(Search, ADigitAddsTheRecordToTheRoute) {
+    open({make("ALA", "A  ", "ALPHA ONE"), make("ALB", "A  ", "ALPHA TWO"),
+          make("ZZZ", "A  ", "ZULU")});
+    test_common::open_route_window();
+    nav_record z;
+    ASSERT_EQ(ap_find(z, "ZZZ  "), AP_FOUND);
+    ASSERT_EQ(route_insert_fix(z, -1), 0);
+    ASSERT_EQ(route_insert_fix(z, 0), 0);
+    route_cursor = 0;
+    key_script_text("alpha");
+    key_script({KEY_ENTER, '2'});
+    command_run(cmd_airport_search);
+    EXPECT_EQ(key_script_left(), 0u);
+    ASSERT_EQ(route_count, 3);
+    EXPECT_EQ(std::string(route_wpt[1].ident, 5), "ALB  ");
+    EXPECT_EQ(std::string(route_wpt[2].via, 6), "D->   ");
+    command_run(cmd_undo);
+    EXPECT_EQ(route_count, 2);
+
+    // The window's title says so, and every record its digit.
+    win_reset();
+    test_common::open_route_window();
+    key_script_text("alpha");
+    key_script({KEY_ENTER});
+    EXPECT_THROW(command_run(cmd_search_all), key_script_exhausted);
+    EXPECT_TRUE(shows(SEARCH_ADD_TITLE)) << screen();
+    EXPECT_TRUE(shows("<1>")) << screen();
+    EXPECT_TRUE(shows("<2>")) << screen();
+}
+
+}  // namespace

@@ -9,7 +9,9 @@
 #include "planner/commands/route_entry_commands.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/route_file_list.h"
 #include "planner/route/route_files.h"
+#include "planner/route/route_history.h"
 #include "planner/shell/main_loop.h"
 #include "planner/state/route_file.h"
 #include "tests/common/run_command.h"
@@ -183,6 +185,82 @@ TEST_F(PreferredRouteTest, TheQuestionNamesTheFile) {
     EXPECT_THROW(test_common::enter_route(), key_script_exhausted);
     EXPECT_TRUE(shows("Preferred route " + dir.file("KSFOKSNS.PL") + " exists.  Use it?"))
         << screen();
+}
+
+}  // namespace
+
+namespace {
+
+// A changed route is not given up without the question: Esc keeps it and ends the
+// command, No gives it up, Yes saves it through the F2 dialog first.
+TEST_F(RouteFileCommandTest, ChangedRouteAsksBeforeItIsGivenUp) {
+    enter({"KSFO", "SFO", "KSNS"});
+    ASSERT_TRUE(route_is_changed());
+    const std::string entered = table_bytes();
+
+    key_script({KEY_ESC});
+    command_run(cmd_enter_route);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(table_bytes(), entered);
+
+    key_script({'y', KEY_ENTER});
+    line("kept");
+    lines({"KSFO", "KSNS", ""});
+    command_run(cmd_enter_route);
+    EXPECT_EQ(read_file(dir.file("KEPT.ROU")), entered);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "KSNS"}));
+
+    // No: F3 loads over the changed route without saving it.
+    key_script({'n', KEY_ENTER});
+    line("kept");
+    command_run(cmd_load_route);
+    EXPECT_EQ(table_bytes(), entered);
+    EXPECT_FALSE(route_is_changed());
+    EXPECT_EQ(key_script_left(), 0u);
+}
+
+// "?" at F3's name prompt lists the route files with their ends, distance and date; the
+// one under the bar is loaded.
+TEST_F(RouteFileCommandTest, QuestionMarkListsTheRouteFiles) {
+    enter({"KSFO", "SFO", "KSNS"});
+    line("alpha");
+    command_run(cmd_save_route);
+    const std::string alpha = table_bytes();
+    route_mark_clean();
+    enter({"KSFO", "KLAS"});
+    line("bravo");
+    command_run(cmd_save_route);
+    write_file(dir.file("BROKEN.ROU"), std::string("\x05\x00", 2));  // refused: left out
+
+    const std::vector<route_file_info> files = route_file_infos();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "ALPHA.ROU");
+    EXPECT_EQ(files[0].from, "KSFO");
+    EXPECT_EQ(files[0].to, "KSNS");
+    EXPECT_NEAR(files[0].distance, 68.2, 0.5);
+    EXPECT_NE(files[0].date, 0);
+    EXPECT_EQ(files[1].name, "BRAVO.ROU");
+
+    line("?");
+    key_script({KEY_END, KEY_HOME, KEY_ENTER});
+    command_run(cmd_load_route);
+    EXPECT_EQ(table_bytes(), alpha);
+    EXPECT_STREQ(route_name, "ALPHA.ROU");
+
+    // Esc leaves the list with the route as it was.
+    line("?");
+    key_script({KEY_ESC});
+    command_run(cmd_load_route);
+    EXPECT_EQ(table_bytes(), alpha);
+    EXPECT_EQ(key_script_left(), 0u);
+
+    // The list as it stands, the bar moved down and back.
+    line("?");
+    key_script({KEY_DOWN, KEY_UP});
+    EXPECT_THROW(command_run(cmd_load_route), key_script_exhausted);
+    EXPECT_TRUE(shows("Route files")) << screen();
+    EXPECT_TRUE(shows(route_file_line(files[0]))) << screen();
+    EXPECT_TRUE(shows(route_file_line(files[1]))) << screen();
 }
 
 }  // namespace
