@@ -35,11 +35,17 @@ recovery_state recovery;
 
 struct sigaction previous_hup, previous_term;
 
+// What the signal handler may know without working it out: whether the route was
+// changed after the last command, and whether a command that may change it is running.
+volatile std::sig_atomic_t changed_after_command = 0;
+volatile std::sig_atomic_t command_running = 0;
+
 // Only async-signal-safe calls: the route table's bytes are encoded into a static
 // buffer and written through a temporary file renamed into place.
 void write_at_signal() {
     static uint8_t bytes[ROUTE_FILE_COUNT_SIZE + WAYPOINT_SIZE * ROUTE_CAPACITY];
-    if (recovery.path[0] == '\0' || !route_is_changed()) return;
+    if (recovery.path[0] == '\0' || route_count <= 0) return;
+    if (!changed_after_command && !command_running) return;
     int count = route_count < 0 ? 0 : route_count > ROUTE_CAPACITY ? ROUTE_CAPACITY : route_count;
     bytes[0] = uint8_t(count & 0xFF);
     bytes[1] = uint8_t(count >> 8);
@@ -93,9 +99,16 @@ void recovery_start() {
     ::sigaction(SIGTERM, &action, &previous_term);
 }
 
+void recovery_command_starts() {
+    command_running = 1;
+}
+
 void recovery_update() {
+    const bool changed = route_is_changed();
+    changed_after_command = changed;
+    command_running = 0;
     if (recovery.path[0] == '\0') return;
-    if (!route_is_changed()) {
+    if (!changed) {
         if (recovery.has_file) recovery_discard();
         return;
     }
@@ -125,6 +138,7 @@ bool recovery_offer() {
     // The route is the one of no file: changed until the pilot saves it.
     route_name[0] = '\0';
     history_reset();
+    changed_after_command = 1;
     recovery.has_file = true;
     recovery.written = route_file_encode(route_wpt, route_count);
     return true;
@@ -137,6 +151,8 @@ void recovery_discard() {
 }
 
 void recovery_reset() {
+    changed_after_command = 0;
+    command_running = 0;
     recovery.path[0] = recovery.temp[0] = '\0';
     recovery.written.clear();
     recovery.has_file = false;

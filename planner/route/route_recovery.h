@@ -21,7 +21,8 @@
 #include <string>
 
 inline constexpr char RECOVERY_NAME[] = "ZELM.RCV";
-inline constexpr char RECOVERY_QUESTION[] = "The route of the last session was not saved.  Recover it?";
+inline constexpr char RECOVERY_QUESTION[] =
+    "The route of the last session was not saved.  Recover it?";
 
 // The path of the recovery file in the route directory.
 std::string recovery_path();
@@ -29,6 +30,9 @@ std::string recovery_path();
 // Start-up: composes the path and installs the SIGHUP and SIGTERM writer (after the
 // terminal's own handlers, which it then calls).
 void recovery_start();
+// Before a command that may change the route: a signal while it runs writes the route
+// as it stands.
+void recovery_command_starts();
 // After a command: writes or removes the file as the route is changed or not.
 void recovery_update();
 // Start-up: the question, when there is a file. True when a route was taken back.

@@ -31,7 +31,10 @@ void command_run(const cmd_entry& c) {
         return;
     }
     const bool tracked = c.tracks_route();
-    if (tracked) history_before();
+    if (tracked) {
+        history_before();
+        recovery_command_starts();
+    }
     const cmd_result r = c.exec();
     if (tracked) {
         if (r == CMD_DONE) navlog_compute();

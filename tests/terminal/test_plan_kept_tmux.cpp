@@ -111,6 +111,34 @@ TEST_F(PlanKeptTmux, RouteOfASigtermIsOfferedBack) {
     ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
 }
 
+// A SIGTERM in the middle of F6, two points typed and the third prompt waiting: the
+// points entered so far are written by the signal and offered back.
+TEST_F(PlanKeptTmux, RouteInTheMiddleOfEntryIsWrittenByTheSignal) {
+    ASSERT_NO_FATAL_FAILURE(start_planner());
+    key("F6");
+    ASSERT_TRUE(wait_for(" 1.  Fix:"));
+    answer("KSFO");
+    ASSERT_TRUE(wait_for(" 2.  Fix:")) << dump(screen());
+    answer("KSNS");
+    ASSERT_TRUE(wait_for(" 3.  Fix:")) << dump(screen());
+    EXPECT_FALSE(std::filesystem::exists(work + "/ZELM.RCV"));
+    const pid_t pid = pane_child();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(wait_for("zelm-status=")) << dump(screen());
+    ASSERT_TRUE(std::filesystem::exists(work + "/ZELM.RCV"));
+    type("clear");
+    key("Enter");
+    ASSERT_TRUE(wait_gone("zelm-status="));
+    run_zelm();
+    ASSERT_TRUE(wait_for(RECOVER)) << dump(screen());
+    answer("y");
+    ASSERT_TRUE(wait_for("KSNS  A")) << dump(screen());
+    EXPECT_EQ(route_rows()[0].compare(3, 5, "KSFO "), 0) << dump(last_screen);
+    quit_planner();
+    ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
+}
+
 // Saved at 11,500 ft, loaded in the next run: the status line and the printed plan say
 // 11,500, not the altitude in force at the start.
 TEST_F(PlanKeptTmux, LoadedRouteFliesItsOwnAltitude) {
