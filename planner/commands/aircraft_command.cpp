@@ -12,7 +12,13 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
-const cmd_entry cmd_aircraft_file = {"aircraft-file", {0, 0}, "Aircraft file", choose_aircraft, CMD_CHANGES_FLIGHT};
+const cmd_entry cmd_aircraft_file = {
+    .name = "aircraft-file",
+    .keys = {0, 0},
+    .label = "Aircraft file",
+    .exec = choose_aircraft,
+    .flags = CMD_CHANGES_FLIGHT,
+};
 
 cmd_result choose_aircraft() {
     window* w = win_open(10, 10, 4, 40, 1, 4);

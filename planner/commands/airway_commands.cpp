@@ -67,8 +67,20 @@ bool list_nodes(window* w, int16_t head) {
 
 }  // namespace
 
-const cmd_entry cmd_display_airway = {"display-airway", {0, 0}, "Display airway", awy_list_fixes, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_fix_airway_usage = {"fix-airway-usage", {0, 0}, "Fix airway usage", awy_list_airways, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_display_airway = {
+    .name = "display-airway",
+    .keys = {0, 0},
+    .label = "Display airway",
+    .exec = awy_list_fixes,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_fix_airway_usage = {
+    .name = "fix-airway-usage",
+    .keys = {0, 0},
+    .label = "Fix airway usage",
+    .exec = awy_list_airways,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result awy_list_fixes() {
     window* w = open_list_window("List fixes on airway");

@@ -7,14 +7,25 @@
 #include "planner/state/route_table.h"
 
 const cmd_entry cmd_expand_airway = {
-    "expand-airway", {KEY_ALT_E, 0}, nullptr, awy_expand_command,
-    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+    .name = "expand-airway",
+    .keys = {KEY_ALT_E, 0},
+    .label = nullptr,
+    .exec = awy_expand_command,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
 };
 const cmd_entry cmd_strip_route = {
-    "strip-route", {KEY_F7, 0}, "Strip route", awy_strip_inserted, CMD_CHANGES_ROUTE,
+    .name = "strip-route",
+    .keys = {KEY_F7, 0},
+    .label = "Strip route",
+    .exec = awy_strip_inserted,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_strip_redundant = {
-    "strip-redundant", {KEY_ALT_Y, 0}, nullptr, awy_strip_redundant, CMD_CHANGES_ROUTE,
+    .name = "strip-redundant",
+    .keys = {KEY_ALT_Y, 0},
+    .label = nullptr,
+    .exec = awy_strip_redundant,
+    .flags = CMD_CHANGES_ROUTE,
 };
 
 cmd_result awy_expand_command() {

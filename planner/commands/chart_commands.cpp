@@ -24,8 +24,20 @@ void show_chart(const canvas& c, const char* png_name, uint8_t* saved_screen) {
 
 }  // namespace
 
-const cmd_entry cmd_graph_route = {"graph-route", {KEY_ALT_G, 0}, "Graph route", graph_route, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_nearest_graphics = {"nearest-graphics", {KEY_ALT_N, 0}, nullptr, nearest_chart, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_graph_route = {
+    .name = "graph-route",
+    .keys = {KEY_ALT_G, 0},
+    .label = "Graph route",
+    .exec = graph_route,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_nearest_graphics = {
+    .name = "nearest-graphics",
+    .keys = {KEY_ALT_N, 0},
+    .label = nullptr,
+    .exec = nearest_chart,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result graph_route() {
     if (route_count < 2) return CMD_UNCHANGED;

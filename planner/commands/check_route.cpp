@@ -16,7 +16,13 @@ constexpr int LIST_LINES = 14;  // lines of warnings per page of the window
 
 }  // namespace
 
-const cmd_entry cmd_check_route = {"check-route", {0, 0}, "Check route", check_route, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_check_route = {
+    .name = "check-route",
+    .keys = {0, 0},
+    .label = "Check route",
+    .exec = check_route,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result check_route() {
     window* w = win_open_titled(1, 4, 18, 80, 1, 4, "Check route");

@@ -44,8 +44,20 @@ void write_station_lines(window* w, int32_t lat, int32_t lon) {
 
 }  // namespace
 
-const cmd_entry cmd_closest_wx = {"closest-wx", {0, 0}, "Closest wx reports", closest_wx_command, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_closest_wx_here = {"closest-wx-here", {KEY_CTRL_W, 0}, nullptr, closest_wx_waypoint, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_closest_wx = {
+    .name = "closest-wx",
+    .keys = {0, 0},
+    .label = "Closest wx reports",
+    .exec = closest_wx_command,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_closest_wx_here = {
+    .name = "closest-wx-here",
+    .keys = {KEY_CTRL_W, 0},
+    .label = nullptr,
+    .exec = closest_wx_waypoint,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result closest_wx_command() {
     window* w = open_wx_window();

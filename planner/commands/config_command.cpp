@@ -6,14 +6,26 @@
 #include "planner/screen/message.h"
 #include "planner/state/config.h"
 
-const cmd_entry cmd_config_load = {"config-load", {0, 0}, "Load configuration", config_load_command, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_config_load = {
+    .name = "config-load",
+    .keys = {0, 0},
+    .label = "Load configuration",
+    .exec = config_load_command,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result config_load_command() {
     config_load();
     return CMD_DONE;
 }
 
-const cmd_entry cmd_config_save = {"config-save", {0, 0}, "Save configuration", config_save, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_config_save = {
+    .name = "config-save",
+    .keys = {0, 0},
+    .label = "Save configuration",
+    .exec = config_save,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result config_save() {
     std::string error;

@@ -154,7 +154,13 @@ void apply_default_wind(int16_t old_dir, int16_t old_speed) {
 
 }  // namespace
 
-const cmd_entry cmd_config_edit = {"config-edit", {0, 0}, "Change configuration", config_edit, CMD_CHANGES_ROUTE | CMD_CHANGES_FLIGHT};
+const cmd_entry cmd_config_edit = {
+    .name = "config-edit",
+    .keys = {0, 0},
+    .label = "Change configuration",
+    .exec = config_edit,
+    .flags = CMD_CHANGES_ROUTE | CMD_CHANGES_FLIGHT,
+};
 
 cmd_result config_edit() {
     page_changed = 0;

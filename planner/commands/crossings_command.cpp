@@ -1,9 +1,9 @@
 // "Longitudinal crossings": reporting points at every meridian of an increment on the
 // current leg.
 #include "planner/commands/routing_commands.h"
-#include "planner/screen/message.h"
 #include "planner/routing/crossings.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -26,8 +26,11 @@ bool ask_increment(char text[8]) {
 }  // namespace
 
 const cmd_entry cmd_crossings = {
-    "crossings",        {0, 0}, "Longitudinal crossings", crossings_command,
-    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+    .name = "crossings",
+    .keys = {0, 0},
+    .label = "Longitudinal crossings",
+    .exec = crossings_command,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
 };
 
 cmd_result crossings_command() {

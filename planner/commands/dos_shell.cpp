@@ -46,7 +46,13 @@ void resume_from_dos() {
     awy_open();
 }
 
-const cmd_entry cmd_dos_shell = {"dos-shell", {KEY_CTRL_D, 0}, "Goto DOS", shell_to_dos, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_dos_shell = {
+    .name = "dos-shell",
+    .keys = {KEY_CTRL_D, 0},
+    .label = "Goto DOS",
+    .exec = shell_to_dos,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result shell_to_dos() {
     suspend_to_dos();

@@ -58,7 +58,12 @@ bool ask_departure_time() {
 }  // namespace
 
 const cmd_entry cmd_duat = {
-    "duat", {KEY_ALT_D, 0}, "DUAT access", duat_access, CMD_CHANGES_NOTHING};
+    .name = "duat",
+    .keys = {KEY_ALT_D, 0},
+    .label = "DUAT access",
+    .exec = duat_access,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result duat_access() {
     if (route_count < 2) {

@@ -121,8 +121,20 @@ std::string export_default_name(const char* extension) {
     return base + extension;
 }
 
-const cmd_entry cmd_export_plan = {"export-plan", {0, 0}, "Export flight plan", export_flight_plan, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_import_plan = {"import-plan", {0, 0}, "Import flight plan", import_flight_plan, CMD_CHANGES_ROUTE};
+const cmd_entry cmd_export_plan = {
+    .name = "export-plan",
+    .keys = {0, 0},
+    .label = "Export flight plan",
+    .exec = export_flight_plan,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_import_plan = {
+    .name = "import-plan",
+    .keys = {0, 0},
+    .label = "Import flight plan",
+    .exec = import_flight_plan,
+    .flags = CMD_CHANGES_ROUTE,
+};
 
 cmd_result export_flight_plan() {
     if (route_count == 0) {

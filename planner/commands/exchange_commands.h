@@ -16,9 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "planner/screen/command.h"
-#include <string>
 
 extern const cmd_entry cmd_export_plan;
 cmd_result export_flight_plan();

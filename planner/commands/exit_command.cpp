@@ -12,7 +12,13 @@ void (*orderly_end)() = nullptr;
 
 }  // namespace
 
-const cmd_entry cmd_exit = {"exit", {KEY_ALT_X, 0}, "Quit", exit_planner, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_exit = {
+    .name = "exit",
+    .keys = {KEY_ALT_X, 0},
+    .label = "Quit",
+    .exec = exit_planner,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 void exit_set_end(void (*end)()) {
     orderly_end = end;

@@ -14,5 +14,9 @@ cmd_result fix_maintenance() {
 }  // namespace
 
 const cmd_entry cmd_fix_maintenance = {
-    "fix-maintenance", {KEY_F9, 0}, "File maintenance", fix_maintenance, CMD_CHANGES_DATABASE,
+    .name = "fix-maintenance",
+    .keys = {KEY_F9, 0},
+    .label = "File maintenance",
+    .exec = fix_maintenance,
+    .flags = CMD_CHANGES_DATABASE,
 };

@@ -46,7 +46,11 @@ const char* const help_lines[HELP_LINE_COUNT] = {
 };
 
 const cmd_entry cmd_help = {
-    "help", {KEY_F1, KEY_ALT_H}, "Help screen", help_screen, CMD_CHANGES_NOTHING,
+    .name = "help",
+    .keys = {KEY_F1, KEY_ALT_H},
+    .label = "Help screen",
+    .exec = help_screen,
+    .flags = CMD_CHANGES_NOTHING,
 };
 
 cmd_result help_screen() {

@@ -29,5 +29,17 @@ cmd_result redo() {
 }  // namespace
 
 // They move in the history themselves: the loop must not record them as a step.
-const cmd_entry cmd_undo = {"undo", {KEY_ALT_Z, 0}, "Undo route change", undo, 0};
-const cmd_entry cmd_redo = {"redo", {KEY_ALT_Q, 0}, "Redo route change", redo, 0};
+const cmd_entry cmd_undo = {
+    .name = "undo",
+    .keys = {KEY_ALT_Z, 0},
+    .label = "Undo route change",
+    .exec = undo,
+    .flags = 0,
+};
+const cmd_entry cmd_redo = {
+    .name = "redo",
+    .keys = {KEY_ALT_Q, 0},
+    .label = "Redo route change",
+    .exec = redo,
+    .flags = 0,
+};

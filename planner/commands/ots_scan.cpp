@@ -34,14 +34,48 @@ cmd_result set_order() {
     return CMD_DONE;
 }
 
-const cmd_entry MASK_I = {"ots-class-i", {0, 0}, nullptr, set_mask<NAV_FLAG_OTS_I>, 0};
-const cmd_entry MASK_II = {"ots-class-ii", {0, 0}, nullptr, set_mask<NAV_FLAG_OTS_II>, 0};
-const cmd_entry MASK_ALL = {
-    "ots-all", {0, 0}, nullptr, set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>, 0,
+const cmd_entry MASK_I = {
+    .name = "ots-class-i",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_mask<NAV_FLAG_OTS_I>,
+    .flags = 0,
 };
-const cmd_entry ORDER_NOTAM = {"ots-by-notam", {0, 0}, nullptr, set_order<OTS_ORDER_NOTAM>, 0};
-const cmd_entry ORDER_STATE = {"ots-by-state", {0, 0}, nullptr, set_order<OTS_ORDER_STATE>, 0};
-const cmd_entry ORDER_NAME = {"ots-by-name", {0, 0}, nullptr, set_order<OTS_ORDER_NAME>, 0};
+const cmd_entry MASK_II = {
+    .name = "ots-class-ii",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_mask<NAV_FLAG_OTS_II>,
+    .flags = 0,
+};
+const cmd_entry MASK_ALL = {
+    .name = "ots-all",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>,
+    .flags = 0,
+};
+const cmd_entry ORDER_NOTAM = {
+    .name = "ots-by-notam",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_order<OTS_ORDER_NOTAM>,
+    .flags = 0,
+};
+const cmd_entry ORDER_STATE = {
+    .name = "ots-by-state",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_order<OTS_ORDER_STATE>,
+    .flags = 0,
+};
+const cmd_entry ORDER_NAME = {
+    .name = "ots-by-name",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_order<OTS_ORDER_NAME>,
+    .flags = 0,
+};
 
 const menu_item MASK_MENU[] = {
     {"Scan Class I NOTAM'd navaids", nullptr, &MASK_I},
@@ -119,7 +153,11 @@ int ots_collect(uint8_t mask, int order, ots_entry* list) {
 }
 
 const cmd_entry cmd_ots_scan = {
-    "ots-scan", {0, 0}, "OTS navaid scan", ots_scan, CMD_CHANGES_DATABASE,
+    .name = "ots-scan",
+    .keys = {0, 0},
+    .label = "OTS navaid scan",
+    .exec = ots_scan,
+    .flags = CMD_CHANGES_DATABASE,
 };
 
 cmd_result ots_scan() {

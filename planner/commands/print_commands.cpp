@@ -41,9 +41,27 @@ std::string print_to_printer(const std::string& text) {
     return "";
 }
 
-const cmd_entry cmd_print_plan = {"print-plan", {KEY_ALT_P, 0}, "Print flight plan", print_flight_plan, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_plan_to_file = {"plan-to-file", {KEY_ALT_L, 0}, "Output plan to file", plan_to_file, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_top_of_page = {"top-of-page", {0, 0}, "Top-of-Page", print_top_of_page, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_print_plan = {
+    .name = "print-plan",
+    .keys = {KEY_ALT_P, 0},
+    .label = "Print flight plan",
+    .exec = print_flight_plan,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_plan_to_file = {
+    .name = "plan-to-file",
+    .keys = {KEY_ALT_L, 0},
+    .label = "Output plan to file",
+    .exec = plan_to_file,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_top_of_page = {
+    .name = "top-of-page",
+    .keys = {0, 0},
+    .label = "Top-of-Page",
+    .exec = print_top_of_page,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result print_flight_plan() {
     report(print_to_printer(print_plan_text(std::time(nullptr))));

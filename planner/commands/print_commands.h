@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "planner/screen/command.h"
-#include <string>
 
 inline constexpr char PRINT_LOG_FILE[] = "printlog.lst";
 

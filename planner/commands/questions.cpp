@@ -147,11 +147,18 @@ void ask_fuel_burn(int32_t flag) {
 
 // The altitude gives the 'D' and 'C' waypoints their altitude: the route changes too.
 const cmd_entry cmd_flight_parameters = {
-    "flight-parameters", {KEY_ALT_A, 0}, nullptr, ask_flight_parameters,
-    CMD_CHANGES_ROUTE | CMD_CHANGES_FLIGHT,
+    .name = "flight-parameters",
+    .keys = {KEY_ALT_A, 0},
+    .label = nullptr,
+    .exec = ask_flight_parameters,
+    .flags = CMD_CHANGES_ROUTE | CMD_CHANGES_FLIGHT,
 };
 const cmd_entry cmd_set_tas = {
-    "set-tas", {KEY_ALT_T, 0}, "Set TAS", ask_tas_command, CMD_CHANGES_FLIGHT,
+    .name = "set-tas",
+    .keys = {KEY_ALT_T, 0},
+    .label = "Set TAS",
+    .exec = ask_tas_command,
+    .flags = CMD_CHANGES_FLIGHT,
 };
 
 cmd_result ask_flight_parameters() {

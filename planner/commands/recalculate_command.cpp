@@ -12,5 +12,9 @@ cmd_result recalculate_route() {
 }  // namespace
 
 const cmd_entry cmd_recalculate = {
-    "recalculate", {KEY_ALT_C, 0}, "Recalculate route", recalculate_route, CMD_CHANGES_FLIGHT,
+    .name = "recalculate",
+    .keys = {KEY_ALT_C, 0},
+    .label = "Recalculate route",
+    .exec = recalculate_route,
+    .flags = CMD_CHANGES_FLIGHT,
 };

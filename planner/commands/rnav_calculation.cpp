@@ -116,7 +116,13 @@ bool ask_reference(window* w, nav_record* ref) {
 
 }  // namespace
 
-const cmd_entry cmd_rnav_reference = {"rnav-reference", {KEY_ALT_R, 0}, "Calculate an RNAV reference", rnav_calculation, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_rnav_reference = {
+    .name = "rnav-reference",
+    .keys = {KEY_ALT_R, 0},
+    .label = "Calculate an RNAV reference",
+    .exec = rnav_calculation,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result rnav_calculation() {
     window* w = win_open_titled(10, 10, 6, 60, 0, 4, "RNAV calculation");

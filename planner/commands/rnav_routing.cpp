@@ -3,8 +3,8 @@
 
 #include "planner/commands/routing_commands.h"
 #include "planner/routing/rnav_route.h"
-#include "planner/screen/message.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
@@ -12,10 +12,18 @@
 #include "planner/state/route_table.h"
 
 const cmd_entry cmd_rnav_routing = {
-    "rnav-routing", {KEY_F5, 0}, "RNAV waypoint calculation", rnav_waypoints, CMD_CHANGES_ROUTE,
+    .name = "rnav-routing",
+    .keys = {KEY_F5, 0},
+    .label = "RNAV waypoint calculation",
+    .exec = rnav_waypoints,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_rnav_parameters = {
-    "rnav-parameters", {0, 0}, "Display RNAV parameter", rnav_param_list, CMD_CHANGES_NOTHING,
+    .name = "rnav-parameters",
+    .keys = {0, 0},
+    .label = "Display RNAV parameter",
+    .exec = rnav_param_list,
+    .flags = CMD_CHANGES_NOTHING,
 };
 
 cmd_result rnav_waypoints() {

@@ -16,15 +16,25 @@
 #include "planner/state/route_table.h"
 
 const cmd_entry cmd_enter_route = {
-    "enter-new-route", {KEY_F6, 0}, "Enter new route", enter_new_route, CMD_CHANGES_ROUTE,
+    .name = "enter-new-route",
+    .keys = {KEY_F6, 0},
+    .label = "Enter new route",
+    .exec = enter_new_route,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_add_waypoint = {
-    "add-waypoint",       {KEY_F10, 0}, "Add waypoint", insert_after_current,
-    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+    .name = "add-waypoint",
+    .keys = {KEY_F10, 0},
+    .label = "Add waypoint",
+    .exec = insert_after_current,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
 };
 const cmd_entry cmd_remove_waypoint = {
-    "remove-waypoint",      {KEY_CTRL_Y, 0}, "Remove waypoint", delete_current,
-    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+    .name = "remove-waypoint",
+    .keys = {KEY_CTRL_Y, 0},
+    .label = "Remove waypoint",
+    .exec = delete_current,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
 };
 
 cmd_result enter_new_route() {

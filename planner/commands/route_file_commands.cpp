@@ -21,8 +21,20 @@ constexpr int NAME_LEN = 12;
 constexpr int SAVED_LINE = 18;  // the line of the name prompt
 }  // namespace
 
-const cmd_entry cmd_save_route = {"save-route", {KEY_F2, 0}, "Save route file", route_save, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_load_route = {"load-route", {KEY_F3, 0}, "Load route file", route_load_command, CMD_CHANGES_ROUTE};
+const cmd_entry cmd_save_route = {
+    .name = "save-route",
+    .keys = {KEY_F2, 0},
+    .label = "Save route file",
+    .exec = route_save,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_load_route = {
+    .name = "load-route",
+    .keys = {KEY_F3, 0},
+    .label = "Load route file",
+    .exec = route_load_command,
+    .flags = CMD_CHANGES_ROUTE,
+};
 
 bool route_save_dialog() {
     if (route_count <= 0) {

@@ -24,7 +24,13 @@ int database_record(nav_record& rec, int i) {
 
 }  // namespace
 
-const cmd_entry cmd_update_route = {"update-route", {KEY_ALT_U, 0}, "Update route", route_update, CMD_CHANGES_ROUTE};
+const cmd_entry cmd_update_route = {
+    .name = "update-route",
+    .keys = {KEY_ALT_U, 0},
+    .label = "Update route",
+    .exec = route_update,
+    .flags = CMD_CHANGES_ROUTE,
+};
 
 cmd_result route_update() {
     if (route_count == 0) return CMD_UNCHANGED;

@@ -50,17 +50,37 @@ cmd_result search_menu() {
 }  // namespace
 
 const cmd_entry cmd_airport_search = {
-    "airport-search", {0, 0}, "Airport search", airport_search, CMD_CHANGES_ROUTE,
+    .name = "airport-search",
+    .keys = {0, 0},
+    .label = "Airport search",
+    .exec = airport_search,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_vor_search = {
-    "vor-search", {0, 0}, "VOR search", vor_search, CMD_CHANGES_ROUTE,
+    .name = "vor-search",
+    .keys = {0, 0},
+    .label = "VOR search",
+    .exec = vor_search,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_ndb_search = {
-    "ndb-search", {0, 0}, "NDB search", ndb_search, CMD_CHANGES_ROUTE,
+    .name = "ndb-search",
+    .keys = {0, 0},
+    .label = "NDB search",
+    .exec = ndb_search,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_search_all = {
-    "search-all", {0, 0}, "Search all", search_all, CMD_CHANGES_ROUTE,
+    .name = "search-all",
+    .keys = {0, 0},
+    .label = "Search all",
+    .exec = search_all,
+    .flags = CMD_CHANGES_ROUTE,
 };
 const cmd_entry cmd_search_menu = {
-    "search-menu", {KEY_ALT_F, 0}, nullptr, search_menu, CMD_CHANGES_ROUTE,
+    .name = "search-menu",
+    .keys = {KEY_ALT_F, 0},
+    .label = nullptr,
+    .exec = search_menu,
+    .flags = CMD_CHANGES_ROUTE,
 };

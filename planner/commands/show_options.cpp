@@ -14,7 +14,13 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
-const cmd_entry cmd_show_options = {"show-options", {KEY_ALT_O, 0}, "Show options", show_options, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_show_options = {
+    .name = "show-options",
+    .keys = {KEY_ALT_O, 0},
+    .label = "Show options",
+    .exec = show_options,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result show_options() {
     window* w = win_open_titled(5, 5, 16, 70, 0, 5, "Various parameters");

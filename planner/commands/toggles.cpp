@@ -6,9 +6,27 @@
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 
-const cmd_entry cmd_toggle_verbose = {"toggle-verbose", {KEY_ALT_V, 0}, nullptr, toggle_verbose, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_toggle_slant = {"toggle-slant-range", {KEY_ALT_S, 0}, "Toggle slant range correction", toggle_slant_range, CMD_CHANGES_NOTHING};
-const cmd_entry cmd_toggle_inserted = {"toggle-inserted", {KEY_ALT_M, 0}, nullptr, toggle_inserted, CMD_CHANGES_NOTHING};
+const cmd_entry cmd_toggle_verbose = {
+    .name = "toggle-verbose",
+    .keys = {KEY_ALT_V, 0},
+    .label = nullptr,
+    .exec = toggle_verbose,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_toggle_slant = {
+    .name = "toggle-slant-range",
+    .keys = {KEY_ALT_S, 0},
+    .label = "Toggle slant range correction",
+    .exec = toggle_slant_range,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_toggle_inserted = {
+    .name = "toggle-inserted",
+    .keys = {KEY_ALT_M, 0},
+    .label = nullptr,
+    .exec = toggle_inserted,
+    .flags = CMD_CHANGES_NOTHING,
+};
 
 cmd_result toggle_verbose() {
     verbose_display = verbose_display ? 0 : 1;

@@ -3,9 +3,9 @@
 
 #include "planner/commands/routing_commands.h"
 #include "planner/routing/airway.h"
-#include "planner/screen/message.h"
 #include "planner/routing/vor_route.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
@@ -116,12 +116,18 @@ window* routing_status_open(const char* text) {
 }
 
 const cmd_entry cmd_vor_routing = {
-    "vor-routing",      {KEY_F4, 0}, "VOR routing calculation", vor_routing_command,
-    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+    .name = "vor-routing",
+    .keys = {KEY_F4, 0},
+    .label = "VOR routing calculation",
+    .exec = vor_routing_command,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
 };
 const cmd_entry cmd_vor_routing_no_maa = {
-    "vor-routing-no-maa", {KEY_F8, 0}, "VOR routing/no MAA", vor_no_maa,
-    CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+    .name = "vor-routing-no-maa",
+    .keys = {KEY_F8, 0},
+    .label = "VOR routing/no MAA",
+    .exec = vor_no_maa,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
 };
 
 // The computed points are gone whatever the leg gave: the log is always made again.

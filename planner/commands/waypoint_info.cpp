@@ -42,7 +42,11 @@ void record_info(const nav_record& r) {
 }
 
 const cmd_entry cmd_waypoint_info = {
-    "waypoint-info", {KEY_ALT_I, 0}, nullptr, waypoint_info, CMD_CHANGES_NOTHING,
+    .name = "waypoint-info",
+    .keys = {KEY_ALT_I, 0},
+    .label = nullptr,
+    .exec = waypoint_info,
+    .flags = CMD_CHANGES_NOTHING,
 };
 
 cmd_result waypoint_info() {

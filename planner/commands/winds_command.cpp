@@ -106,8 +106,20 @@ void ask_wind_by_number() {
     }
 }
 
-const cmd_entry cmd_winds = {"winds", {KEY_ALT_W, 0}, "Enter winds", enter_winds, CMD_CHANGES_ROUTE};
-const cmd_entry cmd_fd_winds = {"winds-from-forecast", {0, 0}, "Winds from forecast", winds_from_forecast, CMD_CHANGES_ROUTE};
+const cmd_entry cmd_winds = {
+    .name = "winds",
+    .keys = {KEY_ALT_W, 0},
+    .label = "Enter winds",
+    .exec = enter_winds,
+    .flags = CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_fd_winds = {
+    .name = "winds-from-forecast",
+    .keys = {0, 0},
+    .label = "Winds from forecast",
+    .exec = winds_from_forecast,
+    .flags = CMD_CHANGES_ROUTE,
+};
 
 cmd_result enter_winds() {
     route_remove_computed();

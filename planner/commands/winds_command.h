@@ -16,9 +16,8 @@
 
 #include <cstdint>
 
-#include "planner/screen/command.h"
-
 #include "planner/flight/winds_bulletin.h"
+#include "planner/screen/command.h"
 
 // Alt-W, "Enter winds"; returns 0.
 extern const cmd_entry cmd_winds;

@@ -107,12 +107,24 @@ bool route_pick_file(std::string& name) {
         int key = get_key_or_break();
         int to = s;
         switch (key) {
-            case KEY_UP: to = s - 1; break;
-            case KEY_DOWN: to = s + 1; break;
-            case KEY_PGUP: to = s - rows; break;
-            case KEY_PGDN: to = s + rows; break;
-            case KEY_HOME: to = 0; break;
-            case KEY_END: to = n - 1; break;
+            case KEY_UP:
+                to = s - 1;
+                break;
+            case KEY_DOWN:
+                to = s + 1;
+                break;
+            case KEY_PGUP:
+                to = s - rows;
+                break;
+            case KEY_PGDN:
+                to = s + rows;
+                break;
+            case KEY_HOME:
+                to = 0;
+                break;
+            case KEY_END:
+                to = n - 1;
+                break;
             case KEY_ENTER:
                 name = list[std::size_t(s)].name;
                 win_close(w);

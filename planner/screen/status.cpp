@@ -103,7 +103,8 @@ void status_altitude() {
 
 void status_flight() {
     char text[40];
-    std::snprintf(text, sizeof text, cruise_fuel_burn < 99.95f ? "%3.0fkt %4.1f/h" : "%3.0fkt %4.0f/h",
+    std::snprintf(text, sizeof text,
+                  cruise_fuel_burn < 99.95f ? "%3.0fkt %4.1f/h" : "%3.0fkt %4.0f/h",
                   double(true_airspeed), double(cruise_fuel_burn));
     write_field(67, false, "%-12.12s", text);
 }

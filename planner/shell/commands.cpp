@@ -33,16 +33,16 @@
 // The key table, and after it the keys of the commands added to it (undo, redo, the
 // search menu), which it leaves free.
 const cmd_entry* const command_list[] = {
-    &cmd_help,              // F1, Alt-H
-    &cmd_save_route,        // F2
-    &cmd_load_route,        // F3
-    &cmd_vor_routing,       // F4
-    &cmd_rnav_routing,      // F5
-    &cmd_strip_route,       // F7
-    &cmd_enter_route,       // F6
-    &cmd_remove_waypoint,   // Ctrl-Y
-    &cmd_fix_maintenance,   // F9
-    &cmd_add_waypoint,      // F10
+    &cmd_help,                // F1, Alt-H
+    &cmd_save_route,          // F2
+    &cmd_load_route,          // F3
+    &cmd_vor_routing,         // F4
+    &cmd_rnav_routing,        // F5
+    &cmd_strip_route,         // F7
+    &cmd_enter_route,         // F6
+    &cmd_remove_waypoint,     // Ctrl-Y
+    &cmd_fix_maintenance,     // F9
+    &cmd_add_waypoint,        // F10
     &cmd_vor_routing_no_maa,  // F8
     &cmd_flight_parameters,   // Alt-A
     &cmd_recalculate,         // Alt-C
@@ -89,22 +89,14 @@ const menu_item configuration_menu[] = {
 };
 
 const menu_item route_menu[] = {
-    row(cmd_add_waypoint),
-    row(cmd_remove_waypoint),
-    row(cmd_duat),
-    row(cmd_enter_route),
-    row(cmd_graph_route),
-    row(cmd_strip_route),
-    row(cmd_vor_routing),
-    row(cmd_vor_routing_no_maa),
-    row(cmd_rnav_routing),
-    row(cmd_update_route),
-    row(cmd_recalculate),
-    row(cmd_crossings),
-    row(cmd_check_route),
-    row(cmd_undo),
-    row(cmd_redo),
-    END,
+    row(cmd_add_waypoint), row(cmd_remove_waypoint),
+    row(cmd_duat),         row(cmd_enter_route),
+    row(cmd_graph_route),  row(cmd_strip_route),
+    row(cmd_vor_routing),  row(cmd_vor_routing_no_maa),
+    row(cmd_rnav_routing), row(cmd_update_route),
+    row(cmd_recalculate),  row(cmd_crossings),
+    row(cmd_check_route),  row(cmd_undo),
+    row(cmd_redo),         END,
 };
 
 const menu_item file_menu[] = {
@@ -132,8 +124,8 @@ const menu_item miscellaneous_menu[] = {
 };
 
 const menu_item print_menu[] = {
-    row(cmd_print_plan), row(cmd_plan_to_file), row(cmd_top_of_page),
-    row(cmd_export_plan), row(cmd_import_plan), END,
+    row(cmd_print_plan),  row(cmd_plan_to_file), row(cmd_top_of_page),
+    row(cmd_export_plan), row(cmd_import_plan),  END,
 };
 
 const menu_item search_menu[] = {

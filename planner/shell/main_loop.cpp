@@ -12,7 +12,11 @@
 #include "planner/state/route_table.h"
 
 const cmd_entry cmd_edit_field = {
-    "edit-field", {KEY_INS, 0}, nullptr, route_edit_field, CMD_CHANGES_ROUTE,
+    .name = "edit-field",
+    .keys = {KEY_INS, 0},
+    .label = nullptr,
+    .exec = route_edit_field,
+    .flags = CMD_CHANGES_ROUTE,
 };
 
 namespace {

@@ -192,4 +192,3 @@ void config_load();
 // Writes the block to config_path(). False with *error ("<path>: <reason>") when the
 // file cannot be written; the old file is then untouched.
 bool config_write(std::string* error);
-

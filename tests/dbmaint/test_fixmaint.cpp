@@ -527,9 +527,9 @@ namespace {
 // Esc at any field of Add gives the addition up with nothing written; Esc at the
 // identifier prompt then closes the window.
 TEST_F(FixMaint, EscAtEveryFieldOfAddWritesNothing) {
-    const std::vector<const char*> fields = {"amp", "122.8", "Zulu Field", "Somewhere", "ca",
-                                             "us",  "37 12 30", "122 25", "12", "e",
-                                             "1234", "abc", "3000", "129", "5", "3"};
+    const std::vector<const char*> fields = {
+        "amp", "122.8", "Zulu Field", "Somewhere", "ca",   "us",  "37 12 30", "122 25",
+        "12",  "e",     "1234",       "abc",       "3000", "129", "5",        "3"};
     const int32_t navs = ap_nav_count();
     // Esc in field k: after the first k answers (the variation takes two fields).
     for (std::size_t k = 0; k <= fields.size(); ++k) {

@@ -36,10 +36,34 @@ constexpr uint8_t MENU_BAR = 0x5E;
 cmd_result nothing() {
     return CMD_UNCHANGED;
 }
-const cmd_entry entry_a = {"a", {0, 0}, "Avocado", nothing, 0};
-const cmd_entry entry_b = {"b", {0, 0}, "Banana", nothing, 0};
-const cmd_entry entry_c = {"c", {0, 0}, "Cherry", nothing, 0};
-const cmd_entry entry_hot = {"hot", {KEY_F1, 0}, nullptr, nothing, 0};
+const cmd_entry entry_a = {
+    .name = "a",
+    .keys = {0, 0},
+    .label = "Avocado",
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry entry_b = {
+    .name = "b",
+    .keys = {0, 0},
+    .label = "Banana",
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry entry_c = {
+    .name = "c",
+    .keys = {0, 0},
+    .label = "Cherry",
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry entry_hot = {
+    .name = "hot",
+    .keys = {KEY_F1, 0},
+    .label = nullptr,
+    .exec = nothing,
+    .flags = 0,
+};
 const cmd_entry* const cmd_a = &entry_a;
 const cmd_entry* const cmd_b = &entry_b;
 const cmd_entry* const cmd_c = &entry_c;
