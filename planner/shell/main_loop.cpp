@@ -1,6 +1,7 @@
 // The key loop.
 #include "planner/shell/main_loop.h"
 
+#include "planner/commands/field_edit_command.h"
 #include "planner/route/display.h"
 #include "planner/route/route_history.h"
 #include "planner/route/route_recovery.h"
@@ -10,14 +11,6 @@
 #include "planner/shell/commands.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
-
-const cmd_entry cmd_edit_field = {
-    .name = "edit-field",
-    .keys = {KEY_INS, 0},
-    .label = nullptr,
-    .exec = route_edit_field,
-    .flags = CMD_CHANGES_ROUTE,
-};
 
 namespace {
 

@@ -4,7 +4,7 @@
 //   1. a digit 0-9 selects the display page of that slot of `display_pages`
 //      (planner/route/display.h) and redraws the route display; an empty slot beeps;
 //   2. the current page's cursor keys (planner/route/display.h);
-//   3. Ins runs the current column's editor as a command that changes the route;
+//   3. Ins runs the current column's editor (planner/commands/field_edit_command.h);
 //   4. the command list (planner/shell/commands.h): the entry with the key runs;
 //   5. "/" opens the main menu at the top-left; the chosen entry runs;
 //   6. Esc is ignored; any other key beeps.
@@ -29,5 +29,3 @@ void main_loop_key(int key);
 // Runs one command as the loop does.
 void command_run(const cmd_entry& command);
 
-// The Ins command: the current column's editor.
-extern const cmd_entry cmd_edit_field;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "navdb/navdb.h"
+#include "planner/commands/field_edit_command.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
