@@ -1,8 +1,6 @@
 // The two airway listings of the "Airway operations" menu.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 // "Display airway": lists the nodes of a named airway.

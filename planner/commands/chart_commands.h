@@ -8,8 +8,6 @@
 // many once the text screen is back.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 inline constexpr char CHART_ROUTE_PNG[] = "chart_route.png";

@@ -4,8 +4,6 @@
 // the route is not changed.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 // Asks for identifiers until an empty answer; "Not found" for one that is not found.

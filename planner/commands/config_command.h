@@ -7,13 +7,11 @@
 // the waypoints that had the old one (the key loop then recomputes the route).
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 inline constexpr char CONFIG_NOT_SAVED[] = "Configuration not saved: ";
 
-// "Save configuration"; returns 0.
+// "Save configuration".
 extern const cmd_entry cmd_config_load;
 cmd_result config_load_command();
 

@@ -10,8 +10,6 @@
 // end the program, as at start-up.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 // The first half: closes the airway files and the database, saves the planner's screen.

@@ -10,8 +10,6 @@
 // the command with nothing written. The program's exit status is not examined.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 inline constexpr char DUAT_FORM_FILE[] = "zelmduat.frm";

@@ -15,7 +15,6 @@
 // Esc or an empty answer at a prompt ends either command with nothing changed.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "planner/screen/command.h"

@@ -3,8 +3,6 @@
 // loop acts on it next (F2 after the help screen saves the route).
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 inline constexpr int HELP_LINE_COUNT = 38;

@@ -8,7 +8,6 @@
 // temporary file; a file that cannot be written is reported and the old one kept.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "planner/screen/command.h"

@@ -8,8 +8,6 @@
 // not valid is answered in the error box and the point is asked again.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 extern const cmd_entry cmd_rnav_reference;

@@ -15,8 +15,6 @@
 //     way out.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 struct window;

@@ -11,16 +11,17 @@
 
 namespace {
 
-// Set when the search added a record: the command then changed the route.
+// Set when the search went to add a record: the route's computed points are gone then,
+// and the log must be made again even when the table had no room for the record.
 bool added = false;
 
 void add_after_cursor(const nav_record& rec, int16_t rec_ptr) {
+    added = true;
     route_remove_computed();
     const int after = route_count > 0 ? std::min<int>(route_cursor, route_count - 1) : -1;
     if (entry_insert_fix(rec, after, rec_ptr) != 0) return;
     if (after + 2 < route_count) std::memcpy(route_wpt[after + 2].via, VIA_DIRECT, 6);
     route_recompute_legs();
-    added = true;
 }
 
 cmd_result search(const char* classes) {

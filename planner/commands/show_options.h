@@ -4,8 +4,6 @@
 // figures and the slant-range switch. The key that closes it is consumed.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/screen/command.h"
 
 extern const cmd_entry cmd_show_options;

@@ -6,10 +6,8 @@
 //   toggle_inserted    Alt-M: the inserted flag of the selected waypoint on/off (inserted
 //                      points show "*" and are removed by "Strip route"); nothing is
 //                      redrawn. Does nothing on an empty route.
-// Each returns 0.
+// None changes the route: the loop recomputes nothing after them.
 #pragma once
-
-#include <cstdint>
 
 #include "planner/screen/command.h"
 

@@ -12,8 +12,6 @@
 //   - Nothing is changed: the window closes on any key.
 #pragma once
 
-#include <cstdint>
-
 #include "navdb/record.h"
 #include "planner/screen/command.h"
 

@@ -14,12 +14,10 @@
 //     of the station lists keeps its wind.
 #pragma once
 
-#include <cstdint>
-
 #include "planner/flight/winds_bulletin.h"
 #include "planner/screen/command.h"
 
-// Alt-W, "Enter winds"; returns 0.
+// Alt-W, "Enter winds".
 extern const cmd_entry cmd_winds;
 cmd_result enter_winds();
 // Asks the wind of waypoint i; i = -1 asks the route-wide default into waypoint 0.
@@ -27,7 +25,7 @@ void ask_wind(int i);
 // Asks waypoint numbers until an empty answer, and the wind of each.
 void ask_wind_by_number();
 
-// "Winds from forecast": asks for the bulletin file and applies it; returns 0.
+// "Winds from forecast": asks for the bulletin file and applies it.
 extern const cmd_entry cmd_fd_winds;
 cmd_result winds_from_forecast();
 // Gives every waypoint the wind at its altitude from its nearest station that the

@@ -1,6 +1,6 @@
 // Messages: text written into the top window in one of a few modes, the red error box
-// that only Ctrl-Z closes, and the red yes/no question. Both boxes cover the three
-// bottom rows of the screen and put back what lay below when they close.
+// that Ctrl-Z (or Enter, Esc, Space) closes, and the red yes/no question. Both boxes cover
+// the three bottom rows of the screen and put back what lay below when they close.
 // Include "planner/screen/input.h", which declares these together with the keyboard.
 #pragma once
 
