@@ -28,4 +28,3 @@ void main_loop_key(int key);
 
 // Runs one command as the loop does.
 void command_run(const cmd_entry& command);
-
