@@ -225,6 +225,23 @@ TEST_F(PlanKeptTmux, EscThenLetterTypedByHandIsAnAltKey) {
     ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
 }
 
+// ESCDELAY shortens the wait: with 20 ms, Esc and a letter 120 ms later are two keys,
+// and the planner goes on.
+TEST_F(PlanKeptTmux, EscDelayComesFromTheEnvironment) {
+    type("ESCDELAY=20 " + zelm + "; echo zelm-status=$?");
+    key("Enter");
+    ASSERT_TRUE(wait_planner_screen()) << dump(screen());
+    key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    type("x");
+    // Still running: F1 after them opens the help screen.
+    key("F1");
+    ASSERT_TRUE(wait_for("Function keys")) << dump(screen());
+    EXPECT_FALSE(shows("zelm-status=")) << dump(last_screen);
+    key("M-x");
+    ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
+}
+
 // "KW" after KPAO lists the airports that begin with KW, KWANG among them.
 TEST_F(PlanKeptTmux, PrefixListsEveryIdentifier) {
     ASSERT_NO_FATAL_FAILURE(start_planner());
