@@ -15,7 +15,7 @@
 #include "bench/bench_navdata.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
-#include "planner/dbmaint/ots_scan.h"
+#include "planner/commands/ots_scan.h"
 #include "planner/dbmaint/search.h"
 #include "planner/state/config.h"
 

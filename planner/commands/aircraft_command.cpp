@@ -12,9 +12,17 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
-int16_t choose_aircraft(int16_t, int16_t) {
+const cmd_entry cmd_aircraft_file = {
+    .name = "aircraft-file",
+    .keys = {0, 0},
+    .label = "Aircraft file",
+    .exec = choose_aircraft,
+    .flags = CMD_CHANGES_FLIGHT,
+};
+
+cmd_result choose_aircraft() {
     window* w = win_open(10, 10, 4, 40, 1, 4);
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     win_show(w);
     char previous[AIRCRAFT_NAME_SIZE];
     std::memcpy(previous, aircraft_name, sizeof previous);
@@ -47,6 +55,5 @@ int16_t choose_aircraft(int16_t, int16_t) {
     win_close(w);
     // The new aircraft brings its own climb, airspeed and fuel burn: the log shown
     // must be flown with them, not with the aircraft it was computed for.
-    if (loaded && route_count > 1) navlog_compute();
-    return 0;
+    return loaded ? CMD_DONE : CMD_UNCHANGED;
 }

@@ -67,7 +67,22 @@ bool list_nodes(window* w, int16_t head) {
 
 }  // namespace
 
-int16_t awy_list_fixes(int16_t, int16_t) {
+const cmd_entry cmd_display_airway = {
+    .name = "display-airway",
+    .keys = {0, 0},
+    .label = "Display airway",
+    .exec = awy_list_fixes,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_fix_airway_usage = {
+    .name = "fix-airway-usage",
+    .keys = {0, 0},
+    .label = "Fix airway usage",
+    .exec = awy_list_airways,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result awy_list_fixes() {
     window* w = open_list_window("List fixes on airway");
     char name[AWY_NAME_LEN];
     while (ask_name(w, "Search argument?  ", name)) {
@@ -78,10 +93,10 @@ int16_t awy_list_fixes(int16_t, int16_t) {
             list_nodes(w, head);
     }
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t awy_list_airways(int16_t, int16_t) {
+cmd_result awy_list_airways() {
     window* w = open_list_window("List airways of the which fix is a member");
     char text[AWY_NAME_LEN];
     while (ask_name(w, "ID to look for:  ", text)) {
@@ -107,5 +122,5 @@ int16_t awy_list_airways(int16_t, int16_t) {
         get_key();
     }
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

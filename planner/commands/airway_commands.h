@@ -1,9 +1,11 @@
 // The two airway listings of the "Airway operations" menu.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 // "Display airway": lists the nodes of a named airway.
-int16_t awy_list_fixes(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_display_airway;
+cmd_result awy_list_fixes();
 // "Fix airway usage": lists the airways through a named fix.
-int16_t awy_list_airways(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_fix_airway_usage;
+cmd_result awy_list_airways();

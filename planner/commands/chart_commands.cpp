@@ -24,20 +24,35 @@ void show_chart(const canvas& c, const char* png_name, uint8_t* saved_screen) {
 
 }  // namespace
 
-int16_t graph_route(int16_t, int16_t) {
-    if (route_count < 2) return 0;
+const cmd_entry cmd_graph_route = {
+    .name = "graph-route",
+    .keys = {KEY_ALT_G, 0},
+    .label = "Graph route",
+    .exec = graph_route,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_nearest_graphics = {
+    .name = "nearest-graphics",
+    .keys = {KEY_ALT_N, 0},
+    .label = nullptr,
+    .exec = nearest_chart,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result graph_route() {
+    if (route_count < 2) return CMD_UNCHANGED;
     uint8_t* saved = screen_save();
     auto c = std::make_unique<canvas>();
     if (chart_draw_route(*c) != 0) {
         screen_restore(saved);
-        return 0;
+        return CMD_UNCHANGED;
     }
     show_chart(*c, CHART_ROUTE_PNG, saved);
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t nearest_chart(int16_t, int16_t) {
-    if (route_count < 1) return 0;
+cmd_result nearest_chart() {
+    if (route_count < 1) return CMD_UNCHANGED;
     uint8_t* saved = screen_save();
     auto c = std::make_unique<canvas>();
     int unknown = 0;
@@ -49,5 +64,5 @@ int16_t nearest_chart(int16_t, int16_t) {
                       unknown, unknown == 1 ? "" : "s");
         error_box(text);
     }
-    return 0;
+    return CMD_DONE;
 }

@@ -8,10 +8,12 @@
 // many once the text screen is back.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 inline constexpr char CHART_ROUTE_PNG[] = "chart_route.png";
 inline constexpr char CHART_LEG_PNG[] = "chart_leg.png";
 
-int16_t graph_route(int16_t a, int16_t b);
-int16_t nearest_chart(int16_t a, int16_t b);
+extern const cmd_entry cmd_graph_route;
+cmd_result graph_route();
+extern const cmd_entry cmd_nearest_graphics;
+cmd_result nearest_chart();

@@ -16,9 +16,17 @@ constexpr int LIST_LINES = 14;  // lines of warnings per page of the window
 
 }  // namespace
 
-int16_t check_route(int16_t, int16_t) {
+const cmd_entry cmd_check_route = {
+    .name = "check-route",
+    .keys = {0, 0},
+    .label = "Check route",
+    .exec = check_route,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result check_route() {
     window* w = win_open_titled(1, 4, 18, 80, 1, 4, "Check route");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     std::vector<std::string> lines;
     if (route_count < 2) {
         lines.push_back("No route to check.");
@@ -41,7 +49,7 @@ int16_t check_route(int16_t, int16_t) {
             win_puts(w, "\n-- more --");
             if (get_key() == KEY_ESC) {
                 win_close(w);
-                return 0;
+                return CMD_UNCHANGED;
             }
             win_clear(w);
         }
@@ -49,5 +57,5 @@ int16_t check_route(int16_t, int16_t) {
     win_puts(w, "\n\n---END OF CHECK---");
     get_key();
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

@@ -4,8 +4,9 @@
 // route window; nothing here changes the route.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 // Shows the list (or that the route passes every check), a page at a time; any key
-// goes on, Esc leaves. Returns 0.
-int16_t check_route(int16_t a = 0, int16_t b = 0);
+// goes on, Esc leaves.
+extern const cmd_entry cmd_check_route;
+cmd_result check_route();

@@ -44,7 +44,22 @@ void write_station_lines(window* w, int32_t lat, int32_t lon) {
 
 }  // namespace
 
-int16_t closest_wx_command(int16_t, int16_t) {
+const cmd_entry cmd_closest_wx = {
+    .name = "closest-wx",
+    .keys = {0, 0},
+    .label = "Closest wx reports",
+    .exec = closest_wx_command,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_closest_wx_here = {
+    .name = "closest-wx-here",
+    .keys = {KEY_CTRL_W, 0},
+    .label = nullptr,
+    .exec = closest_wx_waypoint,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result closest_wx_command() {
     window* w = open_wx_window();
     for (;;) {
         win_goto(w, 1, 1);
@@ -72,10 +87,10 @@ int16_t closest_wx_command(int16_t, int16_t) {
         get_key();
     }
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t closest_wx_waypoint(int16_t, int16_t) {
+cmd_result closest_wx_waypoint() {
     window* w = open_wx_window();
     win_goto(w, 1, 1);
     win_clear_eos(w);
@@ -92,5 +107,5 @@ int16_t closest_wx_waypoint(int16_t, int16_t) {
     }
     get_key();
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

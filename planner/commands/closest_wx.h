@@ -4,8 +4,10 @@
 // the route is not changed.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 // Asks for identifiers until an empty answer; "Not found" for one that is not found.
-int16_t closest_wx_command(int16_t a = 0, int16_t b = 0);
-int16_t closest_wx_waypoint(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_closest_wx;
+cmd_result closest_wx_command();
+extern const cmd_entry cmd_closest_wx_here;
+cmd_result closest_wx_waypoint();

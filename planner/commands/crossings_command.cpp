@@ -1,9 +1,9 @@
 // "Longitudinal crossings": reporting points at every meridian of an increment on the
 // current leg.
 #include "planner/commands/routing_commands.h"
-#include "planner/route/display.h"
 #include "planner/routing/crossings.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -25,26 +25,28 @@ bool ask_increment(char text[8]) {
 
 }  // namespace
 
-int16_t crossings_command(int16_t, int16_t) {
+const cmd_entry cmd_crossings = {
+    .name = "crossings",
+    .keys = {0, 0},
+    .label = "Longitudinal crossings",
+    .exec = crossings_command,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+};
+
+cmd_result crossings_command() {
     char text[8] = {};
-    if (!ask_increment(text)) return 0;
+    if (!ask_increment(text)) return CMD_UNCHANGED;
     int32_t step = 0;
     if (crossings_parse_increment(text, &step) != XING_OK) {
         error_box(crossings_message(XING_BAD_STEP));
-        return 0;
-    }
-    if (route_cursor >= 0 && route_cursor < route_count &&
-        wpt_is_computed(route_wpt[route_cursor])) {
-        beep();
-        return 0;
+        return CMD_UNCHANGED;
     }
     route_remove_computed();
     const int16_t result = crossings_insert(route_cursor, step, flight_params, nullptr);
     route_recompute_legs();
-    navlog_compute();
     if (result == XING_NO_LEG)
         beep();
     else if (result != XING_OK)
-        error_box(crossings_message(result));
-    return 0;
+        error_box_later(crossings_message(result));
+    return CMD_DONE;
 }

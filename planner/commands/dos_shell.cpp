@@ -46,9 +46,17 @@ void resume_from_dos() {
     awy_open();
 }
 
-int16_t shell_to_dos(int16_t, int16_t) {
+const cmd_entry cmd_dos_shell = {
+    .name = "dos-shell",
+    .keys = {KEY_CTRL_D, 0},
+    .label = "Goto DOS",
+    .exec = shell_to_dos,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result shell_to_dos() {
     suspend_to_dos();
     run_shell();
     resume_from_dos();
-    return 0;
+    return CMD_DONE;
 }

@@ -10,7 +10,7 @@
 // end the program, as at start-up.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 // The first half: closes the airway files and the database, saves the planner's screen.
 void suspend_to_dos();
@@ -21,4 +21,5 @@ void resume_from_dos();
 void dos_shell_reset();
 
 // Ctrl-D and "Goto DOS": the user's shell ($SHELL, default /bin/sh) until it ends.
-int16_t shell_to_dos(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_dos_shell;
+cmd_result shell_to_dos();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "planner/commands/dos_shell.h"
+#include "planner/dbmaint/write_failure.h"
 #include "planner/output/duat.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
@@ -28,8 +29,11 @@ namespace {
 
 constexpr size_t OUTPUT_NAME_MAX = 79;
 
+// The box line holds 58 characters beside its prompt: a long path is cut to its name.
+constexpr std::size_t BOX_TEXT = 58;
+
 void report(const std::string& what, int error) {
-    error_box((what + ": " + std::strerror(error)).c_str());
+    error_box(box_line(what + ": " + std::strerror(error), BOX_TEXT).c_str());
 }
 
 // Asks the departure time; false when the pilot left with Esc or another leaving key.
@@ -53,16 +57,26 @@ bool ask_departure_time() {
 
 }  // namespace
 
-int16_t duat_access(int16_t, int16_t) {
+const cmd_entry cmd_duat = {
+    .name = "duat",
+    .keys = {KEY_ALT_D, 0},
+    .label = "DUAT access",
+    .exec = duat_access,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result duat_access() {
     if (route_count < 2) {
         error_box("Must have at least two points on route");
-        return 0;
+        return CMD_UNCHANGED;
     }
     const std::string dir = route_dir;
-    std::ifstream form(file_resolve(dir + DUAT_FORM_FILE), std::ios::binary);
+    // The box names the file looked for, where the pilot must put it.
+    const std::string form_path = dir + DUAT_FORM_FILE;
+    std::ifstream form(file_resolve(form_path), std::ios::binary);
     if (!form) {
-        report("Form file", errno ? errno : ENOENT);
-        return 0;
+        report("Form file " + form_path, errno ? errno : ENOENT);
+        return CMD_UNCHANGED;
     }
     std::string output_name;
     std::getline(form, output_name);
@@ -71,10 +85,10 @@ int16_t duat_access(int16_t, int16_t) {
     std::ostringstream body;
     body << form.rdbuf();
     if (form.bad()) {
-        report("Form file", errno ? errno : EIO);
-        return 0;
+        report("Form file " + form_path, errno ? errno : EIO);
+        return CMD_UNCHANGED;
     }
-    if (!ask_departure_time()) return 0;
+    if (!ask_departure_time()) return CMD_UNCHANGED;
 
     duat_fields fields = duat_collect(duat_departure_time, dir);
     if (fields.bad_departure) error_box("Illegal departure fix");
@@ -85,10 +99,10 @@ int16_t duat_access(int16_t, int16_t) {
         // The box names the file as the form does, without the database directory.
         if (error.compare(0, dir.size(), dir) == 0) error.erase(0, dir.size());
         error_box(error.c_str());
-        return 0;
+        return CMD_UNCHANGED;
     }
     suspend_to_dos();
     run_command_line(duat_command_line(dir, fields));
     resume_from_dos();
-    return 0;
+    return CMD_DONE;
 }

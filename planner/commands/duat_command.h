@@ -5,12 +5,12 @@
 // Files, all in the route directory (ROUTE_FILES, a plain prefix): the template
 // "zelmduat.frm", the output file its first line names, and the program. The output
 // file is written whole through a temporary file; a template or output file that
-// cannot be opened or written is reported in an error box ("Form file: " or the output
+// cannot be opened or written is reported in an error box ("Form file <path>: " or the output
 // name, then the system's reason) and nothing is run. Esc at the departure time ends
 // the command with nothing written. The program's exit status is not examined.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 inline constexpr char DUAT_FORM_FILE[] = "zelmduat.frm";
 
@@ -25,4 +25,5 @@ inline int& duat_departure_time = duat_command_module.departure_time;
 
 void duat_command_reset();
 
-int16_t duat_access(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_duat;
+cmd_result duat_access();

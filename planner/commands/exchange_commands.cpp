@@ -124,13 +124,28 @@ std::string export_default_name(const char* extension) {
     return base + extension;
 }
 
-int16_t export_flight_plan(int16_t, int16_t) {
+const cmd_entry cmd_export_plan = {
+    .name = "export-plan",
+    .keys = {0, 0},
+    .label = "Export flight plan",
+    .exec = export_flight_plan,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_import_plan = {
+    .name = "import-plan",
+    .keys = {0, 0},
+    .label = "Import flight plan",
+    .exec = import_flight_plan,
+    .flags = CMD_CHANGES_ROUTE,
+};
+
+cmd_result export_flight_plan() {
     if (route_count == 0) {
         error_box("No route to export!");
-        return 0;
+        return CMD_UNCHANGED;
     }
     window* w = win_open_titled(1, 10, 4, DIALOG_WIDTH, 1, 4, "Export flight plan");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     xc_format format = XC_GPX;
     std::string typed;
     std::string name;
@@ -142,7 +157,7 @@ int16_t export_flight_plan(int16_t, int16_t) {
         go = ask_text(2, 2 + static_cast<int>(prompt.size()), NAME_FIELD, typed);
     }
     win_close(w);
-    if (!go) return 0;
+    if (!go) return CMD_UNCHANGED;
     if (!typed.empty()) name = typed;
     // An existing file of another case is the one replaced, as route files are.
     std::string path = file_resolve(build_path(name, route_dir, xc_format_extension(format)));
@@ -150,18 +165,18 @@ int16_t export_flight_plan(int16_t, int16_t) {
     xc_output out;
     if (!xc_export(format, xc_plan_of_route(), out)) {
         report(out.error);
-        return 0;
+        return CMD_UNCHANGED;
     }
     if (std::FILE* f = file_open(path.c_str(), "rb")) {
         std::fclose(f);
         std::string question = "File " + path.substr(0, 40) + " exists.  Replace it?";
-        if (!ask_yes_no(question.c_str())) return 0;
+        if (!ask_yes_no(question.c_str())) return CMD_UNCHANGED;
     }
     std::string bytes = format == XC_ICAO ? out.bytes + "\n" : out.bytes;
     std::string error;
     if (!xc_write_file(path, bytes, error)) {
         report(error);
-        return 0;
+        return CMD_UNCHANGED;
     }
     std::vector<std::string> lines{"Written to " + path};
     if (format == XC_ICAO) {
@@ -176,38 +191,38 @@ int16_t export_flight_plan(int16_t, int16_t) {
         for (const std::string& l : wrap(all, TEXT_WIDTH)) lines.push_back(l);
     }
     show_result("Export flight plan", lines);
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t import_flight_plan(int16_t, int16_t) {
+cmd_result import_flight_plan() {
     window* w = win_open_titled(1, 10, 3, DIALOG_WIDTH, 1, 4, "Import flight plan");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     const char prompt[] = "Flight plan file: ";
     win_puts_at(w, 2, 1, prompt);
     std::string name;
     bool go = ask_text(1, 2 + static_cast<int>(sizeof prompt - 1), NAME_FIELD, name);
     win_close(w);
-    if (!go || name.empty()) return 0;
+    if (!go || name.empty()) return CMD_UNCHANGED;
     std::string path = build_path(name, route_dir, "");
 
     std::string bytes, error;
     if (!xc_read_file(path, bytes, error)) {
         report(error);
-        return 0;
+        return CMD_UNCHANGED;
     }
     xc_import_result in;
     if (!xc_import(bytes, xc_database_lookup, in, xc_database_airway_exit)) {
         report(in.error);
-        return 0;
+        return CMD_UNCHANGED;
     }
-    if (route_count > 0 && !ask_yes_no("Replace the route with the imported one?")) return 0;
+    if (route_count > 0 && !ask_yes_no("Replace the route with the imported one?"))
+        return CMD_UNCHANGED;
     std::vector<std::string> notes = in.notes;
     if (xc_route_from_import(in, &notes) != 0) {
         error_box(ROUTE_FULL_MESSAGE);
-        return 0;
+        return CMD_UNCHANGED;
     }
     status_route();
-    navlog_compute();
     int user = 0;
     for (const xc_import_point& p : in.points) user += p.found ? 0 : 1;
     std::string summary = "Imported " + std::to_string(in.points.size()) + " points from " + path;
@@ -220,5 +235,5 @@ int16_t import_flight_plan(int16_t, int16_t) {
     for (const std::string& n : notes)
         for (const std::string& l : wrap(n, TEXT_WIDTH)) lines.push_back(l);
     show_result("Import flight plan", lines);
-    return 0;
+    return CMD_DONE;
 }

@@ -15,11 +15,14 @@
 // Esc or an empty answer at a prompt ends either command with nothing changed.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-int16_t export_flight_plan(int16_t a = 0, int16_t b = 0);
-int16_t import_flight_plan(int16_t a = 0, int16_t b = 0);
+#include "planner/screen/command.h"
+
+extern const cmd_entry cmd_export_plan;
+cmd_result export_flight_plan();
+extern const cmd_entry cmd_import_plan;
+cmd_result import_flight_plan();
 
 // The file name export proposes for the route in the format's extension ("SFOLAX.fpl").
 std::string export_default_name(const char* extension);

@@ -168,10 +168,18 @@ std::string weather_reports_path() {
     return build_path(name + ".WX", route_dir, ".WX");
 }
 
-int16_t fetch_weather(int16_t, int16_t) {
+const cmd_entry cmd_fetch_weather = {
+    .name = "fetch-weather",
+    .keys = {0, 0},
+    .label = "Fetch weather",
+    .exec = fetch_weather,
+    .flags = CMD_CHANGES_ROUTE,
+};
+
+cmd_result fetch_weather() {
     if (route_count < 1) {
         error_box("No route: enter one first");
-        return 0;
+        return CMD_UNCHANGED;
     }
     window* wait = win_open_titled(20, 10, 3, 40, 0, 4, "Fetch weather");
     win_puts_at(wait, 1, 1, "Fetching weather... (Ctrl-C stops)");
@@ -201,7 +209,7 @@ int16_t fetch_weather(int16_t, int16_t) {
         }
         for (const std::string& p : got.problems) add_wrapped(lines, p, 0);
         show("Weather (offline)", lines);
-        return navlog_compute();
+        return CMD_DONE;
     }
 
     lines.push_back({"Fetched " + utc_text(now)});
@@ -219,5 +227,5 @@ int16_t fetch_weather(int16_t, int16_t) {
     }
     for (const shown_line& l : report_lines(got.reports, stations, now)) lines.push_back(l);
     show("Weather", lines);
-    return navlog_compute();
+    return CMD_DONE;
 }

@@ -18,7 +18,10 @@
 #include <cstdint>
 #include <string>
 
-int16_t fetch_weather(int16_t a = 0, int16_t b = 0);
+#include "planner/screen/command.h"
+
+extern const cmd_entry cmd_fetch_weather;
+cmd_result fetch_weather();
 
 // The file the reports of the route are saved in (in ROUTE_FILES).
 std::string weather_reports_path();

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
+
 inline constexpr char KNEEBOARD_PDF[] = "kneeboard.pdf";
 
-int16_t print_to_pdf(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_print_to_pdf;
+cmd_result print_to_pdf();

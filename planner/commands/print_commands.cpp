@@ -41,19 +41,41 @@ std::string print_to_printer(const std::string& text) {
     return "";
 }
 
-int16_t print_flight_plan(int16_t, int16_t) {
+const cmd_entry cmd_print_plan = {
+    .name = "print-plan",
+    .keys = {KEY_ALT_P, 0},
+    .label = "Print flight plan",
+    .exec = print_flight_plan,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_plan_to_file = {
+    .name = "plan-to-file",
+    .keys = {KEY_ALT_L, 0},
+    .label = "Output plan to file",
+    .exec = plan_to_file,
+    .flags = CMD_CHANGES_NOTHING,
+};
+const cmd_entry cmd_top_of_page = {
+    .name = "top-of-page",
+    .keys = {0, 0},
+    .label = "Top-of-Page",
+    .exec = print_top_of_page,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result print_flight_plan() {
     report(print_to_printer(print_plan_text(std::time(nullptr))));
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t plan_to_file(int16_t, int16_t) {
+cmd_result plan_to_file() {
     std::string error;
     if (!file_replace(PRINT_LOG_FILE, print_plan_text(std::time(nullptr)), &error))
         error_box("Unable to write printlog.lst--old file kept");
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t print_top_of_page(int16_t, int16_t) {
+cmd_result print_top_of_page() {
     report(print_to_printer("\f\r"));
-    return 0;
+    return CMD_DONE;
 }

@@ -8,14 +8,18 @@
 // temporary file; a file that cannot be written is reported and the old one kept.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "planner/screen/command.h"
 
 inline constexpr char PRINT_LOG_FILE[] = "printlog.lst";
 
 // Writes `text` to the printer command; "" or the message of what went wrong.
 std::string print_to_printer(const std::string& text);
 
-int16_t print_flight_plan(int16_t a = 0, int16_t b = 0);
-int16_t plan_to_file(int16_t a = 0, int16_t b = 0);
-int16_t print_top_of_page(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_print_plan;
+cmd_result print_flight_plan();
+extern const cmd_entry cmd_plan_to_file;
+cmd_result plan_to_file();
+extern const cmd_entry cmd_top_of_page;
+cmd_result print_top_of_page();

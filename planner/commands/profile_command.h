@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
+
 inline constexpr char CHART_PROFILE_PNG[] = "chart_profile.png";
 
-int16_t profile_chart(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_profile_chart;
+cmd_result profile_chart();

@@ -7,8 +7,6 @@
 #include <cstdlib>
 
 #include "planner/flight/aircraft.h"
-#include "planner/flight/navlog.h"
-#include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
@@ -149,25 +147,39 @@ void ask_tas(int32_t flag) {
                           true_airspeed, aircraft_max_tas(aircraft),
                           "TAS above %.0f kt is not plausible for this aircraft");
     }
-    navlog_compute();
 }
 
 void ask_fuel_burn(int32_t flag) {
     if (flag == 0)
         ask_speed_or_burn("Cruise fuel burn<%.0f>? ", "Fuel burn is fuel per hour above 0, as 8.4",
                           cruise_fuel_burn);
-    navlog_compute();
 }
 
-int16_t ask_flight_parameters(int16_t, int16_t) {
+// The altitude gives the 'D' and 'C' waypoints their altitude: the route changes too.
+const cmd_entry cmd_flight_parameters = {
+    .name = "flight-parameters",
+    .keys = {KEY_ALT_A, 0},
+    .label = nullptr,
+    .exec = ask_flight_parameters,
+    .flags = CMD_CHANGES_ROUTE | CMD_CHANGES_FLIGHT,
+};
+const cmd_entry cmd_set_tas = {
+    .name = "set-tas",
+    .keys = {KEY_ALT_T, 0},
+    .label = "Set TAS",
+    .exec = ask_tas_command,
+    .flags = CMD_CHANGES_FLIGHT,
+};
+
+cmd_result ask_flight_parameters() {
     ask_altitude(nullptr);
     status_altitude();
     ask_tas(0);
-    ask_fuel_burn(0);  // ends with the navigation log of all three values
-    return 0;
+    ask_fuel_burn(0);
+    return CMD_DONE;
 }
 
-int16_t ask_tas_command(int16_t, int16_t) {
+cmd_result ask_tas_command() {
     ask_tas(0);
-    return 0;
+    return CMD_DONE;
 }

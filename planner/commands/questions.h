@@ -10,21 +10,22 @@
 //   - `ask_altitude` also gives every waypoint whose altitude mark is 'D' or 'C' the
 //     operating altitude; with a preset it asks nothing (route loading).
 //   - `ask_tas` first stores the aircraft's suggestion for the operating altitude, then
-//     asks; `ask_tas` and `ask_fuel_burn` always end with the navigation log
-//     (navlog_compute), also with a nonzero flag, which asks nothing.
-//   - The two commands take the two ignored arguments of every command.
+//     asks. The commands (Alt-A, Alt-T) change the flight parameters: the key loop
+//     recomputes the log after them.
 #pragma once
 
 #include <cstdint>
+
+#include "planner/screen/command.h"
 
 // Sets `operating_altitude` from *preset, or asks for it when preset is null; then the
 // 'D' and 'C' waypoints take it.
 void ask_altitude(const uint16_t* preset);
 
-// Flag 0 suggests and asks the true airspeed; any flag then recalculates the log.
+// Flag 0 suggests and asks the true airspeed; any other flag asks nothing.
 void ask_tas(int32_t flag);
 
-// Flag 0 asks the cruise fuel burn; any flag then recalculates the log.
+// Flag 0 asks the cruise fuel burn; any other flag asks nothing.
 void ask_fuel_burn(int32_t flag);
 
 // The TAS the aircraft gives at the operating altitude: 1.9 knots more for every 1000
@@ -38,8 +39,10 @@ bool parse_feet(const char* text, uint16_t& value);
 // Digits with at most one decimal point, finite; no sign, no exponent.
 bool parse_decimal(const char* text, float& value);
 
-// Alt-A: altitude, TAS and fuel burn in a row, then the navigation log; returns 0.
-int16_t ask_flight_parameters(int16_t a = 0, int16_t b = 0);
+// Alt-A: altitude, TAS and fuel burn in a row.
+extern const cmd_entry cmd_flight_parameters;
+cmd_result ask_flight_parameters();
 
-// Alt-T and "Set TAS": the true airspeed alone; returns 0.
-int16_t ask_tas_command(int16_t a = 0, int16_t b = 0);
+// Alt-T and "Set TAS": the true airspeed alone.
+extern const cmd_entry cmd_set_tas;
+cmd_result ask_tas_command();

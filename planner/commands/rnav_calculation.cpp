@@ -116,9 +116,17 @@ bool ask_reference(window* w, nav_record* ref) {
 
 }  // namespace
 
-int16_t rnav_calculation(int16_t, int16_t) {
+const cmd_entry cmd_rnav_reference = {
+    .name = "rnav-reference",
+    .keys = {KEY_ALT_R, 0},
+    .label = "Calculate an RNAV reference",
+    .exec = rnav_calculation,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result rnav_calculation() {
     window* w = win_open_titled(10, 10, 6, 60, 0, 4, "RNAV calculation");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     for (;;) {
         int32_t lat = 0, lon = 0;
         const int target = ask_target(w, &lat, &lon);
@@ -134,5 +142,5 @@ int16_t rnav_calculation(int16_t, int16_t) {
         get_key();
     }
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

@@ -8,6 +8,7 @@
 // not valid is answered in the error box and the point is asked again.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
-int16_t rnav_calculation(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_rnav_reference;
+cmd_result rnav_calculation();

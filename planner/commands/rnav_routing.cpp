@@ -2,18 +2,33 @@
 #include <cstring>
 
 #include "planner/commands/routing_commands.h"
-#include "planner/route/display.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
-int16_t rnav_waypoints(int16_t, int16_t) {
+const cmd_entry cmd_rnav_routing = {
+    .name = "rnav-routing",
+    .keys = {KEY_F5, 0},
+    .label = "RNAV waypoint calculation",
+    .exec = rnav_waypoints,
+    .flags = CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_rnav_parameters = {
+    .name = "rnav-parameters",
+    .keys = {0, 0},
+    .label = "Display RNAV parameter",
+    .exec = rnav_param_list,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result rnav_waypoints() {
     route_remove_computed();
-    if (route_count == 0) return 0;
+    if (route_count == 0) return CMD_UNCHANGED;
     int16_t loaded = RNAV_NO_TABLE;
     int16_t walked = RNAV_OK;
     {
@@ -39,17 +54,16 @@ int16_t rnav_waypoints(int16_t, int16_t) {
         mem_free(t.vors);
     }
     route_recompute_legs();
-    navlog_compute();
-    if (loaded == RNAV_NO_TABLE) error_box(RNAV_NO_TABLE_MESSAGE);
-    if (loaded == RNAV_TABLE_FULL) error_box(RNAV_TABLE_FULL_MESSAGE);
-    if (walked == RNAV_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
+    if (loaded == RNAV_NO_TABLE) error_box_later(RNAV_NO_TABLE_MESSAGE);
+    if (loaded == RNAV_TABLE_FULL) error_box_later(RNAV_TABLE_FULL_MESSAGE);
+    if (walked == RNAV_ROUTE_FULL) error_box_later(ROUTE_FULL_MESSAGE);
     status_navaids(0);
-    return 0;
+    return CMD_DONE;
 }
 
-int16_t rnav_param_list(int16_t, int16_t) {
+cmd_result rnav_param_list() {
     window* w = win_open_titled(5, 4, 16, 50, 0, 5, "RNAV waypoint selection parameters");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     win_goto(w, 1, 1);
     win_puts(w, "   max max min max no use use enf  wp");
     win_puts(w, "\n   2vr leg leg rho t  cls far  H  goal");
@@ -61,5 +75,5 @@ int16_t rnav_param_list(int16_t, int16_t) {
     }
     get_key();
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

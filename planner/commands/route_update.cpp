@@ -24,8 +24,16 @@ int database_record(nav_record& rec, int i) {
 
 }  // namespace
 
-int16_t route_update(int16_t, int16_t) {
-    if (route_count == 0) return 0;
+const cmd_entry cmd_update_route = {
+    .name = "update-route",
+    .keys = {KEY_ALT_U, 0},
+    .label = "Update route",
+    .exec = route_update,
+    .flags = CMD_CHANGES_ROUTE,
+};
+
+cmd_result route_update() {
+    if (route_count == 0) return CMD_UNCHANGED;
     route_remove_computed();
     for (int i = 0; i < route_count; ++i) {
         waypoint& w = route_wpt[i];
@@ -60,6 +68,5 @@ int16_t route_update(int16_t, int16_t) {
         route_assign_reference(i, airport ? 0 : operating_altitude);
     }
     route_recompute_legs();
-    navlog_compute();
-    return 0;
+    return CMD_DONE;
 }

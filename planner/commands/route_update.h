@@ -1,8 +1,9 @@
 // The "Update route" command (Alt-U).
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 // Refreshes every waypoint from the database; a waypoint whose record is gone is
-// reported and kept as it was. Returns 0.
-int16_t route_update(int16_t a = 0, int16_t b = 0);
+// reported and kept as it was.
+extern const cmd_entry cmd_update_route;
+cmd_result route_update();

@@ -1,8 +1,8 @@
 // The automatic routing commands: VOR routing (F4, and F8 without MAA limits), RNAV
 // waypoint routing (F5), the display of the RNAV parameter rows, and longitudinal
 // crossings. They run the routers of planner/routing on the current leg or the whole
-// route, show what a long step is doing in the status window over the bottom rows, and
-// end with the navigation log and the route display.
+// route and show what a long step is doing in the status window over the bottom rows;
+// what went wrong is said once the route is redrawn.
 //
 // Contract:
 //   - A table that cannot hold what a calculation needs (the VOR router's vertex table,
@@ -13,27 +13,31 @@
 //     during the VOR search leaves the leg without a message.
 //   - F4 and F8 on a computed point, or on the last entry (no leg follows it), only beep.
 //   - F8 runs the calculation with "Auto-route use MAA" off; the setting is unchanged.
-//   - Each command takes the two ignored arguments of every command and returns 0,
-//     except the VOR routing commands, which return the number of fixes inserted.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
 struct window;
 
 // The status window of a long step: 3 rows over the bottom of the screen with `text`.
 window* routing_status_open(const char* text);
 
+extern const cmd_entry cmd_vor_routing;
+extern const cmd_entry cmd_vor_routing_no_maa;
+extern const cmd_entry cmd_rnav_routing;
+extern const cmd_entry cmd_rnav_parameters;
+extern const cmd_entry cmd_crossings;
+
 // F4 "VOR routing calculation".
-int16_t vor_routing_command(int16_t a = 0, int16_t b = 0);
+cmd_result vor_routing_command();
 // F8 "VOR routing/no MAA".
-int16_t vor_no_maa(int16_t a = 0, int16_t b = 0);
+cmd_result vor_no_maa();
 // F5 "RNAV waypoint calculation".
-int16_t rnav_waypoints(int16_t a = 0, int16_t b = 0);
+cmd_result rnav_waypoints();
 // "Display RNAV parameter": the ten parameter rows, until a key.
-int16_t rnav_param_list(int16_t a = 0, int16_t b = 0);
+cmd_result rnav_param_list();
 // "Longitudinal crossings": asks the increment and splits the current leg.
-int16_t crossings_command(int16_t a = 0, int16_t b = 0);
+cmd_result crossings_command();
 
 // Messages of the routing commands.
 inline constexpr char VOR_LOAD_FULL_MESSAGE[] = "Vertex table size inadequate in load!";

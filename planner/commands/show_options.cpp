@@ -34,9 +34,17 @@ std::string data_cycle_line(const data_cycle_info& info) {
 
 }  // namespace
 
-int16_t show_options(int16_t, int16_t) {
+const cmd_entry cmd_show_options = {
+    .name = "show-options",
+    .keys = {KEY_ALT_O, 0},
+    .label = "Show options",
+    .exec = show_options,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result show_options() {
     window* w = win_open_titled(5, 5, 16, 70, 0, 5, "Various parameters");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     win_goto(w, 1, 1);
     const uint16_t a = operating_altitude;
     win_printf(w, "T-VOR %.0f L-VOR %.0f H-VOR %.0f Factor %6.4f/1k ft Mode %d",
@@ -62,5 +70,5 @@ int16_t show_options(int16_t, int16_t) {
     win_puts(w, "\n\nSTRIKE ANY KEY TO CONTINUE");
     get_key();
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

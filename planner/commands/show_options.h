@@ -6,6 +6,7 @@
 // it is consumed.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
-int16_t show_options(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_show_options;
+cmd_result show_options();

@@ -6,11 +6,14 @@
 //   toggle_inserted    Alt-M: the inserted flag of the selected waypoint on/off (inserted
 //                      points show "*" and are removed by "Strip route"); nothing is
 //                      redrawn. Does nothing on an empty route.
-// Each returns 0.
+// None changes the route: the loop recomputes nothing after them.
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
-int16_t toggle_verbose(int16_t a = 0, int16_t b = 0);
-int16_t toggle_slant_range(int16_t a = 0, int16_t b = 0);
-int16_t toggle_inserted(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_toggle_verbose;
+cmd_result toggle_verbose();
+extern const cmd_entry cmd_toggle_slant;
+cmd_result toggle_slant_range();
+extern const cmd_entry cmd_toggle_inserted;
+cmd_result toggle_inserted();

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "planner/commands/routing_commands.h"
-#include "planner/route/airway_edit.h"
-#include "planner/route/display.h"
+#include "planner/routing/airway.h"
 #include "planner/routing/vor_route.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
@@ -88,19 +88,13 @@ std::string no_path_text(const vor_route_state& s) {
     return text;
 }
 
-// The calculation on the current leg with `config`; returns the fixes inserted.
-int16_t route_current_leg(const config_block& config) {
-    if (route_cursor >= 0 && route_cursor < route_count &&
-        wpt_is_computed(route_wpt[route_cursor])) {
-        beep();
-        return 0;
-    }
+// The calculation on the current leg with `settings`; returns the fixes inserted.
+int16_t route_current_leg(const config_block& settings) {
     route_remove_computed();
     if (route_count == 0) return 0;
     if (route_cursor < 0 || route_cursor + 1 >= route_count) {
         // The last entry starts no leg.
         beep();
-        navlog_compute();
         return 0;
     }
     const uint32_t start_ticks = clock_ticks();
@@ -121,7 +115,7 @@ int16_t route_current_leg(const config_block& config) {
         s.hooks.vertex_added = show_vertex_count;
         {
             status_window w{routing_status_open("Loading eligible vertex table...")};
-            loaded = vor_route_load(s, {route_table, flight_params, config}, route_cursor);
+            loaded = vor_route_load(s, {route_table, flight_params, settings}, route_cursor);
         }
         if (loaded == VOR_OK) {
             status_navaids(static_cast<int16_t>(s.count));
@@ -134,14 +128,13 @@ int16_t route_current_leg(const config_block& config) {
         }
     }
     route_recompute_legs();
-    navlog_compute();
-    if (loaded != VOR_OK) error_box(VOR_LOAD_FULL_MESSAGE);
-    if (built == VOR_ROUTE_FULL) error_box(ROUTE_FULL_MESSAGE);
-    if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box(VOR_SEARCH_FULL_MESSAGE);
-    if (!no_path.empty()) error_box(no_path.c_str());
+    if (loaded != VOR_OK) error_box_later(VOR_LOAD_FULL_MESSAGE);
+    if (built == VOR_ROUTE_FULL) error_box_later(ROUTE_FULL_MESSAGE);
+    if (loaded == VOR_OK && inserted > 0 && s.refused_fix) error_box_later(VOR_SEARCH_FULL_MESSAGE);
+    if (!no_path.empty()) error_box_later(no_path.c_str());
     if (autoroute_perf_display) show_time(start_ticks);
     status_navaids(0);
-    if (auto_strip_airways) awy_strip_redundant();
+    if (auto_strip_airways) awy_strip_redundant_points();
     return static_cast<int16_t>(inserted);
 }
 
@@ -159,13 +152,31 @@ window* routing_status_open(const char* text) {
     return w;
 }
 
-int16_t vor_routing_command(int16_t, int16_t) {
-    return route_current_leg(config);
+const cmd_entry cmd_vor_routing = {
+    .name = "vor-routing",
+    .keys = {KEY_F4, 0},
+    .label = "VOR routing calculation",
+    .exec = vor_routing_command,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+};
+const cmd_entry cmd_vor_routing_no_maa = {
+    .name = "vor-routing-no-maa",
+    .keys = {KEY_F8, 0},
+    .label = "VOR routing/no MAA",
+    .exec = vor_no_maa,
+    .flags = CMD_CHANGES_ROUTE | CMD_ON_REAL_POINT,
+};
+
+// The computed points are gone whatever the leg gave: the log is always made again.
+cmd_result vor_routing_command() {
+    route_current_leg(config);
+    return CMD_DONE;
 }
 
-int16_t vor_no_maa(int16_t, int16_t) {
+cmd_result vor_no_maa() {
     // The calculation runs on a copy: the setting itself never changes.
     config_block no_maa = config;
     no_maa.autoroute_use_maa = 0;
-    return route_current_leg(no_maa);
+    route_current_leg(no_maa);
+    return CMD_DONE;
 }

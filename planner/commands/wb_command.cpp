@@ -103,14 +103,22 @@ void keep_with_route() {
 
 }  // namespace
 
-int16_t weight_balance(int16_t, int16_t) {
+const cmd_entry cmd_weight_balance = {
+    .name = "weight-and-balance",
+    .keys = {0, 0},
+    .label = "Weight and balance",
+    .exec = weight_balance,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result weight_balance() {
     if (!wb_reload()) {
         const std::string text =
             !wb_session.error.empty()
                 ? wb_session.error
                 : std::string("No weight and balance: no ") + aircraft_name + ".wb in NAV_FILES";
         error_box(text.substr(0, 76).c_str());
-        return 0;
+        return CMD_UNCHANGED;
     }
     // The window keeps a pointer to its title: it must outlive the window.
     static std::string title;
@@ -118,7 +126,7 @@ int16_t weight_balance(int16_t, int16_t) {
     if (!wb_session.aircraft.description.empty())
         title += ": " + wb_session.aircraft.description.substr(0, 50);
     window* w = win_open_titled(1, 2, 24, 80, 1, 4, title.c_str());
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     const int stations = int(wb_session.aircraft.stations.size());
     for (;;) {
         wb_view v;
@@ -143,5 +151,5 @@ int16_t weight_balance(int16_t, int16_t) {
     }
     win_close(w);
     keep_with_route();
-    return 0;
+    return CMD_UNCHANGED;
 }

@@ -11,4 +11,7 @@
 
 #include <cstdint>
 
-int16_t weight_balance(int16_t a = 0, int16_t b = 0);
+#include "planner/screen/command.h"
+
+extern const cmd_entry cmd_weight_balance;
+cmd_result weight_balance();

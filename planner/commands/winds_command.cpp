@@ -101,7 +101,22 @@ void ask_wind_by_number() {
     }
 }
 
-int16_t enter_winds(int16_t, int16_t) {
+const cmd_entry cmd_winds = {
+    .name = "winds",
+    .keys = {KEY_ALT_W, 0},
+    .label = "Enter winds",
+    .exec = enter_winds,
+    .flags = CMD_CHANGES_ROUTE,
+};
+const cmd_entry cmd_fd_winds = {
+    .name = "winds-from-forecast",
+    .keys = {0, 0},
+    .label = "Winds from forecast",
+    .exec = winds_from_forecast,
+    .flags = CMD_CHANGES_ROUTE,
+};
+
+cmd_result enter_winds() {
     // Winds typed by hand take the place of a forecast.
     winds_forecast_clear();
     route_remove_computed();
@@ -136,7 +151,7 @@ int16_t enter_winds(int16_t, int16_t) {
     }
     win_close(w);
     kneeboard_winds_source = "entered by hand (Alt-W)";
-    return navlog_compute();
+    return CMD_DONE;
 }
 
 int winds_apply_bulletin(route_table_state& route, winds_forecast_state& forecast,
@@ -160,7 +175,7 @@ int winds_apply_bulletin(route_table_state& route, winds_forecast_state& forecas
     return given;
 }
 
-int16_t winds_from_forecast(int16_t, int16_t) {
+cmd_result winds_from_forecast() {
     constexpr int NAME_LEN = 40;
     window* w = win_open_titled(5, 5, 8, 70, 0, 4, "Winds aloft forecast");
     win_goto(w, 1, 1);
@@ -169,7 +184,7 @@ int16_t winds_from_forecast(int16_t, int16_t) {
     int typed = read_field(1, 28, NAME_LEN, answer);
     if (typed < 0) {
         win_close(w);
-        return 0;
+        return CMD_UNCHANGED;
     }
     std::string name(answer, std::size_t(typed));
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -216,8 +231,8 @@ int16_t winds_from_forecast(int16_t, int16_t) {
         win_puts(w, "\nPress a key");
         get_key();
         win_close(w);
-        return navlog_compute();
+        return CMD_DONE;
     }
     win_close(w);
-    return 0;
+    return CMD_UNCHANGED;
 }

@@ -23,17 +23,20 @@
 
 #include "planner/flight/winds_bulletin.h"
 #include "planner/flight/winds_forecast.h"
+#include "planner/screen/command.h"
 #include "planner/state/route_table.h"
 
-// Alt-W, "Enter winds"; returns 0.
-int16_t enter_winds(int16_t a = 0, int16_t b = 0);
+// Alt-W, "Enter winds".
+extern const cmd_entry cmd_winds;
+cmd_result enter_winds();
 // Asks the wind of waypoint i; i = -1 asks the route-wide default into waypoint 0.
 void ask_wind(int i);
 // Asks waypoint numbers until an empty answer, and the wind of each.
 void ask_wind_by_number();
 
-// "Winds from forecast": asks for the bulletin file and applies it; returns 0.
-int16_t winds_from_forecast(int16_t a = 0, int16_t b = 0);
+// "Winds from forecast": asks for the bulletin file and applies it.
+extern const cmd_entry cmd_fd_winds;
+cmd_result winds_from_forecast();
 // Loads the bulletin as `forecast` (its stations placed by the database open in mode 1)
 // and gives every waypoint of `route` the wind at its present altitude from its nearest
 // station; the navigation log then flies every part of the

@@ -31,11 +31,15 @@ struct fixmaint_state {
     window* maint_window = nullptr;
     nav_record work{};
     fix_maint_services services{};
+    bool escaped = false;  // Esc left a field: the operation gives up, nothing is written
+    bool leave = false;    // Esc at an identifier or after an inquiry: the window closes
 } fixmaint_module;
 
 window*& maint_window = fixmaint_module.maint_window;
 nav_record& work = fixmaint_module.work;
 fix_maint_services& services = fixmaint_module.services;
+bool& escaped = fixmaint_module.escaped;
+bool& leave = fixmaint_module.leave;
 
 constexpr char TITLE[] = "Maintain fix file";
 constexpr char FAC_TITLE[] = "FAC values";
@@ -104,9 +108,10 @@ struct typed {
 typed read_text(int row, int col, int length) {
     char buf[64];
     typed t{read_field(row, col, length, buf), 0, {}};
-    if (t.count < 0)
+    if (t.count < 0) {
         t.key = field_key(buf);
-    else
+        if (t.key == KEY_ESC) escaped = true;
+    } else
         t.text.assign(buf, static_cast<std::size_t>(t.count));
     return t;
 }
@@ -258,7 +263,13 @@ void field_fac() {
     for (;;) {
         char buf[3];
         int n = read_field(18, 1, 3, buf);
-        // A key that left the field is no code: it gets the first character's message.
+        if (n < 0 && field_key(buf) == KEY_ESC) {
+            escaped = true;
+            win_close(help);
+            return;
+        }
+        // Another key that left the field is no code: it gets the first character's
+        // message.
         if (n < 0) std::memset(buf, ' ', sizeof buf);
         for (int i = 0; i < 3; ++i)
             code[i] = char(std::toupper(static_cast<unsigned char>(buf[i])));
@@ -311,6 +322,7 @@ int take_coordinate(const typed& t, int (*parse)(const char*, int32_t&), int32_t
 int field_lat() {
     for (;;) {
         typed t = read_text(2, 60, 11);
+        if (escaped) return 1;
         const bool rnav =
             (t.count < 0 && t.key == KEY_F1) ||
             (t.count > 0 && std::toupper(static_cast<unsigned char>(t.text[0])) == 'R');
@@ -324,7 +336,7 @@ int field_lat() {
             return 2;
         }
         const int r = take_coordinate(t, services.parse_latitude, work.lat, show_lat,
-                                      "Illegal latitude specification");
+                                      ILLEGAL_LATITUDE_SPECIFICATION);
         if (r >= 0) return r;
     }
 }
@@ -333,8 +345,9 @@ int field_lat() {
 int field_lon() {
     for (;;) {
         const typed t = read_text(4, 60, 12);
+        if (escaped) return 1;
         const int r = take_coordinate(t, services.parse_longitude, work.lon, show_lon,
-                                      "Illegal longitude specification");
+                                      ILLEGAL_LONGITUDE_SPECIFICATION);
         if (r >= 0) return r;
     }
 }
@@ -344,7 +357,9 @@ constexpr int VAR_MAX = 127;
 void field_var() {
     for (;;) {
         const int n = std::atoi(read_text(6, 60, 5).text.c_str());
+        if (escaped) return;
         const typed t = read_text(6, 66, 1);
+        if (escaped) return;
         const char letter = t.count > 0 ? t.text[0] : ' ';
         if (n < 0) {
             error_box("Variance cannot be negative");
@@ -466,6 +481,10 @@ bool change_fields(bool ident_locked) {
         const int n = read_field(1, 36, 2, buf);
         win_close(ask);
         if (n >= 0 && buf[0] == ' ') return entered;
+        if (n < 0 && field_key(buf) == KEY_ESC) {
+            escaped = true;
+            return entered;
+        }
         const int field = n > 0 ? std::atoi(std::string(buf, std::size_t(n)).c_str()) : 0;
         if (field < 1 || field > 16) {
             error_box("Illegal field selected!");
@@ -476,6 +495,7 @@ bool change_fields(bool ident_locked) {
             continue;
         }
         run_field(field);
+        if (escaped) return entered;
         entered = true;
     }
 }
@@ -487,6 +507,7 @@ bool ask_identifier(int& length) {
     draw_labels();
     char buf[IDENT_LEN + 1] = {};
     const int n = read_field(2, 20, IDENT_LEN, buf);
+    if (n < 0 && field_key(buf) == KEY_ESC) leave = true;
     if (n < 1) return false;
     buf[n] = '\0';
     if (norm_field(buf, IDENT_LEN) != 0) return false;
@@ -540,38 +561,44 @@ void op_add(int) {
         return;
     }
     std::memcpy(work.ident, ident, IDENT_LEN);
+    // Esc in any field gives the addition up: the record is not written.
+    escaped = false;
     field_fac();
+    if (escaped) return;
     if (in_airfile()) {
         field_freq();
-        field_text(6, 3, work.name, false);
-        field_text(8, 3, work.city, false);
+        if (!escaped) field_text(6, 3, work.name, false);
+        if (!escaped) field_text(8, 3, work.city, false);
     } else {
         work.freq = 0;
         field_set(work.name, "");
         field_set(work.city, "");
     }
-    field_text(9, 20, work.state, true);
-    field_text(10, 20, work.country, true);
+    if (!escaped) field_text(9, 20, work.state, true);
+    if (!escaped) field_text(10, 20, work.country, true);
+    if (escaped) return;
     if (field_lat() != 2) {
-        if (field_lon() == 1) return;
+        if (escaped || field_lon() == 1) return;
         if (in_airfile())
             field_var();
         else
             work.var = 0;
     }
+    if (escaped) return;
     if (in_airfile()) {
         field_elev();
-        field_text(8, 60, work.notam, true);
-        field_runway();
+        if (!escaped) field_text(8, 60, work.notam, true);
+        if (!escaped) field_runway();
     } else {
         work.elev = 0;
         field_set(work.notam, "");
         work.runway = 0;
     }
-    field_flags();
-    field_source();
-    field_wx();
-    change_fields(true);
+    if (!escaped) field_flags();
+    if (!escaped) field_source();
+    if (!escaped) field_wx();
+    if (!escaped) change_fields(true);
+    if (escaped) return;
     work.status = ' ';
     work.mtime = static_cast<int32_t>(clock_now());
     add_work();
@@ -591,7 +618,10 @@ void op_change(int length) {
         update_work();
         return;
     }
+    escaped = false;
     if (change_fields(true)) work.mtime = static_cast<int32_t>(clock_now());
+    // Esc gives the change up: the record stays as it is on the disk.
+    if (escaped) return;
     ap_restore_positions(looked_up);
     update_work();
 }
@@ -603,7 +633,8 @@ void op_inquire(int length) {
         error_box("Record is marked for deletion");
         return;
     }
-    bottom_prompt(5, "Strike any key to continue...");
+    // Esc here closes the maintenance window at once.
+    if (bottom_prompt(5, "Strike any key to continue...") == KEY_ESC) leave = true;
 }
 
 void op_delete(int length) {
@@ -646,7 +677,7 @@ void op_copy(int length) {
 // Runs one operation's cycle of identifier prompts until an empty one.
 void cycle(void (*operation)(int length)) {
     int length = 0;
-    while (ask_identifier(length)) operation(length);
+    while (!leave && ask_identifier(length)) operation(length);
 }
 
 void draw_menu() {
@@ -763,7 +794,9 @@ int16_t fix_maintenance_run(const fix_maint_services& with) {
     services = with;
     maint_window = win_open_titled(3, 6, 16, 75, 0, 6, TITLE);
     work = nav_record{};
+    leave = false;
     for (;;) {
+        if (leave) break;
         draw_menu();
         const int key = get_key();
         if (key > 32 && key < 256) win_putc(maint_window, key);

@@ -3,7 +3,9 @@
 //
 // `fix_maintenance_run` opens the "Maintain fix file" window with its one-key menu (A, C, I,
 // D, X; Enter, Esc, E and Alt-X close it). Each operation repeats an identifier prompt
-// until an empty identifier returns to the menu. Records are shown on a fixed form of
+// until an empty identifier returns to the menu; Esc there, or at the prompt after an
+// inquiry, closes the window at once. Esc in any field of Add or Change gives the
+// operation up with nothing written. Records are shown on a fixed form of
 // sixteen numbered fields; every field has its own entry routine and validation, and
 // the field-change loop ("Field to change <ENTER to finish>?") runs them by number.
 //
@@ -49,6 +51,13 @@ struct fix_maint_services {
 int16_t fix_maintenance_run(const fix_maint_services& services);
 // Forgets the window, the record and the services of the last run (tests).
 void fix_maintenance_reset();
+
+// What a latitude or longitude field says of a text it cannot read, with the form it
+// takes.
+inline constexpr char ILLEGAL_LATITUDE_SPECIFICATION[] =
+    "Illegal latitude specification (as N36 50 00.0)";
+inline constexpr char ILLEGAL_LONGITUDE_SPECIFICATION[] =
+    "Illegal longitude specification (as W121 50 00.0)";
 
 // The facility flags description of a record ("Flags:  ILS ", " VOR flags:  OTS-CLASS-I",
 // " Usage: E/R-HIGH SID", ...), also shown on the waypoint information page.

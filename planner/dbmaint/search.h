@@ -14,6 +14,7 @@
 //   - Ctrl-C (break_flag) stops a search between two records; the closing line still
 //     tells how many records were examined. Esc at the continue prompt ends it at once.
 //   - The search only reads; the database's current record is whatever it read last.
+//     What `add` does with a record is the caller's.
 #pragma once
 
 #include <cstdint>
@@ -35,16 +36,18 @@ int record_excluded(const nav_record& r);
 int name_search_scan(const char* classes, const char* pattern,
                      const std::function<bool(const nav_record&)>& found);
 
-// The search window over the records whose class letter is in `classes` ("A", "V",
-// "N", "ANV").
-void name_search(const char* classes);
+// How a search adds a record it found to the route: the record and its record pointer.
+// An empty one adds nothing.
+using search_add = std::function<void(const nav_record&, int16_t rec_ptr)>;
 
-// The commands of the search menu ("Find airport using name" is the airport search).
-int16_t airport_search(int16_t a = 0, int16_t b = 0);
-int16_t vor_search(int16_t a = 0, int16_t b = 0);
-int16_t ndb_search(int16_t a = 0, int16_t b = 0);
-int16_t search_all(int16_t a = 0, int16_t b = 0);
+// The title of a search window that can add: each record shows its digit on the page.
+inline constexpr char SEARCH_ADD_TITLE[] = "Search -- a record's digit adds it to the route";
+
+// The search window over the records whose class letter is in `classes` ("A", "V",
+// "N", "ANV"). With `add`, the digit of a record listed on the page (at the continue
+// prompt and at the last one) gives it to `add` and ends the search.
+void name_search(const char* classes, const search_add& add = {});
 
 // The search menu as a pop-up at screen (8, 8), running the search chosen there (Alt-S
-// at the route entry prompt); Esc chooses nothing.
-int16_t search_menu_popup(int16_t a = 0, int16_t b = 0);
+// at the route entry prompt, Alt-F in the route window); Esc chooses nothing.
+void search_menu_popup(const search_add& add = {});

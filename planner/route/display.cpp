@@ -246,6 +246,12 @@ int route_page_key(int key) {
         case KEY_PGDN:
             for (int k = 0; k < step; ++k) cursor_down();
             return 1;
+        case KEY_HOME:
+            while (route_cursor > 0) cursor_up();
+            return 1;
+        case KEY_END:
+            while (route_cursor < route_count - 1) cursor_down();
+            return 1;
         case KEY_LEFT:
             if (route_cur_column > 0) {
                 lolite();
@@ -260,19 +266,21 @@ int route_page_key(int key) {
                 hilite();
             }
             return 1;
-        case KEY_INS: {
-            if (route_count == 0 || route_cur_column >= route_column_count) return 0;
-            const route_column& col =
-                route_columns[page_table(route_page())[route_cur_column].type];
-            return col.edit ? col.edit() : 0;
-        }
         default:
             return 0;
     }
 }
 
-int16_t navlog_compute() {
+cmd_result route_edit_field() {
+    if (route_count > 0 && route_cur_column < route_column_count) {
+        const route_column& col = route_columns[page_table(route_page())[route_cur_column].type];
+        if (col.edit) return col.edit();
+    }
+    beep();
+    return CMD_UNCHANGED;
+}
+
+void navlog_compute() {
     navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
     route_redraw(0);
-    return 0;
 }

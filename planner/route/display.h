@@ -13,9 +13,11 @@
 //   - `route_redraw(0)` redraws the display in the current page from the first waypoint,
 //     shows the route distances on the status line and puts the cursor on waypoint 0,
 //     column 0. Every navigation-log computation ends with it.
-//   - `route_page_key(key)` offers a key to the page: Up, Down, PgUp, PgDn, Left, Right
-//     move the cursor (scrolling the window), Ins runs the current column's editor.
-//     Returns 1 when the key was used, 0 otherwise (also Ins on a column without editor).
+//   - `route_page_key(key)` offers a key to the page: Up, Down, PgUp, PgDn, Home, End,
+//     Left, Right move the cursor (scrolling the window). Returns 1 when the key was
+//     used, 0 otherwise.
+//   - `route_edit_field()` runs the current column's editor (the Ins command), or beeps
+//     on a column without one.
 //
 // Cursor state lives here (single instances, reset by every header build): the current
 // waypoint is the route table's `route_cursor`; `route_wpt_number` counts the
@@ -28,6 +30,7 @@
 
 #include <cstdint>
 
+#include "planner/screen/command.h"
 #include "planner/state/config.h"
 
 struct window;
@@ -86,7 +89,7 @@ struct route_column {
     const char* header;
     int16_t width;
     void (*format)(char* out, int a);
-    int (*edit)();
+    cmd_result (*edit)();
 };
 extern const route_column route_columns[ROUTE_COLUMN_TYPES];
 
@@ -127,10 +130,13 @@ void route_window_open();
 void route_redraw(int first);
 
 // Recomputes the whole navigation log and redraws the route display from its first
-// waypoint; returns 0. Every command that changes the route ends with it.
-int16_t navlog_compute();
+// waypoint. The key loop calls it once after a command that changed the route, and
+// route loading after it installed a route.
+void navlog_compute();
 // The page's key handler: 1 when the key was used, else 0.
 int route_page_key(int key);
+// Ins: the current column's editor on the cursor waypoint; a beep where there is none.
+cmd_result route_edit_field();
 // Builds the header title of `page` and resets the cursor state.
 void route_build_header(int page);
 // Writes the cells of waypoint a at the window's cursor (and its second line in verbose
@@ -149,15 +155,16 @@ int route_column_x(int k, int page);
 int route_cursor_line();
 
 // The in-place editors of the Route (3) and Var (23) columns, on the cursor waypoint.
-// Both return 1 (the key was used).
+// CMD_DONE when they changed the route (the key loop then recomputes it), else
+// CMD_UNCHANGED.
 //   Route: up to 6 characters, upper-cased. Enter stores a typed airway as the via of
 //     the leg leaving the cursor and expands the leg along its via (auto-strip after it
 //     when configured); Alt-D makes the leg direct; Esc changes nothing. On the last
 //     waypoint, which has no leaving leg, the editor only beeps.
 //   Var: two digits and E or W; Enter stores the value (west without a letter) and
 //     redraws, Esc changes nothing.
-int route_edit_via();
-int route_edit_var();
+cmd_result route_edit_via();
+cmd_result route_edit_var();
 
 // The weather cell (column 32) of waypoint a: for SA, FT, NO, UA, FD, FDHI and SD the
 // nearest reporting station within 3 degrees of latitude and longitude, "----" where

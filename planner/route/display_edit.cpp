@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
-#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
+#include "planner/screen/message.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -91,26 +91,28 @@ void set_leg_via(const char via[6]) {
 
 }  // namespace
 
-int route_edit_via() {
+cmd_result route_edit_via() {
     // The via belongs to the record after the cursor: the last waypoint has none. A
     // computed point is no place to start an airway, as for the expand command.
     if (route_cursor >= route_count - 1 || wpt_is_computed(route_wpt[route_cursor]) ||
         leg_end() >= route_count) {
         beep();
-        return 1;
+        return CMD_UNCHANGED;
     }
     char typed[VIA_LEN];
     int count = 0;
+    bool made_direct = false;
     bool entered = edit_cell(VIA_LEN, [&](int key) {
         if (key == KEY_ALT_D) {
             set_leg_via(VIA_DIRECT);
+            made_direct = true;
             return EDIT_DONE;
         }
         if (key < ' ' || key >= KEY_DEL || count == VIA_LEN) return KEY_REFUSED;
         typed[count] = char(std::toupper(key));
         return int(typed[count++]);
     });
-    if (!entered) return 1;
+    if (!entered) return made_direct ? CMD_DONE : CMD_UNCHANGED;
     // As the expand command does, on the leg from the cursor once the computed points
     // are gone; an airway the leg does not lie on is refused and the leg keeps the via it
     // had, so that the display never shows an airway that is not flown.
@@ -125,18 +127,18 @@ int route_edit_via() {
     if (code != AWY_EXPANDED && code != AWY_DIRECT && code != AWY_GAP)
         std::memcpy(route_wpt[route_cursor + 1].via, old_via, VIA_LEN);
     route_recompute_legs();
-    navlog_compute();
-    if (code != AWY_EXPANDED) error_box(awy_expand_message(code));
-    if (auto_strip_airways) awy_strip_redundant();
-    return 1;
+    // Said over the recomputed route, so that the pilot sees what became of the leg.
+    if (code != AWY_EXPANDED) error_box_later(awy_expand_message(code));
+    if (auto_strip_airways) awy_strip_redundant_points();
+    return CMD_DONE;
 }
 
-int route_edit_var() {
+cmd_result route_edit_var() {
     // A computed point has no variation of its own (its cell is blank) and is made anew
     // by every computation: nothing typed there would last.
     if (route_cursor >= route_count || wpt_is_computed(route_wpt[route_cursor])) {
         beep();
-        return 1;
+        return CMD_UNCHANGED;
     }
     // One or two digits, then E or W; a value other than 0 without a letter is asked
     // again with the letter (east and west are 2 x the value apart). A key
@@ -161,25 +163,26 @@ int route_edit_var() {
         if (!letter_given) refused = true;
         return KEY_REFUSED;
     });
-    if (!entered) return 1;
+    if (!entered) return CMD_UNCHANGED;
     if (digits > 0 && (refused || value > VAR_MAX || value < -VAR_MAX)) {
         error_box(VAR_REFUSED);
         redraw_cell();
-        return 1;
+        return CMD_UNCHANGED;
     }
     if (digits > 0 && !letter_given && value != 0) {
         error_box(VAR_NO_LETTER);
         redraw_cell();
-        return 1;
+        return CMD_UNCHANGED;
     }
-    if (digits > 0) {
-        // The radial is the reference VOR's, read with the VOR's variation: only the
-        // point's own variation changes, so the radial takes the difference and its
-        // magnetic value (radial plus the point's variation) stays.
-        waypoint& w = route_wpt[route_cursor];
-        if (w.ref_dist != 0.0f) w.radial = float(norm360(double(w.radial) + w.ref_var - value));
-        w.ref_var = int8_t(value);
+    if (digits == 0) {
+        route_redraw(0);
+        return CMD_UNCHANGED;
     }
-    route_redraw(0);
-    return 1;
+    // The radial is the reference VOR's, read with the VOR's variation: only the point's
+    // own variation changes, so the radial takes the difference and its magnetic value
+    // (radial plus the point's variation) stays.
+    waypoint& w = route_wpt[route_cursor];
+    if (w.ref_dist != 0.0f) w.radial = float(norm360(double(w.radial) + w.ref_var - value));
+    w.ref_var = int8_t(value);
+    return CMD_DONE;
 }

@@ -1,5 +1,5 @@
-// Route entry: the prompts of F6 and F10, the classification of what was typed, the
-// airway and crossing handling between prompts, and Ctrl-Y.
+// Route entry: the prompts of F6 and F10, the classification of what was typed, and the
+// airway and crossing handling between prompts.
 #include "planner/route/entry.h"
 
 #include <cctype>
@@ -8,16 +8,12 @@
 
 #include "navdb/navdb.h"
 #include "planner/dbmaint/search.h"
-#include "planner/flight/navlog.h"
-#include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
 #include "planner/route/entry_maint.h"
-#include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/message.h"
 #include "planner/screen/picklist.h"
-#include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -84,7 +80,7 @@ int entry_read(int a, const char* prompt, char* text) {
         if (key == KEY_ALT_S) {
             search_menu_popup();
         } else if (key == KEY_F9) {
-            fix_maintenance();
+            entry_fix_maintenance();
         } else {
             text[1] = '\0';
             return 0;
@@ -230,66 +226,4 @@ int16_t route_entry_step(int a, int16_t& state) {
     if (r == ENTRY_NONE) return ENTRY_STOP;
     if (route_window) win_printf(route_window, "%3d %s\n", a + 2, text);
     return r == ENTRY_AIRWAY ? ENTRY_AIRWAY_HANDLED : ENTRY_GO_ON;
-}
-
-int16_t enter_new_route(int16_t, int16_t) {
-    status_distance(0.0, 0.0);
-    route_reset();
-    status_route();
-    entry_reset();
-    if (route_window) {
-        win_clear(route_window);
-        win_goto(route_window, 1, 1);
-    }
-    int16_t state = ENTRY_FIX;
-    while (route_entry_step(route_count - 1, state) != ENTRY_STOP) {
-    }
-    if (route_count == 2) preferred_route();
-    if (auto_strip_airways) awy_strip_redundant();
-    navlog_compute();
-    return 0;
-}
-
-int16_t insert_after_current(int16_t, int16_t) {
-    if (route_count > 0 && wpt_is_computed(route_wpt[route_cursor])) {
-        beep();
-        return 0;
-    }
-    // The lines of the points entered go below the current waypoint, from the first
-    // column, and not over its row from wherever its highlighted cell stands.
-    if (route_window && route_count > 0) {
-        int below = route_cursor_line() + (verbose_display ? 2 : 1);
-        win_goto(route_window, 1, below < ROUTE_LINES ? below : ROUTE_LINES);
-    }
-    route_remove_computed();
-    // With the computed points gone the cursor index is the waypoint number - 1; an
-    // empty route starts at -1, before the first point.
-    const int first = route_count > 0 ? route_cursor : -1;
-    int b = first;
-    entry_reset();
-    int16_t state = ENTRY_FIX;
-    nav_record rec;
-    if (b >= 0 && route_db_record(rec, b) == AP_FOUND && awy_pts_entry(ap_current_ptr()) != -1)
-        state = ENTRY_FIX_OR_AIRWAY;
-    for (;;) {
-        int before = route_count;
-        int16_t r = route_entry_step(b, state);
-        b += route_count - before;
-        if (r == ENTRY_STOP) break;
-    }
-    if (b != first && b + 1 < route_count) std::memcpy(route_wpt[b + 1].via, VIA_DIRECT, 6);
-    route_recompute_legs();
-    return navlog_compute();
-}
-
-int16_t delete_current(int16_t, int16_t) {
-    if (route_count == 0 || wpt_is_computed(route_wpt[route_cursor])) {
-        beep();
-        return 0;
-    }
-    route_remove_computed();
-    route_delete_waypoint(route_cursor);
-    if (route_cursor >= route_count) route_cursor = int16_t(route_count > 0 ? route_count - 1 : 0);
-    route_recompute_legs();
-    return navlog_compute();
 }

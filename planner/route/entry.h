@@ -28,8 +28,6 @@
 //     bearing or distance that is no number and a negative distance are refused with a
 //     beep. The longitude of the F2 dialog has no cancel: it is asked until it is valid.
 //   - At the "Airway fix or airway:" prompt a refused entry keeps the pending airway.
-//   - The three commands take the two ignored arguments of every command and end with
-//     the navigation log (navlog_compute).
 #pragma once
 
 #include <cstdint>
@@ -59,6 +57,12 @@ enum : int16_t {
     ENTRY_GO_ON = 2,
 };
 
+// What the latitude/longitude dialog says of a text it cannot read, with the form it
+// takes.
+inline constexpr char ILLEGAL_LATITUDE_SPECIFIED[] = "Illegal latitude specified! (as N36 50 00.0)";
+inline constexpr char ILLEGAL_LONGITUDE_SPECIFIED[] =
+    "Illegal longitude specified! (as W121 50 00.0)";
+
 // Entry text: 10 characters, upper case, blank-padded, then a NUL.
 inline constexpr int ENTRY_TEXT_LEN = 10;
 
@@ -66,14 +70,6 @@ inline constexpr int ENTRY_TEXT_LEN = 10;
 // ("SFO090025").
 inline constexpr int ENTRY_LAT_LON_LEN = 10;
 inline constexpr int ENTRY_RNAV_LEN = 9;
-
-// F6 "Enter new route": empties the route and reads entries until one ends it.
-int16_t enter_new_route(int16_t a = 0, int16_t b = 0);
-// F10 "Add waypoint": reads entries behind the current waypoint; the leg back into the
-// old route becomes direct.
-int16_t insert_after_current(int16_t a = 0, int16_t b = 0);
-// Ctrl-Y "Remove waypoint": deletes the current waypoint.
-int16_t delete_current(int16_t a = 0, int16_t b = 0);
 
 // One prompt: the next entry goes after point a; `state` is updated. ENTRY_STOP,
 // ENTRY_AIRWAY_HANDLED or ENTRY_GO_ON.

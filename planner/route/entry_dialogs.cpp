@@ -109,14 +109,14 @@ int16_t enter_lat_lon(int a) {
             return 0;
         }
         if (parse_latitude(text, lat) == 0) break;
-        error_box("Illegal latitude specified!");
+        error_box(ILLEGAL_LATITUDE_SPECIFIED);
     }
     win_puts_at(w, 20, 1, lat_text(shown, lat));
     for (;;) {
         win_puts_at(w, 1, 2, "Longtitude: ");
         dialog_field(2, 20, 13, text);
         if (parse_longitude(text, lon) == 0) break;
-        error_box("Illegal longitude specified!");
+        error_box(ILLEGAL_LONGITUDE_SPECIFIED);
     }
     win_puts_at(w, 20, 2, lon_text(shown, lon));
     int16_t failed = insert_lat_lon(a, lat, lon);

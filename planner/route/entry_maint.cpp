@@ -18,6 +18,6 @@ int ask_bearing_distance(int32_t& lat, int32_t& lon, int8_t& var) {
 
 }  // namespace
 
-int16_t fix_maintenance(int16_t, int16_t) {
-    return fix_maintenance_run({parse_latitude, parse_longitude, ask_bearing_distance});
+void entry_fix_maintenance() {
+    fix_maintenance_run({parse_latitude, parse_longitude, ask_bearing_distance});
 }

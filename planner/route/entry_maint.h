@@ -3,7 +3,6 @@
 // RNAV parameters dialog for the bearing-and-distance latitude.
 #pragma once
 
-#include <cstdint>
-
-// F9, "File maintenance", and F9 at the route entry prompt.
-int16_t fix_maintenance(int16_t a = 0, int16_t b = 0);
+// The window until the pilot leaves its menu (F9 at the route entry prompt, and the F9
+// command).
+void entry_fix_maintenance();

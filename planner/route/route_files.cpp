@@ -2,6 +2,7 @@
 #include "planner/route/route_files.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "planner/flight/navlog.h"
 #include "planner/flight/wb_session.h"
 #include "planner/route/display.h"
+#include "planner/route/route_file_list.h"
+#include "planner/route/route_history.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
@@ -57,8 +60,9 @@ int16_t loaded_record_pointer(const waypoint& w) {
     return first;
 }
 
-// Puts a decoded route into the table and rebuilds what the file does not hold.
-void install_route(const std::vector<waypoint>& wpts) {
+}  // namespace
+
+void route_install(const std::vector<waypoint>& wpts) {
     route_count = int16_t(wpts.size());
     route_cursor = 0;
     float fuel = 0.0f;
@@ -80,6 +84,32 @@ void install_route(const std::vector<waypoint>& wpts) {
     for (int i = 1; i < route_count; ++i) leg_wind_triangle(route_table, i - 1, route_side[i].wca);
 }
 
+void route_adopt_flight_params() {
+    // The first point at cruise altitude, and the cruise leg of the longest time: its
+    // fuel is its time at the cruise burn (a climb leg burns by the aircraft's climb).
+    int altitude_point = -1, airspeed_point = -1, burn_leg = -1;
+    for (int i = 0; i < route_count; ++i) {
+        const waypoint& w = route_wpt[i];
+        if (altitude_point < 0 && w.alt_mark == 'D') altitude_point = i;
+        if (w.tas_mark != 'D') continue;
+        if (airspeed_point < 0) airspeed_point = i;
+        if (i + 1 < route_count && w.ete > 0 && w.ete != NAVLOG_NO_TIME &&
+            route_wpt[i + 1].fuel > 0.0f && (burn_leg < 0 || w.ete > route_wpt[burn_leg].ete))
+            burn_leg = i;
+    }
+    if (altitude_point >= 0) operating_altitude = route_wpt[altitude_point].altitude;
+    if (airspeed_point >= 0 && route_wpt[airspeed_point].tas > 0.0f)
+        true_airspeed = route_wpt[airspeed_point].tas;
+    if (burn_leg >= 0) {
+        // The fuel is stored in single precision: the burn is taken to a thousandth.
+        double burn = double(route_wpt[burn_leg + 1].fuel) * 3600.0 / route_wpt[burn_leg].ete;
+        cruise_fuel_burn = float(std::round(burn * 1000.0) / 1000.0);
+    }
+    status_altitude();
+}
+
+namespace {
+
 // The question with the path cut at its front so that the box fits the screen.
 std::string offer_question(const std::string& path) {
     constexpr std::size_t room = 80 - 4 - (sizeof "Preferred route  exists.  Use it?" - 1);
@@ -89,10 +119,12 @@ std::string offer_question(const std::string& path) {
 
 }  // namespace
 
-bool route_ask_name(const char* prompt, int x, std::string& name) {
+bool route_ask_name(const char* prompt, int x, std::string& name, const char* hint) {
     if (!route_window) return false;
     win_goto(route_window, 1, NAME_LINE);
     win_clear_eol(route_window);
+    if (hint) win_puts_at(route_window, x + NAME_LEN + 2, NAME_LINE, hint);
+    win_goto(route_window, 1, NAME_LINE);
     win_puts(route_window, prompt);
     char buffer[NAME_LEN + 1] = {};
     int typed = read_field(NAME_LINE, x, NAME_LEN, buffer);
@@ -124,7 +156,8 @@ int16_t route_load(std::FILE* file) {
     int result;
     if (!file) {
         std::string name;
-        if (!route_ask_name("Name:", 7, name) || name.empty()) return 1;
+        if (!route_ask_name("Name:", 7, name, ROUTE_LIST_HINT) || name.empty()) return 1;
+        if (name == ROUTE_LIST_KEY && !route_pick_file(name)) return 1;
         char previous[sizeof route_name];
         std::memcpy(previous, route_name, sizeof route_name);
         name = upper(name).substr(0, NAME_LEN);
@@ -143,7 +176,12 @@ int16_t route_load(std::FILE* file) {
         error_box(route_file_message(result));
         return 1;
     }
-    install_route(wpts);
+    route_install(wpts);
+    if (!file) {
+        // A route of its own file flies as it was planned, and is what the disk holds.
+        route_adopt_flight_params();
+        route_mark_clean();
+    }
     route_redraw(0);
     if (!file)  // the loading comes back with a route loaded by name
         if (std::string e = wb_loading_restore(route_file_path(route_name)); !e.empty())

@@ -1,12 +1,29 @@
 // Keyboard and the fixed-length input field.
 #include "planner/screen/input.h"
 
+#include <poll.h>
+
 #include "planner/screen/window.h"
+#include "platform/break.h"
 #include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 
 int get_key() {
     return key_read();
+}
+
+int get_key_or_break() {
+    if (!term_active()) return key_read();
+    break_flag = 0;
+    term_flush();
+    while (!break_flag) {
+        if (key_ready()) return key_read();
+        // A short nap between looks: the break interrupts it at once.
+        ::poll(nullptr, 0, 30);
+    }
+    break_flag = 0;
+    return KEY_CTRL_C;
 }
 
 void beep() {

@@ -20,6 +20,14 @@
 // key code.
 int get_key();
 
+// Ctrl-C, as get_key_or_break gives it.
+inline constexpr int KEY_CTRL_C = 3;
+
+// As get_key, but Ctrl-C (which raises the break signal rather than arriving as a key)
+// ends the wait too and gives KEY_CTRL_C. A break pressed before the call is not this
+// wait's.
+int get_key_or_break();
+
 // Sounds the bell without touching the screen.
 void beep();
 

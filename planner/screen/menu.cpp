@@ -27,14 +27,14 @@ void move_bar(window* w, int from, int to) {
 
 }  // namespace
 
-command find_hot_key(int key, const hot_key* table) {
-    if (!table) return nullptr;
-    for (; table->key != 0; ++table)
-        if (table->key == key) return table->cmd;
+const cmd_entry* find_hot_key(int key, cmd_list list) {
+    if (!list || key == 0) return nullptr;
+    for (; *list; ++list)
+        if ((*list)->has_key(key)) return *list;
     return nullptr;
 }
 
-command run_menu(int column, int row, const menu_item* items, const hot_key* hot_keys) {
+const cmd_entry* run_menu(int column, int row, const menu_item* items, cmd_list hot_keys) {
     int n = 0;
     size_t width = 0;
     for (; items[n].text[0] != '\0'; ++n) width = std::max(width, std::strlen(items[n].text));
@@ -53,14 +53,14 @@ command run_menu(int column, int row, const menu_item* items, const hot_key* hot
 
     // What choosing item k gives: its command, or what its submenu returns (null when
     // the submenu was left with Esc).
-    auto choose = [&](int k) -> command {
+    auto choose = [&](int k) -> const cmd_entry* {
         if (items[k].submenu) return run_menu(column + 1, row + 1, items[k].submenu, hot_keys);
         return items[k].cmd;
     };
 
     for (;;) {
         int key = get_key();
-        command r = nullptr;
+        const cmd_entry* r = nullptr;
         switch (key) {
             case KEY_UP:
                 if (s > 0) move_bar(w, s, s - 1), --s;

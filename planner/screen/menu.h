@@ -1,9 +1,8 @@
-// Commands, hot-key tables and pop-up menus.
+// Hot-key lists and pop-up menus.
 //
-// A command is a plain function of the module that owns it, taking two 16-bit arguments
-// that every caller passes as 0 and returning a 16-bit value that nobody looks at. The
-// key loop and the menus know commands only through two kinds of tables:
-//   - a hot-key table: rows of (key code, command), ended by a row whose key code is 0;
+// The key loop and the menus know commands (planner/screen/command.h) only through two
+// kinds of tables:
+//   - a command list: entries, ended by a null; the keys of an entry are its hot keys;
 //   - a menu table: rows of (text, submenu, command), ended by a row whose text is
 //     empty. A row has either a submenu or a command. The first character of a text is
 //     its selection letter.
@@ -13,17 +12,15 @@
 
 #include <cstdint>
 
-using command = int16_t (*)(int16_t a, int16_t b);
+#include "planner/screen/command.h"
 
-struct hot_key {
-    uint16_t key;  // key code (platform/keyboard.h); 0 ends the table
-    command cmd;
-};
+// A command list: entries ended by a null.
+using cmd_list = const cmd_entry* const*;
 
 struct menu_item {
     const char* text;          // "" ends the table
     const menu_item* submenu;  // null for a command row
-    command cmd;               // null for a submenu row
+    const cmd_entry* cmd;      // null for a submenu row
 };
 
 // Shows `items` as a pop-up menu in a double frame whose top-left corner is at screen
@@ -38,7 +35,7 @@ struct menu_item {
 //                  and when none is left the key beeps
 // Any other key beeps. Every menu window on the way back is closed before the command
 // is returned, so the caller runs it on the screen as it was before the menu.
-command run_menu(int column, int row, const menu_item* items, const hot_key* hot_keys);
+const cmd_entry* run_menu(int column, int row, const menu_item* items, cmd_list hot_keys);
 
-// The command of the first row of `table` whose key code is `key`; null when none.
-command find_hot_key(int key, const hot_key* table);
+// The first entry of `list` that has `key` among its keys; null when none (or no list).
+const cmd_entry* find_hot_key(int key, cmd_list list);

@@ -1,6 +1,6 @@
 // Messages: text written into the top window in one of a few modes, the red error box
-// that only Ctrl-Z closes, and the red yes/no question. Both boxes cover the three
-// bottom rows of the screen and put back what lay below when they close.
+// that Ctrl-Z (or Enter, Esc, Space) closes, and the red yes/no question. Both boxes cover
+// the three bottom rows of the screen and put back what lay below when they close.
 // Include "planner/screen/input.h", which declares these together with the keyboard.
 #pragma once
 
@@ -20,16 +20,23 @@ enum {
 void show_msg(int y, int x, int mode, const char *text);
 
 // Shows `text` in a white-on-red box over the three bottom rows with
-// " <Ctl-Z to continue>", beeps, and swallows every key until Ctrl-Z.
+// " <Ctl-Z to continue>", beeps, and swallows every key until Ctrl-Z, Enter, Esc or
+// Space, which closes it.
 void error_box(const char *text);
 
 // Asks `question` in a red box over the bottom rows and reads a one-character answer.
 // Returns 1 when the answer is "Y" or "y"; "n", Enter alone, Esc and any other key give 0.
 int ask_yes_no(const char *question);
 
-// The message of `not_available`.
-inline constexpr char NOT_AVAILABLE_TEXT[] = "Not available yet";
+// The same question with a way back: 1 for "Y", 0 for any other answer, -1 when it was
+// left with Esc (the caller then cancels what it was about to do).
+int ask_yes_no_esc(const char *question);
 
-// A command not built yet: shows "Not available yet" in an error box (closed with
-// Ctrl-Z); returns 0.
-int16_t not_available(int16_t a = 0, int16_t b = 0);
+// A message a command leaves for the key loop, which shows it in an error box once it
+// has recomputed and redrawn the route, so that the pilot reads it over the route the
+// command made. Messages are shown in the order they were left.
+void error_box_later(const char *text);
+// Shows the messages left, each in its error box, and forgets them.
+void show_later_boxes();
+// Forgets the messages left without showing them (tests).
+void later_boxes_reset();

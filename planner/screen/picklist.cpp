@@ -27,15 +27,20 @@ int read_hit(nav_record &record, int32_t recno) {
 }
 
 // Adds index keys beginning with key[0..length) to hits until there are MAX_HITS or the
-// scan ends (end of the index, a key of five characters, a key with another
-// beginning). Keys below the prefix (left over from positioning) are passed over.
-void scan(ix_desc *index, const char *key, int length, int32_t *hits, int &count) {
+// scan ends (end of the index, a key with another beginning, or the first longer key
+// after keys that are the text itself, which sort first). Keys below the prefix (left
+// over from positioning) are passed over. `exact` tells whether the hits so far are
+// keys equal to the text.
+void scan(ix_desc *index, const char *key, int length, int32_t *hits, int &count, bool &exact) {
     ix_entry entry;
     while (count < MAX_HITS) {
         if (ix_next(&entry, index) != 1) return;
         int cmp = std::strncmp(entry.key, key, static_cast<size_t>(length));
         if (cmp < 0) continue;
-        if (cmp > 0 || std::strlen(entry.key) == MAX_KEY) return;
+        if (cmp > 0) return;
+        const bool same = entry.key[length] == '\0';
+        if (exact && !same) return;
+        exact = same;
         hits[count++] = entry.recno;
     }
 }
@@ -68,8 +73,9 @@ int pick_record(nav_record &record, const char *text, int length) {
 
     ix_entry position;
     ix_position_before(key, n, &position, index);
+    bool exact = false;
     for (;;) {
-        scan(index, key, n, hits, count);
+        scan(index, key, n, hits, count, exact);
         if (count == 0) {
             if (pick != nullptr) win_close(pick);
             return AP_NOT_FOUND;
@@ -94,7 +100,11 @@ int pick_record(nav_record &record, const char *text, int length) {
                             : "\nSelect by number, <CR> to quit");
 
         for (;;) {
-            int k = get_key();
+            int k = get_key_or_break();
+            if (k == KEY_ESC || k == KEY_CTRL_C) {
+                win_close(pick);
+                return AP_NOT_FOUND;
+            }
             if (k == KEY_ENTER) {
                 if (!more) {
                     win_close(pick);

@@ -5,8 +5,10 @@
 // hit, in index order (an airport and a VOR sharing an identifier are two hits). One
 // hit is returned at once; several are listed ten to a page in a pick window, and the
 // user chooses one by its digit ("0" chooses the tenth line), Enter shows the next page
-// or, on the last page, gives up. The scan ends at the first matching key of five
-// characters: longer identifiers are reached by typing them in full.
+// or, on the last page, gives up; Esc and Ctrl-C give up at once. A text that is an
+// identifier itself gives the records of that identifier ("OAK" is the OAK VOR, not also
+// the OAKEY intersection); any other text lists every identifier that begins with it,
+// five-character ones among them ("KW" lists KWANG and KWHP).
 //
 // Results are ap_find's (navdb/navdb.h):
 //   AP_FOUND      0  a record was found or chosen and is in `record`

@@ -157,6 +157,19 @@ void status_aircraft() {
 
 void status_altitude() {
     write_field(41, true, "Alt %5u", unsigned(operating_altitude));
+    status_flight();
+}
+
+void status_flight() {
+    char text[40];
+    std::snprintf(text, sizeof text,
+                  cruise_fuel_burn < 99.95f ? "%3.0fkt %4.1f/h" : "%3.0fkt %4.0f/h",
+                  double(true_airspeed), double(cruise_fuel_burn));
+    write_field(67, false, "%-12.12s", text);
+}
+
+void status_changed(bool changed) {
+    write_field(27, false, "%s", changed ? "*" : " ");
 }
 
 void status_distance(double direct, double total) {
@@ -178,7 +191,7 @@ void status_distance(double direct, double total) {
 
 void status_navaids(int16_t count) {
     if (count == 0)
-        write_field(67, true, "%s", "");
+        status_flight();
     else
         write_field(67, false, "Navaids %4d", count);
 }

@@ -7,10 +7,14 @@
 //   x   routine           format
 //   1   mem_alloc/free    "Fr %07lu"      free far memory in bytes
 //  12   status_route      "Rt %-12.12s"   route name, cut or filled to 12; "<NEW>"
+//  27   status_changed    "*"             the route changed since it was loaded or saved
 //  28   status_aircraft   "A/C %-8.8s"    aircraft_name, or "<NONE>"
-//  41   status_altitude   "Alt %5u"       operating_altitude; clears the rest first
+//  41   status_altitude   "Alt %5u"       operating_altitude; clears the rest first and
+//                                         shows the flight field
 //  51   status_distance   "%6.1f/%6.1f"   two distances; 13 blanks when both are 0
-//  67   status_navaids    "Navaids %4d"   a count; 0 clears the rest of the line
+//  67   status_navaids    "Navaids %4d"   a count; 0 shows the flight field instead
+//  67   status_flight     "%3.0fkt %4.1f/h"  true airspeed and cruise fuel burn (a burn
+//                                         of 100 and more in whole units)
 //
 // Without a title window (tests of other modules, utilities) the fields write nothing.
 //
@@ -80,6 +84,8 @@ void show_aircraft();
 void status_route();
 void status_aircraft();
 void status_altitude();
+void status_flight();
+void status_changed(bool changed);
 void status_distance(double direct, double total);
 void status_navaids(int16_t count);
 // Rewrites the free-memory field.

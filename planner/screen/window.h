@@ -45,7 +45,8 @@ inline constexpr int WIN_ATTR_TEXT = 3;
 inline constexpr int WIN_ATTR_ALL = 4;
 
 // Border styles: 0 single, 1 double, 2 double sides, 3 double top and bottom, 4 single
-// with tee top corners, 5 blank. Characters: top-left, top-right, bottom-right,
+// as 0 (the question windows'; tee top corners would leave the box open at the top),
+// 5 blank. Characters: top-left, top-right, bottom-right,
 // bottom-left, vertical, horizontal.
 inline constexpr int WIN_BORDER_STYLES = 6;
 extern const uint8_t border_styles[WIN_BORDER_STYLES][6];

@@ -1,5 +1,5 @@
 // The planner: brings the terminal and the screen up, opens the database and runs
-// the key loop, which ends only through shutdown.
+// the key loop, which ends only through the exit command.
 #include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
 #include "planner/state/version.h"

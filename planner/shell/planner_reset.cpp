@@ -5,15 +5,18 @@
 #include "navdb/navdb.h"
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
+#include "planner/commands/ots_scan.h"
 #include "planner/dbmaint/fixmaint.h"
-#include "planner/dbmaint/ots_scan.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/wb_session.h"
 #include "planner/flight/winds_forecast.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
+#include "planner/route/route_history.h"
+#include "planner/route/route_recovery.h"
 #include "planner/routing/airway.h"
 #include "planner/routing/vor_route.h"
+#include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
@@ -43,4 +46,7 @@ void planner_reset() {
     fix_maintenance_reset();
     duat_command_reset();
     dos_shell_reset();
+    history_reset();
+    recovery_reset();
+    later_boxes_reset();
 }

@@ -14,9 +14,11 @@
 
 #include "geo/magvar.h"
 #include "navdb/navdb.h"
+#include "planner/commands/exit_command.h"
 #include "planner/commands/questions.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
+#include "planner/route/route_recovery.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
@@ -212,6 +214,7 @@ void startup(const char* argv0) {
     mem_alloc(0);
     route_capacity = ROUTE_CAPACITY;
     route_reset();
+    exit_set_end(shutdown_restore);
 }
 
 void startup_database() {
@@ -221,6 +224,9 @@ void startup_database() {
     mem_alloc(0);
     // What the environment asked for and did not get, once the screen is complete.
     for (const std::string& text : refusals) error_box(text.c_str());
+    // The route the last session could not save.
+    recovery_start();
+    if (recovery_offer()) status_changed(true);
 }
 
 void shutdown_restore() {
@@ -235,7 +241,7 @@ void shutdown_restore() {
     term_stop();
 }
 
-int16_t shutdown(int16_t, int16_t) {
+void shutdown() {
     shutdown_restore();
     sys_exit(0);
 }

@@ -65,10 +65,10 @@ void read_environment();
 const std::vector<std::string>& startup_refusals();
 // SIGINT handler: sets break_flag, nothing else.
 void on_break(int signal);
-// Closes everything and ends the program with exit status 0. A command: both
-// arguments are ignored. (Not the socket call of the same name: the planner does not
-// include <sys/socket.h>.)
-int16_t shutdown(int16_t a, int16_t b);
+// Closes everything and ends the program with exit status 0; the exit command
+// (planner/commands/exit_command.h) ends this way. (Not the socket call of the same
+// name: the planner does not include <sys/socket.h>.)
+[[noreturn]] void shutdown();
 // The shutdown steps short of ending the program: closes the airway files and the
 // database, closes every window, returns to the start-up video mode and puts the
 // start-up screen and cursor back, and gives the terminal back. For the

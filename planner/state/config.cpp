@@ -103,20 +103,19 @@ std::string config_path() {
     return build_path(nav_files_dir(), "", "PLOVANE.CFG");
 }
 
-int16_t config_load(int16_t, int16_t) {
+void config_load() {
     std::string path = config_path();
-    if (path.empty()) return 0;
+    if (path.empty()) return;
     std::FILE* f = file_open(path.c_str(), "rb");
-    if (!f) return 0;
+    if (!f) return;
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     config_encode(config, bytes);
     std::size_t got = std::fread(bytes, 1, CONFIG_BLOCK_SIZE, f);
     std::fclose(f);
-    if (got == 0) return 0;
+    if (got == 0) return;
     config_decode(bytes, config);
     // Only pages 0-4 exist; a file naming another one starts on the first page.
     current_page = int16_t(config_page());
-    return 0;
 }
 
 bool config_write(std::string* error) {

@@ -33,8 +33,6 @@
 //   - `config_write` writes the 47 bytes through a temporary file renamed into place; a
 //     failure says why and leaves the old file as it was. The "Save configuration"
 //     command that shows the failure is `config_save` (planner/commands/config_command.h).
-//   - `config_edit` is the full-screen editor; a page outside 0-4 typed there becomes 0.
-//     Changing "Display version" redraws the route display when the editor closes.
 //   - `n_number` may arrive from a file without its NUL: read it with a bound of 7.
 #pragma once
 
@@ -188,17 +186,9 @@ int config_page();
 // Returns an empty string when no path can be composed.
 std::string config_path();
 
-// Commands of the "Configuration" menu (arguments ignored, result 0).
-int16_t config_load(int16_t a = 0, int16_t b = 0);
-int16_t config_edit(int16_t a = 0, int16_t b = 0);
+// Reads PLOVANE.CFG over the block (start-up and "Load configuration").
+void config_load();
 
 // Writes the block to config_path(). False with *error ("<path>: <reason>") when the
 // file cannot be written; the old file is then untouched.
 bool config_write(std::string* error);
-
-// The editor's steps, in window `w` of the editor: draws parameter i (name, and its
-// value 25 columns right of it), and edits parameter j until a key leaves it (Esc,
-// Alt-X, Up, Down or another key that leaves an input field), which it returns.
-struct window;
-void config_show_param(window* w, int i);
-int config_edit_param(window* w, int j);

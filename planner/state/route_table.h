@@ -8,8 +8,8 @@
 //     operation here opens a window.
 //   - Insertions and deletions move records: keep indices, never pointers, across them.
 //   - `route_reset` empties the table and the route-wide values it owns (tests, new route).
-//   - Every change that moves or adds waypoints is followed by the caller's
-//     `navlog_compute` (planner/route/display.h), which also redraws the display.
+//   - Every change that moves or adds waypoints is followed by the navigation-log
+//     computation, which the key loop runs once after the command that made it.
 //   - Database access goes through the open navigation database (navdb/navdb.h);
 //     without an open database, references are simply not found.
 #pragma once

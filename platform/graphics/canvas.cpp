@@ -197,10 +197,6 @@ uint8_t gr_display_colour(const canvas& c, int x, int y) {
     return p ? p : c.bk_colour;
 }
 
-void gr_put_pixel(canvas& c, int x, int y, int colour) {
-    plot(c, x, y, uint8_t(colour & 15));
-}
-
 std::vector<uint8_t> gr_display_pixels(const canvas& c) {
     std::vector<uint8_t> out(c.pixels.size());
     std::transform(c.pixels.begin(), c.pixels.end(), out.begin(),

@@ -117,7 +117,6 @@ void gr_get_aspect(const canvas& c, int& xasp, int& yasp);
 uint8_t gr_get_pixel(const canvas& c, int x, int y);
 // The colour a pixel shows: its number, with 0 replaced by the background colour.
 uint8_t gr_display_colour(const canvas& c, int x, int y);
-void gr_put_pixel(canvas& c, int x, int y, int colour);
 // Every pixel's display colour, row by row: the indexed image the file and terminal
 // encoders take.
 std::vector<uint8_t> gr_display_pixels(const canvas& c);

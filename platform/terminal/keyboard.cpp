@@ -2,6 +2,7 @@
 #include "platform/terminal/keyboard.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -158,8 +159,23 @@ struct keyboard_state {
 };
 keyboard_state keys;
 
-// How long the rest of an escape sequence may take to arrive, in milliseconds.
-constexpr int ALT_DELAY_MS = 60;
+// How long the key after an Esc may take to arrive and still make an Alt key, in
+// milliseconds: long enough for Esc and then the letter typed by hand, short enough that
+// a lone Esc is not felt to wait. ESCDELAY (milliseconds, as curses reads it) changes it.
+constexpr int ALT_DELAY_DEFAULT_MS = 300;
+constexpr long ALT_DELAY_MAX_MS = 10000;
+
+int alt_delay_ms() {
+    static const int delay = [] {
+        const char* text = std::getenv("ESCDELAY");
+        if (!text || !*text) return ALT_DELAY_DEFAULT_MS;
+        char* end = nullptr;
+        long ms = std::strtol(text, &end, 10);
+        if (*end != '\0' || ms < 0 || ms > ALT_DELAY_MAX_MS) return ALT_DELAY_DEFAULT_MS;
+        return int(ms);
+    }();
+    return delay;
+}
 
 }  // namespace
 
@@ -217,7 +233,7 @@ int terminal_key(int wait_ms) {
             size_t used;
             auto* bytes = reinterpret_cast<const unsigned char*>(keys.pending.data());
             int code = key_decode(bytes, keys.pending.size(), false, &used);
-            if (code < 0 && !term_read_bytes(keys.pending, ALT_DELAY_MS)) {
+            if (code < 0 && !term_read_bytes(keys.pending, alt_delay_ms())) {
                 bytes = reinterpret_cast<const unsigned char*>(keys.pending.data());
                 code = key_decode(bytes, keys.pending.size(), true, &used);
             }

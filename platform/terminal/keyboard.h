@@ -63,6 +63,7 @@ inline constexpr uint16_t KEY_ALT_A = 158;
 inline constexpr uint16_t KEY_ALT_C = 174;
 inline constexpr uint16_t KEY_ALT_D = 160;
 inline constexpr uint16_t KEY_ALT_E = 146;
+inline constexpr uint16_t KEY_ALT_F = 161;
 inline constexpr uint16_t KEY_ALT_G = 162;
 inline constexpr uint16_t KEY_ALT_H = 163;
 inline constexpr uint16_t KEY_ALT_I = 151;
@@ -71,6 +72,7 @@ inline constexpr uint16_t KEY_ALT_M = 178;
 inline constexpr uint16_t KEY_ALT_N = 177;
 inline constexpr uint16_t KEY_ALT_O = 152;
 inline constexpr uint16_t KEY_ALT_P = 153;
+inline constexpr uint16_t KEY_ALT_Q = 144;
 inline constexpr uint16_t KEY_ALT_R = 147;
 inline constexpr uint16_t KEY_ALT_S = 159;
 inline constexpr uint16_t KEY_ALT_T = 148;
@@ -79,6 +81,7 @@ inline constexpr uint16_t KEY_ALT_V = 175;
 inline constexpr uint16_t KEY_ALT_W = 145;
 inline constexpr uint16_t KEY_ALT_X = 173;
 inline constexpr uint16_t KEY_ALT_Y = 149;
+inline constexpr uint16_t KEY_ALT_Z = 172;
 
 // Decodes the first key in `len` bytes of terminal input. Returns the key code and sets
 // *used to the bytes it took; returns -1 (with *used 0) when the bytes are the start of

@@ -17,6 +17,7 @@
 #include "navdb/path.h"
 #include "planner/commands/chart_commands.h"
 #include "planner/output/chart.h"
+#include "planner/shell/main_loop.h"
 #include "platform/break.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/sixel.h"
@@ -430,7 +431,7 @@ TEST_F(ChartTest, GraphRouteWritesThePictureAndGivesTheScreenBack) {
     build_route();
     const std::vector<uint16_t> before(video_cells, video_cells + SCREEN_CELLS);
     key_script({'x'});
-    EXPECT_EQ(graph_route(0, 0), 0);
+    command_run(cmd_graph_route);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), video_cells)) << screen_dump();
     canvas c;
@@ -445,7 +446,7 @@ TEST_F(ChartTest, GraphRouteWritesThePictureAndGivesTheScreenBack) {
     std::filesystem::remove(dir.file(CHART_ROUTE_PNG));
     break_flag = 1;
     key_script({'x'});
-    EXPECT_EQ(graph_route(0, 0), 0);
+    command_run(cmd_graph_route);
     EXPECT_EQ(break_flag, 0);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), video_cells));
@@ -455,7 +456,7 @@ TEST_F(ChartTest, GraphRouteWritesThePictureAndGivesTheScreenBack) {
     std::filesystem::remove(dir.file(CHART_ROUTE_PNG));
     std::filesystem::create_directories(dir.file(CHART_ROUTE_PNG) + "/kept");
     key_script({'x'});
-    EXPECT_EQ(graph_route(0, 0), 0);
+    command_run(cmd_graph_route);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file(CHART_ROUTE_PNG) + "/kept"));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), video_cells));
@@ -463,14 +464,14 @@ TEST_F(ChartTest, GraphRouteWritesThePictureAndGivesTheScreenBack) {
 
 TEST_F(ChartTest, ChartsOfTooShortARouteDrawNothing) {
     key_script({'x'});
-    EXPECT_EQ(graph_route(0, 0), 0);
-    EXPECT_EQ(nearest_chart(0, 0), 0);
+    command_run(cmd_graph_route);
+    command_run(cmd_nearest_graphics);
     put_entry(0, 37.0, 122.0, "AAA", "V", 0.0);
-    EXPECT_EQ(graph_route(0, 0), 0);
+    command_run(cmd_graph_route);
     EXPECT_EQ(key_script_left(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir.file(CHART_ROUTE_PNG)));
     // One entry is enough for the close-up.
-    EXPECT_EQ(nearest_chart(0, 0), 0);
+    command_run(cmd_nearest_graphics);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.file(CHART_LEG_PNG)));
 }
@@ -501,7 +502,7 @@ TEST_F(ChartTest, UnknownFacilityTypeIsSkippedWithAMessage) {
 
     // The command says so once the text screen is back; the box waits for Ctrl-Z.
     key_script({'x'});
-    EXPECT_THROW(nearest_chart(0, 0), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_nearest_graphics), key_script_exhausted);
     EXPECT_NE(screen_dump().find("RTGRAPH -- unknown NAV facility: 1 record skipped"),
               std::string::npos)
         << screen_dump();

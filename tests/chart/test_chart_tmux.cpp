@@ -152,6 +152,6 @@ TEST_F(ChartTmux, SixelsCarryThePngsPicture) {
     EXPECT_TRUE(nearest_colours(back) == nearest_colours(png));
     key("x");
     ASSERT_TRUE(wait_for("KSJC  A"));
-    key("M-x");
+    quit_planner();
     EXPECT_EQ(wait_exit_status(), 0);
 }

@@ -24,6 +24,7 @@
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -157,8 +158,10 @@ class SampleScreenTest : public ::testing::Test {
     }
     // Runs `run` on the keys scripted so far until they run out (they end where an
     // error box or a prompt waits) and gives the text of that box, "" when none is open.
-    static std::string box_after(int16_t (*run)(int16_t, int16_t)) {
-        EXPECT_THROW(run(0, 0), key_script_exhausted);
+    // Runs `command` as the key loop does until the scripted keys run out (where an
+    // error box waits) and gives the text of that box.
+    static std::string box_after(const cmd_entry& command) {
+        EXPECT_THROW(command_run(command), key_script_exhausted);
         return error_box_text();
     }
 };

@@ -24,6 +24,7 @@
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
@@ -57,8 +58,8 @@ class DbmaintTest : public SampleScreenTest {
 
     // Runs `command` on the keys scripted so far until they run out (where a box or a
     // prompt waits); the screen then shows what stood there.
-    static void run_out(int16_t (*command)(int16_t, int16_t)) {
-        EXPECT_THROW(command(0, 0), key_script_exhausted);
+    static void run_out(const cmd_entry& command) {
+        EXPECT_THROW(command_run(command), key_script_exhausted);
     }
 
     static std::string ident_of(const char* text) {

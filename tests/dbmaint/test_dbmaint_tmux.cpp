@@ -11,7 +11,7 @@ namespace {
 class DbmaintTmux : public TmuxSession {
   protected:
     void quit() {
-        key("M-x");
+        quit_planner();
         ASSERT_TRUE(wait_for("zelm-status=0"));
     }
 };

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "geo/geodesy.h"
+#include "planner/commands/fix_maintenance_command.h"
 #include "planner/dbmaint/fixmaint.h"
 #include "planner/route/entry_maint.h"
+#include "planner/shell/main_loop.h"
 #include "platform/fatal.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/dbmaint/dbmaint_fixture.h"
@@ -23,7 +25,7 @@ class FixMaint : public DbmaintTest {
     }
     // Runs fix maintenance on the scripted keys, which must close the window.
     static void run() {
-        fix_maintenance();
+        command_run(cmd_fix_maintenance);
         EXPECT_EQ(key_script_left(), 0u);
         EXPECT_EQ(win_top(), route_window) << "the maintenance window stays open";
     }
@@ -182,8 +184,8 @@ TEST_F(FixMaint, FieldRoutinesRefuseAndAskAgain) {
         {{"2", "VDX"}, "3rd character bad!"},
         {{"2", "Q"}, "1st character bad!"},
         {{"2", "NX"}, "2nd character bad!"},
-        {{"8", "N95"}, "Illegal latitude specification"},
-        {{"9", "W200"}, "Illegal longitude specification"},
+        {{"8", "N95"}, ILLEGAL_LATITUDE_SPECIFICATION},
+        {{"9", "W200"}, ILLEGAL_LONGITUDE_SPECIFICATION},
         {{"10", "-3", "w"}, "Variance cannot be negative"},
         {{"10", "5", "x"}, "Variance must be E or W"},
         {{"10", "200", "w"}, "Variance cannot exceed 127"},
@@ -196,7 +198,7 @@ TEST_F(FixMaint, FieldRoutinesRefuseAndAskAgain) {
         key_script({'C'});
         line("KSQL");
         for (const char* t : c.typed) line(t);
-        run_out(fix_maintenance);
+        run_out(cmd_fix_maintenance);
         EXPECT_EQ(error_box_text(), c.message) << c.typed.back();
     }
 }
@@ -316,7 +318,7 @@ TEST_F(FixMaint, DeleteThenUndelete) {
         key_script_reset();
         key_script({r.op});
         line("KOAK");
-        run_out(fix_maintenance);
+        run_out(cmd_fix_maintenance);
         EXPECT_EQ(error_box_text(), r.message) << char(r.op);
         fresh_screen();
     }
@@ -325,7 +327,7 @@ TEST_F(FixMaint, DeleteThenUndelete) {
     clock_fix(NOW + 60);
     key_script({'C'});
     line("KOAK");
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_TRUE(shows("Record has been deleted!  Undelete (y or n)?")) << screen();
     fresh_screen();
     key_script({'C'});
@@ -345,7 +347,7 @@ TEST_F(FixMaint, InquireShowsTheForm) {
     const std::string before = test_common::read_file(dir.file("airfile.dat"));
     key_script({'I'});
     line("SFO");
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_TRUE(shows("Strike any key to continue...")) << screen();
     for (const char* text : {"1. Facility ID:    SFO", "VDL", "115.80", "SAN FRANCISCO VOR-DME",
                              " VOR flags: ", "(NFDC)", "PTR="})
@@ -356,7 +358,7 @@ TEST_F(FixMaint, InquireShowsTheForm) {
     key_script_reset();
     key_script({'I'});
     line("QQQQQ");
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_EQ(error_box_text(), "Record not found");
 }
 
@@ -364,7 +366,7 @@ TEST_F(FixMaint, InquireShowsTheForm) {
 TEST_F(FixMaint, AddRefusesAnIdentifierInUseCopyTakesAFreeOne) {
     key_script({'A'});
     line("KSFO");
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_EQ(error_box_text(), "That record is already defined");
     EXPECT_TRUE(shows("San Francisco Intl")) << screen();
 
@@ -399,21 +401,21 @@ TEST_F(FixMaint, CopyUnderAnIdentifierInUseAddsNothing) {
     const int32_t navs = ap_nav_count();
     key_script({'X'});
     lines({"KSFO", "1", "KOAK"});
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_EQ(error_box_text(), "ID already in use!");
     // Once the box is closed the form shows the identifier that stays.
     fresh_screen();
     key_script({'X'});
     lines({"KSFO", "1", "KOAK"});
     key_script({KEY_CTRL_Z});
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_TRUE(shows("Field to change <ENTER to finish>?")) << screen();
     EXPECT_TRUE(shows("1. Facility ID:    KSFO")) << screen();
 
     fresh_screen();
     key_script({'X'});
     lines({"KSFO", ""});
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_EQ(error_box_text(), "ID already in use!");
     EXPECT_EQ(ap_nav_count(), navs);
 }
@@ -427,7 +429,7 @@ TEST_F(FixMaint, RefusedWriteIsReported) {
         before.push_back(test_common::read_file(dir.file(name)));
     key_script({'A'});
     lines({"ZZINT", "i", "ca", "us", "N37 30", "W122 15", "3", "7", "0", ""});
-    run_out(fix_maintenance);
+    run_out(cmd_fix_maintenance);
     EXPECT_NE(error_box_text(), "");
     ap_reset();
     int i = 0;
@@ -466,7 +468,7 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
     {
         test_common::file_size_limit full(5000);
         add_keys();
-        run_out(fix_maintenance);
+        run_out(cmd_fix_maintenance);
         EXPECT_EQ(error_box_text(), "ERROR WHILE WRITING FILE airfile.dat: File too large");
 
         // After the box the cycle goes on: the change finds its record again. (Each run
@@ -477,7 +479,7 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
         key_script({KEY_CTRL_Z});
         line("");
         change_keys();
-        run_out(fix_maintenance);
+        run_out(cmd_fix_maintenance);
         EXPECT_EQ(error_box_text(), "ERROR WHILE WRITING FILE airfile.id1: File too large");
 
         fresh_screen();
@@ -519,3 +521,37 @@ TEST_F(FixMaint, MenuKeys) {
         run();
     }
 }
+
+namespace {
+
+// Esc at any field of Add gives the addition up with nothing written; Esc at the
+// identifier prompt then closes the window.
+TEST_F(FixMaint, EscAtEveryFieldOfAddWritesNothing) {
+    const std::vector<const char*> fields = {
+        "amp", "122.8", "Zulu Field", "Somewhere", "ca",   "us",  "37 12 30", "122 25",
+        "12",  "e",     "1234",       "abc",       "3000", "129", "5",        "3"};
+    const int32_t navs = ap_nav_count();
+    // Esc in field k: after the first k answers (the variation takes two fields).
+    for (std::size_t k = 0; k <= fields.size(); ++k) {
+        key_script_reset();
+        key_script({'A'});
+        line("ZZESC");
+        for (std::size_t i = 0; i < k; ++i) line(fields[i]);
+        key_script({KEY_ESC, KEY_ESC});
+        run();
+        EXPECT_EQ(ap_nav_count(), navs) << k;
+        nav_record r;
+        EXPECT_EQ(ap_find(r, "ZZESC"), AP_NOT_FOUND) << k;
+        fresh_screen();
+    }
+}
+
+// After an inquiry one Esc closes fix maintenance.
+TEST_F(FixMaint, OneEscAfterAnInquiryLeaves) {
+    key_script({'I'});
+    line("KSFO");
+    key_script({KEY_ESC});
+    run();
+}
+
+}  // namespace

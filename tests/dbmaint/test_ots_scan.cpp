@@ -7,8 +7,9 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
-#include "planner/dbmaint/ots_scan.h"
+#include "planner/commands/ots_scan.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
@@ -111,7 +112,7 @@ TEST_F(OtsScan, ClearingTheListedRecordOnly) {
     // Mask menu: the third entry ("Scan all"); order menu: "Facility name order"; then
     // "n" for the NDB (listed first by name) and "y" for the VOR.
     key_script({KEY_DOWN, KEY_DOWN, KEY_ENTER, 'F', 'n'});
-    EXPECT_THROW(ots_scan(0, 0), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_ots_scan), key_script_exhausted);
     const std::string s = screen();
     EXPECT_NE(s.find("SAM   SAM NH  SAM NDB"), std::string::npos) << s;
     EXPECT_NE(s.find("Clear OTS?"), std::string::npos) << s;
@@ -120,7 +121,7 @@ TEST_F(OtsScan, ClearingTheListedRecordOnly) {
 
     win_reset();
     key_script({KEY_DOWN, KEY_DOWN, KEY_ENTER, 'F', 'n', 'y'});
-    EXPECT_EQ(ots_scan(0, 0), 0);
+    command_run(cmd_ots_scan);
     EXPECT_EQ(win_top(), nullptr);
     ap_reset();
     ix_pool_reset();
@@ -138,7 +139,7 @@ TEST_F(OtsScan, EscAtAMenuEnds) {
     open({make("V1", "VDH", OTS1)});
     for (auto keys : {std::vector<uint16_t>{KEY_ESC}, std::vector<uint16_t>{KEY_ENTER, KEY_ESC}}) {
         for (uint16_t k : keys) key_script({k});
-        EXPECT_EQ(ots_scan(0, 0), 0);
+        command_run(cmd_ots_scan);
         EXPECT_EQ(win_top(), nullptr);
         EXPECT_EQ(key_script_left(), 0u);
     }

@@ -8,8 +8,11 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "planner/commands/history_commands.h"
+#include "planner/commands/search_commands.h"
 #include "planner/dbmaint/search.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
@@ -53,10 +56,10 @@ class Search : public SmallDatabaseTest {
     }
     static bool shows(const std::string& text) { return count(text) > 0; }
     // Types the pattern and runs the search until the keys run out.
-    static void search(int16_t (*command)(int16_t, int16_t), const char* pattern) {
+    static void search(const cmd_entry& command, const char* pattern) {
         key_script_text(pattern);
         key_script({KEY_ENTER});
-        EXPECT_THROW(command(0, 0), key_script_exhausted);
+        EXPECT_THROW(command_run(command), key_script_exhausted);
     }
 };
 
@@ -145,7 +148,7 @@ TEST_F(Search, NineLinesThenTheContinuePrompt) {
     }
     navs.push_back(make("ALV", "VDH", "ALPHA VOR"));
     open(navs);
-    search(airport_search, "alpha");
+    search(cmd_airport_search, "alpha");
     EXPECT_TRUE(shows("ESC to exit, other to continue")) << screen();
     EXPECT_EQ(count("ALPHA FIELD"), 9) << screen();
     EXPECT_FALSE(shows("ALPHA FIELD 9")) << screen();
@@ -153,7 +156,7 @@ TEST_F(Search, NineLinesThenTheContinuePrompt) {
     win_reset();
     key_script_text("alpha");
     key_script({KEY_ENTER, ' '});
-    EXPECT_THROW(airport_search(0, 0), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_airport_search), key_script_exhausted);
     EXPECT_TRUE(shows("ALPHA FIELD 9")) << screen();
     EXPECT_TRUE(shows("Checked 10 -- That's all -- any key to continue.")) << screen();
     EXPECT_FALSE(shows("ALPHA VOR")) << screen();
@@ -162,7 +165,7 @@ TEST_F(Search, NineLinesThenTheContinuePrompt) {
     win_reset();
     key_script_text("alpha");
     key_script({KEY_ENTER, KEY_ESC});
-    airport_search(0, 0);
+    command_run(cmd_airport_search);
     EXPECT_EQ(win_top(), nullptr);
     EXPECT_EQ(key_script_left(), 0u);
 }
@@ -178,7 +181,7 @@ TEST_F(Search, ClassesFilterAndCity) {
         make("BZ", "A  ", "BRAVO", "ZULU TOWN"),
     });
     include_tvor = 0;
-    search(vor_search, "ALPHA");
+    search(cmd_vor_search, "ALPHA");
     EXPECT_TRUE(shows("ALPHA VOR")) << screen();
     EXPECT_FALSE(shows("ALPHA TERMINAL")) << screen();
     EXPECT_FALSE(shows("ALPHA NDB")) << screen();
@@ -186,19 +189,19 @@ TEST_F(Search, ClassesFilterAndCity) {
 
     win_reset();
     min_runway = 3000;
-    search(airport_search, "ALPHA");
+    search(cmd_airport_search, "ALPHA");
     EXPECT_TRUE(shows("ALPHA LONG")) << screen();
     EXPECT_FALSE(shows("ALPHA SHORT")) << screen();
 
     // "*Z": no Z in the name, but the city has one.
     win_reset();
-    search(search_all, "*Z");
+    search(cmd_search_all, "*Z");
     EXPECT_TRUE(shows("BRAVO")) << screen();
     EXPECT_TRUE(shows("ZULU TOWN")) << screen();
     EXPECT_TRUE(shows("Checked 6 -- That's all")) << screen();
 
     win_reset();
-    search(ndb_search, "");
+    search(cmd_ndb_search, "");
     EXPECT_TRUE(shows("Checked 0 -- That's all")) << screen();
 }
 
@@ -206,10 +209,48 @@ TEST_F(Search, ClassesFilterAndCity) {
 TEST_F(Search, SearchMenuPopup) {
     open({make("ALN", "NH ", "ALPHA NDB")});
     key_script({'N'});
-    search(search_menu_popup, "ALPHA");
+    key_script_text("ALPHA");
+    key_script({KEY_ENTER});
+    EXPECT_THROW(search_menu_popup(), key_script_exhausted);
     EXPECT_TRUE(shows("ALPHA NDB")) << screen();
     win_reset();
     key_script({KEY_ESC});
-    EXPECT_EQ(search_menu_popup(0, 0), 0);
+    search_menu_popup();
     EXPECT_EQ(win_top(), nullptr);
 }
+
+namespace {
+
+// A record found can be added to the route by its digit on the page: after the waypoint
+// under the cursor, the leg back into the route direct; the step can be undone.
+TEST_F(Search, ADigitAddsTheRecordToTheRoute) {
+    open({make("ALA", "A  ", "ALPHA ONE"), make("ALB", "A  ", "ALPHA TWO"),
+          make("ZZZ", "A  ", "ZULU")});
+    test_common::open_route_window();
+    nav_record z;
+    ASSERT_EQ(ap_find(z, "ZZZ  "), AP_FOUND);
+    ASSERT_EQ(route_insert_fix(z, -1), 0);
+    ASSERT_EQ(route_insert_fix(z, 0), 0);
+    route_cursor = 0;
+    key_script_text("alpha");
+    key_script({KEY_ENTER, '2'});
+    command_run(cmd_airport_search);
+    EXPECT_EQ(key_script_left(), 0u);
+    ASSERT_EQ(route_count, 3);
+    EXPECT_EQ(std::string(route_wpt[1].ident, 5), "ALB  ");
+    EXPECT_EQ(std::string(route_wpt[2].via, 6), "D->   ");
+    command_run(cmd_undo);
+    EXPECT_EQ(route_count, 2);
+
+    // The window's title says so, and every record its digit.
+    win_reset();
+    test_common::open_route_window();
+    key_script_text("alpha");
+    key_script({KEY_ENTER});
+    EXPECT_THROW(command_run(cmd_search_all), key_script_exhausted);
+    EXPECT_TRUE(shows(SEARCH_ADD_TITLE)) << screen();
+    EXPECT_TRUE(shows("<1>")) << screen();
+    EXPECT_TRUE(shows("<2>")) << screen();
+}
+
+}  // namespace

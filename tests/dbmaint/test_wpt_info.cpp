@@ -2,7 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "planner/dbmaint/wpt_info.h"
+#include "planner/commands/route_entry_commands.h"
+#include "planner/commands/waypoint_info.h"
+#include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/dbmaint/dbmaint_fixture.h"
 
 namespace {
@@ -12,7 +15,7 @@ class WptInfo : public DbmaintTest {
     void SetUp() override {
         DbmaintTest::SetUp();
         lines({"KSFO", "SFO", "3712/12225", "KOAK", ""});
-        enter_new_route();
+        test_common::enter_route();
         ASSERT_EQ(key_script_left(), 0u);
     }
     static int index_of(const char* ident) {
@@ -23,7 +26,7 @@ class WptInfo : public DbmaintTest {
     // Alt-I on entry i, left open: the window's text.
     static std::string info(int i) {
         route_cursor = int16_t(i);
-        EXPECT_THROW(waypoint_info(0, 0), key_script_exhausted);
+        EXPECT_THROW(command_run(cmd_waypoint_info), key_script_exhausted);
         return screen();
     }
 };
@@ -55,7 +58,7 @@ TEST_F(WptInfo, DatabaseFixShowsItsRecordAndItsReference) {
     // Any key closes it.
     fresh_screen();
     key_script({' '});
-    EXPECT_EQ(waypoint_info(0, 0), 0);
+    command_run(cmd_waypoint_info);
     EXPECT_EQ(win_top(), route_window);
 }
 
@@ -83,12 +86,12 @@ TEST_F(WptInfo, TopOfClimbAndEmptyRouteOnlyBeep) {
     ASSERT_GT(toc, 0);
     route_cursor = int16_t(toc);
     unsigned bells = video_bell_count();
-    EXPECT_EQ(waypoint_info(0, 0), 0);
+    command_run(cmd_waypoint_info);
     EXPECT_EQ(video_bell_count(), bells + 1);
     EXPECT_EQ(win_top(), route_window);
 
     route_reset();
     bells = video_bell_count();
-    EXPECT_EQ(waypoint_info(0, 0), 0);
+    command_run(cmd_waypoint_info);
     EXPECT_EQ(video_bell_count(), bells + 1);
 }

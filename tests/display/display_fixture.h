@@ -9,12 +9,14 @@
 #include <string>
 
 #include "navdb/navdb.h"
+#include "planner/commands/field_edit_command.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"

@@ -54,7 +54,7 @@ TEST_F(DisplayTest, VarEditorStoresTypedVariation) {
         unsigned bells = video_bell_count();
         key_script_reset();
         for (uint16_t k : c.keys) key_script({k});
-        EXPECT_EQ(route_page_key(KEY_INS), 1);
+        command_run(cmd_edit_field);
         EXPECT_EQ(key_script_left(), 0u);
         EXPECT_EQ(route_wpt[1].ref_var, c.stored) << int(c.keys[0]);
         EXPECT_EQ(video_bell_count() - bells, c.beeps) << int(c.keys[0]);
@@ -70,7 +70,7 @@ TEST_F(DisplayTest, VarEditorBeepsOnTheTopOfClimb) {
     go_to(toc, DR_VAR_COLUMN);
     unsigned bells = video_bell_count();
     key_script_reset();
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     EXPECT_EQ(video_bell_count() - bells, 1u);
     EXPECT_EQ(key_script_left(), 0u);
 }
@@ -87,7 +87,7 @@ TEST_F(DisplayTest, VarEditorKeepsTheRadialOfTheReference) {
     const double before = add_variation(route_wpt[gilro].radial, route_wpt[gilro].ref_var);
     go_to(gilro, DR_VAR_COLUMN);
     key_script({'2', 'W', KEY_ENTER});
-    route_page_key(KEY_INS);
+    command_run(cmd_edit_field);
     EXPECT_EQ(route_wpt[gilro].ref_var, 2);
     EXPECT_NEAR(add_variation(route_wpt[gilro].radial, route_wpt[gilro].ref_var), before, 1e-4);
 }
@@ -97,12 +97,12 @@ TEST_F(DisplayTest, VarEditorRedrawsTheDisplayAfterEnterOnlyTheCellAfterEsc) {
     current_page = DR_PAGE;
     go_to(2, DR_VAR_COLUMN);
     key_script({'1', '5', KEY_ESC});
-    route_page_key(KEY_INS);
+    command_run(cmd_edit_field);
     EXPECT_EQ(route_cursor, 2);  // the cursor stays
     EXPECT_EQ(cell(DR_VAR_COLUMN, 3), "17E");
 
     key_script({'1', '2', 'W', KEY_ENTER});
-    route_page_key(KEY_INS);
+    command_run(cmd_edit_field);
     EXPECT_EQ(route_cursor, 0);  // redrawn from the top
     EXPECT_EQ(cell(DR_VAR_COLUMN, 3), "12W");
     // The magnetic heading of OSI follows the new variation: 162 true + 12 west.
@@ -116,12 +116,12 @@ TEST_F(DisplayTest, RouteEditorMakesLegDirectOrKeepsIt) {
     go_to(1, ROUTE_COLUMN);
     EXPECT_EQ(cell(ROUTE_COLUMN, 2), "V25   ");
     key_script({'V', '2', '7', KEY_ESC});
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     EXPECT_EQ(via(2), "V25   ");
     EXPECT_EQ(cell(ROUTE_COLUMN, 2), "V25   ");
 
     key_script({'x', KEY_ALT_D});
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     EXPECT_EQ(via(2), "D->   ");
     EXPECT_EQ(cell(ROUTE_COLUMN, 2), "D->   ");
     EXPECT_EQ(route_count, 27);  // no expansion, no recomputation
@@ -133,7 +133,7 @@ TEST_F(DisplayTest, RouteEditorRefusesKeysAndTheLastWaypoint) {
     unsigned bells = video_bell_count();
     // Seven characters: the seventh beeps; so do keys without a character.
     key_script({'a', 'b', 'c', KEY_F1, 'd', 'e', 'f', 'g', KEY_BACKSPACE, KEY_ESC});
-    route_page_key(KEY_INS);
+    command_run(cmd_edit_field);
     EXPECT_EQ(video_bell_count() - bells, 3u);
     EXPECT_EQ(via(2), "D->   ");
 
@@ -143,7 +143,7 @@ TEST_F(DisplayTest, RouteEditorRefusesKeysAndTheLastWaypoint) {
     ASSERT_EQ(route_cursor, route_count - 1);
     bells = video_bell_count();
     key_script_reset();
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     EXPECT_EQ(video_bell_count() - bells, 1u);
 }
 
@@ -183,7 +183,7 @@ TEST_F(DisplayTest, RouteEditorWorksOnALegSplitByTheTopOfClimb) {
     ASSERT_NO_FATAL_FAILURE(sfo_salinas_with_climb());
     go_to(1, ROUTE_COLUMN);
     key_script({'V', '2', '5', KEY_ENTER});
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     std::string path;
     for (int i = 0; i < route_count; ++i)
         if (!wpt_is_computed(route_wpt[i])) path += std::string(route_wpt[i].ident, 5) + "|";
@@ -197,7 +197,7 @@ TEST_F(DisplayTest, RouteEditorWorksOnALegSplitByTheTopOfClimb) {
     std::memcpy(route_wpt[3].via, "V25   ", 6);
     go_to(1, ROUTE_COLUMN);
     key_script({KEY_ALT_D});
-    route_page_key(KEY_INS);
+    command_run(cmd_edit_field);
     EXPECT_EQ(via(2), "D->   ");
     EXPECT_EQ(via(3), "D->   ");
     EXPECT_EQ(cell(ROUTE_COLUMN, 2), "D->   ");
@@ -205,7 +205,7 @@ TEST_F(DisplayTest, RouteEditorWorksOnALegSplitByTheTopOfClimb) {
     go_to(2, ROUTE_COLUMN);
     unsigned bells = video_bell_count();
     key_script_reset();
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     EXPECT_EQ(video_bell_count() - bells, 1u);
     EXPECT_EQ(key_script_left(), 0u);
 }
@@ -214,7 +214,7 @@ TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
     ASSERT_NO_FATAL_FAILURE(salinas_paso_robles());
     go_to(0, ROUTE_COLUMN);
     key_script({'v', '2', '5', KEY_ENTER});
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     // The fixes of V25 in flying order, inserted, on V25 with its MEA.
     EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
     for (int i = 1; i < route_count; ++i) {
@@ -229,7 +229,7 @@ TEST_F(DisplayTest, RouteEditorExpandsTheTypedAirway) {
     // Enter with nothing typed expands along the via already there: nothing left to add.
     key_script({KEY_ENTER});
     go_to(0, ROUTE_COLUMN);
-    EXPECT_EQ(route_page_key(KEY_INS), 1);
+    command_run(cmd_edit_field);
     EXPECT_EQ(idents(), "SNS  |CASRA|HAGRO|WIGGL|LUCAB|PRB  |");
 }
 
@@ -249,7 +249,7 @@ TEST_F(DisplayTest, RouteEditorRefusesAnAirwayTheLegIsNotOn) {
         go_to(0, ROUTE_COLUMN);
         key_script_text(c.typed);
         key_script({KEY_ENTER});
-        EXPECT_THROW(route_page_key(KEY_INS), key_script_exhausted);  // the box waits
+        EXPECT_THROW(command_run(cmd_edit_field), key_script_exhausted);  // the box waits
         EXPECT_NE(screen_text(0, 23, 80).find(c.message), std::string::npos);
         key_script({KEY_CTRL_Z});
         win_close(nullptr);  // the error box the script left open
@@ -266,7 +266,7 @@ TEST_F(DisplayTest, RouteEditorStripsAfterExpandingWhenConfigured) {
     auto_strip_airways = 1;
     go_to(0, ROUTE_COLUMN);
     key_script({'V', '2', '5', KEY_ENTER});
-    route_page_key(KEY_INS);
+    command_run(cmd_edit_field);
     // V25 runs straight from Salinas to Paso Robles: every inserted fix goes again.
     EXPECT_EQ(idents(), "SNS  |PRB  |");
     EXPECT_EQ(via(1), "V25   ");

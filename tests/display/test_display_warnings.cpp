@@ -5,6 +5,7 @@
 #include "display_fixture.h"
 #include "planner/commands/check_route.h"
 #include "planner/flight/route_check.h"
+#include "planner/shell/main_loop.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(DisplayTest, WrongCellsShowInTheWarningColour) {
 
 TEST_F(DisplayTest, CheckRouteListsTheWarningsWithTheirLegs) {
     build_route();
-    EXPECT_THROW(check_route(), key_script_exhausted);  // the list waits for a key
+    EXPECT_THROW(command_run(cmd_check_route), key_script_exhausted);  // the list waits for a key
     std::string shown;
     for (int r = 4; r < 21; ++r) shown += screen_text(1, r, 78) + "\n";
     // The course as the To/From column shows it, one warning a line within the window;
@@ -64,7 +65,7 @@ TEST_F(DisplayTest, CheckRouteListsTheWarningsWithTheirLegs) {
     route_reset();
     build_route();
     operating_altitude = 0;
-    EXPECT_THROW(check_route(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_check_route), key_script_exhausted);
     shown.clear();
     for (int r = 4; r < 21; ++r) shown += screen_text(1, r, 78) + "\n";
     EXPECT_NE(shown.find("No cruise altitude set"), std::string::npos) << shown;
@@ -73,7 +74,7 @@ TEST_F(DisplayTest, CheckRouteListsTheWarningsWithTheirLegs) {
     // Any key closes it.
     route_redraw(0);
     key_script({KEY_ESC});
-    EXPECT_EQ(check_route(), 0);
+    command_run(cmd_check_route);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(win_top(), route_window);
 }

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "planner/commands/duat_command.h"
+#include "planner/commands/route_entry_commands.h"
 #include "planner/output/duat.h"
+#include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -58,7 +61,7 @@ class DuatTest : public EntryTest {
     void enter(std::initializer_list<const char*> idents) {
         for (const char* i : idents) line(i);
         line("");
-        enter_new_route();
+        test_common::enter_route();
     }
     // A runduat that writes each argument on a line of its own into "args".
     void fake_runduat() {
@@ -112,12 +115,12 @@ TEST_F(DuatTest, FormFilledAndRunduatRunWithTheEndsOfTheRoute) {
                "request.txt\nDEP ___1 DEST ___3 ALT ___2 T ___7 a_b__c___x\n");
     enter({"KSFO", "SFO", "KSNS"});
     line("0930");
-    duat_access();
+    command_run(cmd_duat);
     EXPECT_EQ(read_file(dir.file("request.txt")), "DEP SFO  DEST SNS  ALT 65 T 0930 a_b__c\n");
     EXPECT_EQ(read_file(dir.file("args")), "KSFOKSNS\n");
     // The time is offered again; Enter takes it.
     line("");
-    duat_access();
+    command_run(cmd_duat);
     EXPECT_NE(read_file(dir.file("request.txt")).find("T 0930"), std::string::npos);
     // The database is open again after the program.
     nav_record rec;
@@ -131,7 +134,7 @@ TEST_F(DuatTest, ShellCharactersInAnIdentifierRunNothingElse) {
     std::memcpy(route_wpt[0].ident, "a;>b ", 5);
     std::memcpy(route_wpt[route_count - 1].ident, "$(x) ", 5);
     line("");
-    duat_access();
+    command_run(cmd_duat);
     EXPECT_EQ(read_file(dir.file("args")), "a;>b$(x)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("b$(x)")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("b")));
@@ -139,19 +142,19 @@ TEST_F(DuatTest, ShellCharactersInAnIdentifierRunNothingElse) {
 
 TEST_F(DuatTest, MissingFilesAndShortRoutesAreReported) {
     enter({"KSFO"});
-    EXPECT_EQ(box_after(duat_access), "Must have at least two points on route");
+    EXPECT_EQ(box_after(cmd_duat), "Must have at least two points on route");
     fresh_screen();
     enter({"KSFO", "KSNS"});
-    EXPECT_EQ(box_after(duat_access), "Form file: No such file or directory");
+    EXPECT_EQ(box_after(cmd_duat), "Form file zelmduat.frm: No such file or directory");
     fresh_screen();
     write_file(dir.file("zelmduat.frm"), "nodir/request.txt\n___8\n");
     line("");
-    EXPECT_EQ(box_after(duat_access), "nodir/request.txt: No such file or directory");
+    EXPECT_EQ(box_after(cmd_duat), "nodir/request.txt: No such file or directory");
     fresh_screen();
     // Esc at the departure time: nothing written.
     write_file(dir.file("zelmduat.frm"), "request.txt\n___8\n");
     key_script({KEY_ESC});
-    duat_access();
+    command_run(cmd_duat);
     EXPECT_FALSE(std::filesystem::exists(dir.file("request.txt")));
 }
 

@@ -12,11 +12,13 @@
 
 #include "navdb/index.h"
 #include "navdb/navdb.h"
+#include "planner/commands/route_entry_commands.h"
 #include "planner/flight/aircraft.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
@@ -25,6 +27,7 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/run_command.h"
 #include "tests/common/sample_session.h"
 
 class EntryTest : public SampleScreenTest {
@@ -50,9 +53,9 @@ class EntryTest : public SampleScreenTest {
 
     // Runs F6 on the keys scripted so far until they run out (they end where an error
     // box waits for Ctrl-Z) and gives the text of that box, or "" when none is open.
-    static std::string error_shown() { return box_after(enter_new_route); }
+    static std::string error_shown() { return (route_mark_clean(), box_after(cmd_enter_route)); }
 
     // Runs F6 until the scripted keys run out (at a prompt or a box): what the dialogue
     // wrote stands in the route window, which the final redraw would replace.
-    static void run_out() { EXPECT_THROW(enter_new_route(), key_script_exhausted); }
+    static void run_out() { EXPECT_THROW(test_common::enter_route(), key_script_exhausted); }
 };

@@ -5,6 +5,9 @@
 
 #include "entry_fixture.h"
 #include "geo/geodesy.h"
+#include "planner/commands/route_entry_commands.h"
+#include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 
 namespace {
 
@@ -68,7 +71,7 @@ TEST(EntryParse, LatitudesAndLongitudes) {
 TEST_F(EntryTest, TypedLatitudeLongitude) {
     line("3712/12225");
     line("");
-    EXPECT_EQ(enter_new_route(), 0);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     ASSERT_EQ(route_count, 1);
     const waypoint& w = route_wpt[0];
@@ -89,7 +92,7 @@ TEST_F(EntryTest, TypedRnavPoint) {
     line("KSFO");
     line("sfo090025");
     line("");
-    enter_new_route();
+    test_common::enter_route();
     ASSERT_EQ(route(), (std::vector<std::string>{"KSFO", "-RNAV"}));
     const waypoint& w = route_wpt[route_count - 1];
     EXPECT_EQ(std::string(w.ident, 5), "-RNAV");
@@ -145,7 +148,7 @@ TEST_F(EntryTest, TypedEntryMessages) {
             for (size_t k = 0; k <= i; ++k) key_script({KEY_CTRL_Z});
         }
         line("");
-        enter_new_route();
+        test_common::enter_route();
         EXPECT_EQ(key_script_left(), 0u) << c.typed;
         EXPECT_EQ(route_count, 0) << c.typed;
         fresh_screen();
@@ -172,16 +175,16 @@ TEST_F(EntryTest, LatLonDialog) {
     // The messages, and Esc at the latitude cancels.
     key_script({KEY_F2});
     line("95");
-    EXPECT_EQ(error_shown(), "Illegal latitude specified!");
+    EXPECT_EQ(error_shown(), ILLEGAL_LATITUDE_SPECIFIED);
     fresh_screen();
     key_script({KEY_F2});
     line("37");
     line("200");
-    EXPECT_EQ(error_shown(), "Illegal longitude specified!");
+    EXPECT_EQ(error_shown(), ILLEGAL_LONGITUDE_SPECIFIED);
     fresh_screen();
     key_script({KEY_F2, KEY_ESC});
     line("");
-    enter_new_route();
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route_count, 0);
 }
@@ -223,7 +226,7 @@ TEST_F(EntryTest, RnavPointDialog) {
         key_script({KEY_F3});
         for (uint16_t k : keys) key_script({k});
         line("");
-        enter_new_route();
+        test_common::enter_route();
         EXPECT_EQ(key_script_left(), 0u);
         EXPECT_EQ(route_count, 0);
     }
@@ -279,7 +282,7 @@ TEST_F(EntryTest, TwoRadialsDialog) {
     line("90");
     key_script({KEY_ESC});
     line("");
-    enter_new_route();
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route_count, 0);
 }

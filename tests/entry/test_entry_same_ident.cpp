@@ -10,16 +10,19 @@
 
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
+#include "planner/commands/route_entry_commands.h"
 #include "planner/commands/route_update.h"
 #include "planner/route/display.h"
 #include "planner/route/entry.h"
 #include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/run_command.h"
 #include "tests/common/sample_session.h"
 #include "tests/common/small_database.h"
 
@@ -93,7 +96,7 @@ TEST_F(SameIdent, AirwayFromTheRecordInTheRoute) {
         // From the VORTAC, V1 is flown to LINES through JFN.
         start_at(vor);
         lines({"V1", "LINES", ""});
-        insert_after_current(0, 0);
+        command_run(cmd_add_waypoint);
         EXPECT_EQ(test_common::route_idents(), (std::vector<std::string>{"ERI", "JFN*", "LINES"}));
         EXPECT_EQ(error_box_text(), "");
 
@@ -102,7 +105,7 @@ TEST_F(SameIdent, AirwayFromTheRecordInTheRoute) {
         route_reset();
         start_at(ndb);
         lines({"V1"});
-        EXPECT_EQ(box_after(insert_after_current), "Airway not valid here");
+        EXPECT_EQ(box_after(cmd_add_waypoint), "Airway not valid here");
         fresh_screen();
     }
 }
@@ -163,7 +166,7 @@ TEST_F(SameIdent, TypedRadialFromTheVor) {
         SCOPED_TRACE(vor_first ? "VORTAC first" : "NDB first");
         ASSERT_NO_FATAL_FAILURE(build(vor_first));
         lines({"ERI360030", ""});
-        EXPECT_EQ(enter_new_route(0, 0), 0);
+        test_common::enter_route();
         EXPECT_EQ(key_script_left(), 0u);
         ASSERT_EQ(route_count, 1);
         EXPECT_EQ(std::string(route_wpt[0].ref_fac, 3), "VTL");
@@ -202,7 +205,7 @@ TEST_F(SameIdent, UpdatedRnavPointStaysOnTheVor) {
         nav_record jfn;
         ASSERT_EQ(ap_read_recno(jfn, 2), 0);
         ASSERT_EQ(route_insert_fix(jfn, 0, 2), 0);
-        route_update();
+        command_run(cmd_update_route);
         EXPECT_EQ(std::string(route_wpt[0].fac, 3), "VTL");
         EXPECT_NEAR(route_wpt[0].lat / 3600000.0, 42.0, 1e-6);
     }

@@ -5,6 +5,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
@@ -169,7 +170,7 @@ TEST_F(QuestionsTest, AltAAsksAllThreeInARow) {
     key_script({KEY_ENTER, KEY_ENTER});
     key_script_text("12");
     key_script({KEY_ENTER});
-    EXPECT_EQ(ask_flight_parameters(), 0);
+    command_run(cmd_flight_parameters);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(operating_altitude, 9500);
     EXPECT_NEAR(true_airspeed, 180.0f + 3.5f * 1.9f, 1e-4);  // the suggestion at 9500 ft
@@ -178,7 +179,7 @@ TEST_F(QuestionsTest, AltAAsksAllThreeInARow) {
     // Alt-T alone asks only the TAS.
     key_script_text("140");
     key_script({KEY_ENTER});
-    EXPECT_EQ(ask_tas_command(), 0);
+    command_run(cmd_set_tas);
     EXPECT_FLOAT_EQ(true_airspeed, 140.0f);
     EXPECT_FLOAT_EQ(cruise_fuel_burn, 12.0f);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "planner/commands/route_entry_commands.h"
+#include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ std::string prompt() {
 // it (SNS), V230 to BASEC, direct to the airport.
 TEST_F(EntryTest, AirwaysAndACrossing) {
     lines({"KSFO", "SFO", "V25", "SAPID", "V25", "V230", "basec", "KSNS", ""});
-    EXPECT_EQ(enter_new_route(), 0);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "SANTY*", "MOVER*",
                                                  "SNS", "BASEC", "KSNS"}));
@@ -49,7 +52,7 @@ TEST_F(EntryTest, AirwaysAndACrossing) {
 // goes on along V87 from RBL without a second RBL and a leg of no length.
 TEST_F(EntryTest, ACrossingAtTheLastPointIsNotPutInTwice) {
     lines({"RBL", "V25", "V87", "MXW", ""});
-    EXPECT_EQ(enter_new_route(), 0);
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"RBL", "MXW"}));
     int mxw = route_count - 1;
@@ -93,7 +96,7 @@ TEST_F(EntryTest, AltSAndF9KeepThePrompt) {
     // Esc leaves the search menu, Enter the maintenance menu.
     key_script({KEY_ALT_S, KEY_ESC, KEY_F9, KEY_ENTER});
     lines({"KSFO", ""});
-    enter_new_route();
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
 }
@@ -128,26 +131,26 @@ TEST_F(EntryTest, RefusedAirwayEntriesKeepTheRoute) {
     lines({"V28"});
     key_script({KEY_CTRL_Z});
     lines({"SAPID", ""});
-    enter_new_route();
+    test_common::enter_route();
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"SFO", "OSI*", "SAPID"}));
 }
 
 TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
     lines({"KSFO", "SFO", "KSNS", ""});
-    enter_new_route();
+    test_common::enter_route();
     int sfo = 0;
     while (std::string(route_wpt[sfo].ident, 3) != "SFO") ++sfo;
     route_cursor = int16_t(sfo);
     // SFO lies on airways: the first prompt takes an airway.
     lines({"V25"});
-    EXPECT_THROW(insert_after_current(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_add_waypoint), key_script_exhausted);
     EXPECT_EQ(prompt(), " 3.  Airway fix or airway:");
     fresh_screen();
     route_cursor = int16_t(sfo);
 
     lines({"V25", "SAPID", ""});
-    insert_after_current();
+    command_run(cmd_add_waypoint);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
     int last = route_count - 1;
@@ -159,13 +162,13 @@ TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
     // Nothing entered changes nothing.
     route_cursor = 0;
     lines({""});
-    insert_after_current();
+    command_run(cmd_add_waypoint);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
 
     // An empty route takes its first point.
     route_reset();
     lines({"KSFO", ""});
-    insert_after_current();
+    command_run(cmd_add_waypoint);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO"}));
 }
 
@@ -173,11 +176,11 @@ TEST_F(EntryTest, AddWaypointAfterTheCurrentOne) {
 // even with the highlight on another column.
 TEST_F(EntryTest, AddWaypointWritesItsLineBelowTheCurrentOne) {
     lines({"SFO", "OSI", "KSNS", ""});
-    enter_new_route();
+    test_common::enter_route();
     route_page_key(KEY_DOWN);  // OSI, on window line 2
     for (int k = 0; k < 3; ++k) route_page_key(KEY_RIGHT);
     lines({"SJC"});
-    EXPECT_THROW(insert_after_current(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_add_waypoint), key_script_exhausted);
     // Window line 3 is screen row 5 (0-based): the route window starts at row 3 (1-based).
     EXPECT_EQ(screen_text(1, 5, 10), "  3 SJC   ");
     EXPECT_EQ(screen_text(1, 4, 5), "OSI  ");  // OSI's own row is left as it was
@@ -185,7 +188,7 @@ TEST_F(EntryTest, AddWaypointWritesItsLineBelowTheCurrentOne) {
 
 TEST_F(EntryTest, RemoveWaypoint) {
     lines({"KSFO", "SFO", "V25", "SAPID", "KSNS", ""});
-    enter_new_route();
+    test_common::enter_route();
     ASSERT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
     int toc = 0;
     while (toc < route_count && !wpt_is_computed(route_wpt[toc])) ++toc;
@@ -194,18 +197,18 @@ TEST_F(EntryTest, RemoveWaypoint) {
     // On a computed point both commands only beep.
     const unsigned bells = video_bell_count();
     route_cursor = int16_t(toc);
-    delete_current();
-    insert_after_current();
+    command_run(cmd_remove_waypoint);
+    command_run(cmd_add_waypoint);
     EXPECT_EQ(video_bell_count(), bells + 2);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "SAPID", "KSNS"}));
 
     route_cursor = int16_t(route_count - 2);  // SAPID, or the top of descent after it
     while (wpt_is_computed(route_wpt[route_cursor])) --route_cursor;
     ASSERT_EQ(std::string(route_wpt[route_cursor].ident, 5), "SAPID");
-    delete_current();
+    command_run(cmd_remove_waypoint);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*", "KSNS"}));
     route_cursor = int16_t(route_count - 1);
-    delete_current();
+    command_run(cmd_remove_waypoint);
     EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "SFO", "OSI*"}));
     EXPECT_LT(route_cursor, route_count);
 }
@@ -217,16 +220,36 @@ TEST_F(EntryTest, FullRouteEndsTheDialogue) {
     for (int i = 0; i < ROUTE_CAPACITY - 1; ++i) ASSERT_EQ(route_insert_fix(sfo, i - 1), 0);
     route_cursor = int16_t(route_count - 1);
     lines({"OAK"});
-    EXPECT_EQ(box_after(insert_after_current), "Route is full: 100 waypoints at most");
+    EXPECT_EQ(box_after(cmd_add_waypoint), "Route is full: 100 waypoints at most");
     EXPECT_EQ(route_count, ROUTE_CAPACITY);
     EXPECT_EQ(std::string(route_wpt[ROUTE_CAPACITY - 1].ident, 3), "OAK");
     // Past the box the command ends and computes the log of the full table.
     fresh_screen();
     key_script({KEY_CTRL_Z});
     route_cursor = int16_t(route_count - 1);
-    insert_after_current();
+    command_run(cmd_add_waypoint);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(route_count, ROUTE_CAPACITY);
+}
+
+}  // namespace
+
+namespace {
+
+// "KW" is no identifier: the pick list lists every one that begins with it, the
+// five-letter fix KWANG among the airports; "OAK" is one and gives it at once.
+TEST_F(EntryTest, PrefixListsEveryIdentifierThatBeginsWithIt) {
+    lines({"KPAO", "KW"});
+    run_out();
+    const std::string s = screen();
+    EXPECT_NE(s.find("Multiple database hits"), std::string::npos) << s;
+    for (const char* id : {"KWANG", "KWHP ", "KWJF ", "KWLW ", "KWMC ", "KWVI "})
+        EXPECT_NE(s.find(id), std::string::npos) << id << "\n" << s;
+    clean();
+    open_session();
+    lines({"OAK", ""});
+    test_common::enter_route();
+    EXPECT_EQ(route(), (std::vector<std::string>{"OAK"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "planner/commands/exchange_commands.h"
 #include "planner/exchange/exchange.h"
 #include "planner/shell/commands.h"
+#include "planner/shell/main_loop.h"
 #include "planner/state/waypoint.h"
 #include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
@@ -57,8 +58,8 @@ TEST_F(ExchangeCommand, MenuEntriesFollowThePrintMenu) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Print flight plan", "Output plan to file",
                                                "Top-of-Page", "Export flight plan",
                                                "Import flight plan", "Print to PDF"}));
-    EXPECT_EQ(print[3].cmd, export_flight_plan);
-    EXPECT_EQ(print[4].cmd, import_flight_plan);
+    EXPECT_EQ(print[3].cmd, &cmd_export_plan);
+    EXPECT_EQ(print[4].cmd, &cmd_import_plan);
 }
 
 TEST_F(ExchangeCommand, ExportWritesTheProposedFileBesideTheRouteFiles) {
@@ -78,7 +79,7 @@ TEST_F(ExchangeCommand, ExportWritesTheProposedFileBesideTheRouteFiles) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         key_script({static_cast<uint16_t>(r.key), KEY_ENTER, ' '});
-        export_flight_plan();
+        command_run(cmd_export_plan);
         EXPECT_EQ(key_script_left(), 0u);
         std::string bytes = read_file(dir.file(r.file));
         EXPECT_NE(bytes.find(r.root), std::string::npos);
@@ -91,14 +92,14 @@ TEST_F(ExchangeCommand, ExportWritesTheProposedFileBesideTheRouteFiles) {
     key_script({'G'});
     line("trip");
     key_script({' '});
-    export_flight_plan();
+    command_run(cmd_export_plan);
     EXPECT_TRUE(std::filesystem::exists(dir.file("trip.gpx")));
 }
 
 TEST_F(ExchangeCommand, IcaoStringIsWrittenAndShown) {
     build_sample_route();
     key_script({'I', KEY_ENTER});
-    EXPECT_THROW(export_flight_plan(), key_script_exhausted);  // the string stays shown
+    EXPECT_THROW(command_run(cmd_export_plan), key_script_exhausted);  // the string stays shown
     const std::string icao =
         "N0118A065 SFO V25 SAPID DCT MR DCT BASEC DCT 3630N12100W DCT 3635N12120W DCT "
         "SNS090020 DCT";
@@ -116,13 +117,13 @@ TEST_F(ExchangeCommand, ExportAsksBeforeReplacingAndStopsOnEsc) {
     write_file(dir.file("KSFOKSNS.gpx"), "old");
     key_script({'G', KEY_ENTER});
     line("n");
-    export_flight_plan();
+    command_run(cmd_export_plan);
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.gpx")), "old");
 
     key_script({'G', KEY_ENTER});
     line("y");
     key_script({' '});
-    export_flight_plan();
+    command_run(cmd_export_plan);
     EXPECT_NE(read_file(dir.file("KSFOKSNS.gpx")), "old");
 
     // A file of another case is the one asked about and replaced.
@@ -130,26 +131,26 @@ TEST_F(ExchangeCommand, ExportAsksBeforeReplacingAndStopsOnEsc) {
     key_script({'X', KEY_ENTER});
     line("y");
     key_script({' '});
-    export_flight_plan();
+    command_run(cmd_export_plan);
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.FMS")).substr(0, 2), "I\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("KSFOKSNS.fms")));
 
     key_script({KEY_ESC});
-    export_flight_plan();
+    command_run(cmd_export_plan);
     key_script({'F', KEY_ESC});
-    export_flight_plan();
+    command_run(cmd_export_plan);
     EXPECT_FALSE(std::filesystem::exists(dir.file("KSFOKSNS.fpl")));
     EXPECT_EQ(key_script_left(), 0u);
 
     route_reset();
     key_script({});
-    EXPECT_EQ(box_after(export_flight_plan), "No route to export!");
+    EXPECT_EQ(box_after(cmd_export_plan), "No route to export!");
 }
 
 TEST_F(ExchangeCommand, MendedNamesAreListed) {
     build_sample_route();
     key_script({'F', KEY_ENTER});
-    EXPECT_THROW(export_flight_plan(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_export_plan), key_script_exhausted);
     // The two-radial point's and the lat/lon point's names fit; the RNAV entry text too:
     // nothing is mended on this route.
     EXPECT_EQ(screen().find("Names changed"), std::string::npos);
@@ -157,14 +158,14 @@ TEST_F(ExchangeCommand, MendedNamesAreListed) {
     field_set(route_wpt[route_count - 2].name, "SNS-090/020");
     fresh_screen();
     key_script({'F', KEY_ENTER, 'y', KEY_ENTER});
-    EXPECT_THROW(export_flight_plan(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_export_plan), key_script_exhausted);
     EXPECT_NE(screen().find("SNS-090/020 -> SNS090020"), std::string::npos) << screen();
 }
 
 TEST_F(ExchangeCommand, ImportReplacesTheRouteWhenThePilotAgrees) {
     build_sample_route();
     key_script({'F', KEY_ENTER, ' '});
-    export_flight_plan();
+    command_run(cmd_export_plan);
 
     // Over another route: asked first; "n" keeps it.
     route_reset();
@@ -173,13 +174,13 @@ TEST_F(ExchangeCommand, ImportReplacesTheRouteWhenThePilotAgrees) {
     const std::string other = table_bytes();
     line("KSFOKSNS.fpl");
     line("n");
-    import_flight_plan();
+    command_run(cmd_import_plan);
     EXPECT_EQ(table_bytes(), other);
 
     line("KSFOKSNS.fpl");
     line("y");
     key_script({' '});
-    import_flight_plan();
+    command_run(cmd_import_plan);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_NE(table_bytes(), other);
     std::vector<std::string> names;
@@ -225,21 +226,21 @@ TEST_F(ExchangeCommand, RefusedImportLeavesTheRouteAsItWas) {
         write_file(dir.file(r.file), r.bytes);
         fresh_screen();
         line(r.file);
-        std::string box = box_after(import_flight_plan);
+        std::string box = box_after(cmd_import_plan);
         EXPECT_EQ(box.substr(0, r.box.size()), r.box);
         EXPECT_EQ(table_bytes(), before);
     }
     fresh_screen();
     line("absent.gpx");
-    EXPECT_EQ(box_after(import_flight_plan).substr(0, 15), "Unable to open ");
+    EXPECT_EQ(box_after(cmd_import_plan).substr(0, 15), "Unable to open ");
     EXPECT_EQ(table_bytes(), before);
 
     // Esc or nothing typed: nothing read.
     fresh_screen();
     key_script({KEY_ESC});
-    import_flight_plan();
+    command_run(cmd_import_plan);
     key_script({KEY_ENTER});
-    import_flight_plan();
+    command_run(cmd_import_plan);
     EXPECT_EQ(table_bytes(), before);
 }
 

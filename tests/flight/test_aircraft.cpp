@@ -11,6 +11,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
@@ -132,7 +133,7 @@ TEST_F(ChooseAircraftTest, LoadsTheTypedNameInUpperCase) {
     aircraft_name[0] = '\0';
     key_script_text("pa28");
     key_script({KEY_ENTER});
-    EXPECT_EQ(choose_aircraft(), 0);
+    command_run(cmd_aircraft_file);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_STREQ(aircraft_name, "PA28");
     EXPECT_STREQ(aircraft.description, "Piper Cherokee");
@@ -145,10 +146,10 @@ TEST_F(ChooseAircraftTest, UnknownNameKeepsThePreviousAircraft) {
     ASSERT_EQ(aircraft_load(), 0);
     unsigned bells = video_bell_count();
     key_script_text("nosuch");
-    key_script({KEY_ENTER, KEY_ESC, KEY_CTRL_Z});  // the error box takes only Ctrl-Z
+    key_script({KEY_ENTER, 'x', KEY_ESC});  // the error box swallows 'x', Esc closes it
     key_script_text("../PA28");
     key_script({KEY_ENTER, KEY_CTRL_Z, KEY_ENTER});
-    choose_aircraft();
+    command_run(cmd_aircraft_file);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(video_bell_count(), bells + 2);
     EXPECT_STREQ(aircraft_name, "PA28");
@@ -170,7 +171,7 @@ TEST_F(ChooseAircraftTest, ANewAircraftRecomputesTheRoute) {
 
     key_script_text("pa28");
     key_script({KEY_ENTER});
-    choose_aircraft();
+    command_run(cmd_aircraft_file);
     EXPECT_FLOAT_EQ(route_wpt[0].tas, 115);  // flown with the Cherokee's cruise TAS
     route_reset();
 }

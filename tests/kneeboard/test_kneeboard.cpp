@@ -15,6 +15,7 @@
 #include "planner/output/kneeboard.h"
 #include "planner/route/display.h"
 #include "planner/state/route_file.h"
+#include "tests/common/run_command.h"
 #include "tests/common/shell_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -100,7 +101,7 @@ class KneeboardTest : public EntryTest {
         EntryTest::SetUp();
         operating_altitude = 6500;
         lines({"KSFO", "SFO", "V25", "PRB", "KPRB", ""});
-        enter_new_route();
+        test_common::enter_route();
         ASSERT_GE(route_count, 5);
     }
     std::string pdf(const std::string& name, const kneeboard_options& options = {}) {
@@ -246,19 +247,20 @@ TEST_F(KneeboardTest, PrintToPdfAndTheProfileCommand) {
     const std::filesystem::path old_dir = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     unsetenv("KNEEBOARD_PAPER");
-    EXPECT_EQ(print_to_pdf(), 0);
+    EXPECT_EQ(print_to_pdf(), CMD_UNCHANGED);
     EXPECT_TRUE(shows("Navigation log written to kneeboard.pdf (half-letter)")) << screen();
     EXPECT_TRUE(std::filesystem::exists(dir.file(KNEEBOARD_PDF)));
 
     std::filesystem::remove(dir.file(KNEEBOARD_PDF));
     setenv("KNEEBOARD_PAPER", "legal", 1);
-    EXPECT_EQ(box_after(print_to_pdf).rfind("KNEEBOARD_PAPER: not half-letter", 0), 0u) << screen();
+    EXPECT_EQ(box_after(cmd_print_to_pdf).rfind("KNEEBOARD_PAPER: not half-letter", 0), 0u)
+        << screen();
     EXPECT_FALSE(std::filesystem::exists(dir.file(KNEEBOARD_PDF)));
     unsetenv("KNEEBOARD_PAPER");
     fresh_screen();
 
     key_script({'x'});
-    EXPECT_EQ(profile_chart(), 0);
+    EXPECT_EQ(profile_chart(), CMD_UNCHANGED);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir.file(CHART_PROFILE_PNG)));
     std::filesystem::current_path(old_dir);

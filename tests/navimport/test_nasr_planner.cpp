@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "navimport_fixture.h"
+#include "planner/commands/route_entry_commands.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
 #include "planner/flight/aircraft.h"
@@ -17,6 +18,7 @@
 #include "planner/route/entry.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -24,6 +26,7 @@
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 #include "tests/common/route_idents.h"
+#include "tests/common/run_command.h"
 #include "tests/common/sample_session.h"
 
 namespace {
@@ -65,7 +68,7 @@ class NasrPlanner : public SampleScreenTest {
 
 TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
     for (const char* text : {"KSFO", "KPRB", ""}) line(text);
-    EXPECT_THROW(enter_new_route(), key_script_exhausted);  // waits at the question
+    EXPECT_THROW(test_common::enter_route(), key_script_exhausted);  // waits at the question
     // The path may be cut at its front to fit the box.
     const std::string question = "/db/KSFOKPRB.PL exists.  Use it?";
     std::string screen;
@@ -75,7 +78,7 @@ TEST_F(NasrPlanner, TwoAirportsAreOfferedTheFaaPreferredRoute) {
 
 TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
     for (const char* text : {"KSFO", "KPRB", "", "y"}) line(text);
-    enter_new_route();
+    test_common::enter_route();
     std::vector<std::string> ids = test_common::route_idents();
     ASSERT_GT(ids.size(), 4u);
     EXPECT_EQ((std::vector<std::string>{"KSFO", "SFO", "OSI"}),
@@ -91,7 +94,7 @@ TEST_F(NasrPlanner, TakingTheOfferLoadsTheRoute) {
 // day. The records' state CA is the Garmin region K2.
 TEST_F(NasrPlanner, ExportNamesTheCycleAndRegionOfTheSubscription) {
     for (const char* text : {"KSFO", "KPRB", "", "y"}) line(text);
-    enter_new_route();
+    test_common::enter_route();
     xc_plan plan = xc_plan_of_route();
     EXPECT_EQ("2602", plan.cycle);
     xc_output fms, fpl;

@@ -14,9 +14,12 @@
 
 #include "navdb/path.h"
 #include "planner/commands/print_commands.h"
+#include "planner/commands/route_entry_commands.h"
 #include "planner/output/print_plan.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/run_command.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
@@ -61,7 +64,7 @@ class PrintPlanTest : public EntryTest {
         EntryTest::SetUp();
         operating_altitude = 6500;
         lines({"KSFO", "SFO", "V25", "SAPID", "SNS090010", "KMRY", ""});
-        enter_new_route();
+        test_common::enter_route();
     }
     utc_zone zone;
 };
@@ -106,10 +109,10 @@ TEST_F(PrintPlanTest, PrinterGetsTheLogAndAFailingCommandIsReported) {
     }
     EXPECT_EQ(read_file(out), text);
     setenv("PRINTER", ("cat >> " + out).c_str(), 1);
-    print_top_of_page();
+    command_run(cmd_top_of_page);
     EXPECT_EQ(read_file(out), text + "\f\r");
     setenv("PRINTER", "exit 1", 1);
-    EXPECT_EQ(box_after(print_flight_plan), "Printer command failed--nothing printed");
+    EXPECT_EQ(box_after(cmd_print_plan), "Printer command failed--nothing printed");
     unsetenv("PRINTER");
 }
 
@@ -148,7 +151,7 @@ TEST_F(PrintPlanTest, WhatThePrinterCommandSaysStaysOffTheScreen) {
 TEST_F(PrintPlanTest, DistanceToGoIsZeroAtTheDestination) {
     // Subtracting this route's legs one by one from their sum leaves a little below 0.
     lines({"KSFO", "SFO", "V25", "PRB", "SNS090025", "KSNS", ""});
-    enter_new_route();
+    test_common::enter_route();
     std::vector<std::string> got = split(print_plan_text(0));
     auto last = std::find_if(got.rbegin(), got.rend(), [](const std::string& l) {
         return l.find(" ____ ____") != std::string::npos;
@@ -162,7 +165,7 @@ TEST_F(PrintPlanTest, PlanToFileReplacesPrintlogAndReportsAFileItCannotWrite) {
     std::string here = std::filesystem::current_path();
     ASSERT_EQ(0, chdir(dir.path().c_str()));
     test_common::write_file("printlog.lst", std::string(20000, 'o'));
-    plan_to_file();
+    command_run(cmd_plan_to_file);
     std::string written = read_file("printlog.lst");
     // All but the preparation time, which is the clock's.
     std::string expected = print_plan_text(0);
@@ -170,7 +173,7 @@ TEST_F(PrintPlanTest, PlanToFileReplacesPrintlogAndReportsAFileItCannotWrite) {
 
     {
         test_common::file_size_limit full_disk(1000);
-        EXPECT_EQ(box_after(plan_to_file), "Unable to write printlog.lst--old file kept");
+        EXPECT_EQ(box_after(cmd_plan_to_file), "Unable to write printlog.lst--old file kept");
     }
     EXPECT_EQ(read_file("printlog.lst"), written);
     ASSERT_EQ(0, chdir(here.c_str()));

@@ -20,6 +20,7 @@
 #include "planner/routing/airway.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
@@ -157,7 +158,7 @@ TEST_F(RnavRouting, LegOverAVorGetsTheVorItself) {
     // "Update route" refreshes the point from its VOR: no failed look-up waits for a
     // key (an empty key script would throw), and the point stays Beatty's.
     key_script_reset();
-    EXPECT_NO_THROW(route_update());
+    EXPECT_NO_THROW(command_run(cmd_update_route));
     const waypoint& after = route_wpt[1];
     EXPECT_EQ(std::string(after.ident, 5), "*VR52");
     EXPECT_EQ(std::string(after.ref_ident, 5), std::string(bty.ident, 5));

@@ -17,6 +17,7 @@
 #include "planner/commands/route_update.h"
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -243,7 +244,7 @@ TEST_F(RouteDatabaseTest, UpdateRefreshesFromTheDatabase) {
     window* w = win_open(1, 3, 20, 80, 0, 2);
     win_show(w);
     key_script({'x'});
-    EXPECT_EQ(route_update(), 0);
+    command_run(cmd_update_route);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(screen_text(1, 4, 18), "Oh HELL #4 ID bad!");
 

@@ -196,13 +196,12 @@ TEST(RouteTable, FullTableRefusesAnInsertionAndChangesNothing) {
     }
     uint8_t before[WAYPOINT_SIZE];
     waypoint_encode(route_wpt[ROUTE_CAPACITY - 1], before);
-    // The table only refuses; route entry tells the pilot in an error box that only
-    // Ctrl-Z closes.
+    // The table only refuses; route entry tells the pilot in an error box.
     win_reset();
     video_reset();
     EXPECT_EQ(route_open_slot(10), 1);
     EXPECT_EQ(win_top(), nullptr);
-    key_script({KEY_ENTER, KEY_ESC, KEY_CTRL_Z});
+    key_script({'x', KEY_CTRL_Z});
     EXPECT_EQ(entry_open_slot(10), 1);
     EXPECT_EQ(key_script_left(), 0u);
     key_script_reset();

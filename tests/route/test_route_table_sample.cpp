@@ -13,6 +13,7 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -98,7 +99,7 @@ TEST_F(SampleRouteTest, UpdateKeepsTheRecordChosenAmongSharedIdentifiers) {
     insert("SAC  ");
     ASSERT_EQ(route_insert_fix(other, 0, other_ptr), 0);
     navlog_calculate(route_table, flight_params, aircraft, winds_forecast);
-    EXPECT_EQ(route_update(), 0);
+    command_run(cmd_update_route);
     ASSERT_EQ(route_count, 2);
     EXPECT_EQ(route_wpt[1].lat, other.lat);
     EXPECT_EQ(route_wpt[1].lon, other.lon);

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "planner/commands/route_entry_commands.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/flight/navlog.h"
+#include "planner/route/route_file_list.h"
 #include "planner/route/route_files.h"
+#include "planner/route/route_history.h"
+#include "planner/shell/main_loop.h"
 #include "planner/state/route_file.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -30,7 +35,7 @@ class RouteFileCommandTest : public EntryTest {
     void enter(std::initializer_list<const char*> idents) {
         for (const char* i : idents) line(i);
         line("");
-        enter_new_route();
+        test_common::enter_route();
     }
     std::string table_bytes() {
         auto b = route_file_encode(route_wpt, route_count);
@@ -44,7 +49,7 @@ TEST_F(RouteFileCommandTest, SaveProposesTheEndsAndKeepsTheFirstFileAsBackup) {
     enter({"KSFO", "SFO", "KSNS"});
     EXPECT_EQ(route_default_name(), "KSFOKSNS.ROU");
     line("");  // take the default
-    route_save();
+    command_run(cmd_save_route);
     EXPECT_STREQ(route_name, "KSFOKSNS.ROU");
     std::string first = table_bytes();
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), first);
@@ -52,7 +57,7 @@ TEST_F(RouteFileCommandTest, SaveProposesTheEndsAndKeepsTheFirstFileAsBackup) {
     operating_altitude = 8500;
     navlog_compute();
     line("");  // the route name is the default now
-    route_save();
+    command_run(cmd_save_route);
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), table_bytes());
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.BAK")), first);
     EXPECT_FALSE(std::filesystem::exists(dir.file("KSFOKSNS.NEW")));
@@ -61,7 +66,7 @@ TEST_F(RouteFileCommandTest, SaveProposesTheEndsAndKeepsTheFirstFileAsBackup) {
 TEST_F(RouteFileCommandTest, LoadShowsTheStoredLogAndRebuildsTheSideEntries) {
     enter({"KSFO", "SFO", "KSNS"});
     line("trip");
-    route_save();
+    command_run(cmd_save_route);
     ASSERT_TRUE(std::filesystem::exists(dir.file("TRIP.ROU")));
     std::string saved = table_bytes();
     std::vector<float> distances;
@@ -69,7 +74,7 @@ TEST_F(RouteFileCommandTest, LoadShowsTheStoredLogAndRebuildsTheSideEntries) {
     route_reset();
     route_side[1].flags = SIDE_INSERTED | SIDE_STRIP;
     line("trip");
-    route_load_command();
+    command_run(cmd_load_route);
     EXPECT_STREQ(route_name, "TRIP");
     EXPECT_EQ(table_bytes(), saved);
     float fuel = 0;
@@ -88,7 +93,7 @@ TEST_F(RouteFileCommandTest, LoadShowsTheStoredLogAndRebuildsTheSideEntries) {
 TEST_F(RouteFileCommandTest, DamagedOrMissingFilesLeaveTheRouteAsItWas) {
     enter({"KSFO", "SFO", "KSNS"});
     line("keep");
-    route_save();
+    command_run(cmd_save_route);
     std::string before = table_bytes();
     std::string two = read_file(dir.file("KEEP.ROU"));
     write_file(dir.file("NEG.ROU"), std::string("\xFF\xFF", 2) + two.substr(2));
@@ -107,7 +112,7 @@ TEST_F(RouteFileCommandTest, DamagedOrMissingFilesLeaveTheRouteAsItWas) {
     for (const auto& c : cases) {
         std::strcpy(route_name, "KEEP");
         line(c.name);
-        EXPECT_EQ(box_after(route_load_command), c.message) << c.name;
+        EXPECT_EQ(box_after(cmd_load_route), c.message) << c.name;
         fresh_screen();
         EXPECT_EQ(table_bytes(), before) << c.name;
         EXPECT_STREQ(route_name, c.route_name) << c.name;
@@ -119,12 +124,12 @@ TEST_F(RouteFileCommandTest, SaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
     write_file(dir.file("KSFOKSNS.ROU"), "old");
     std::filesystem::create_directory(dir.file("KSFOKSNS.NEW"));
     line("");
-    EXPECT_EQ(box_after(route_save), "Unable to open save file--giving up");
+    EXPECT_EQ(box_after(cmd_save_route), "Unable to open save file--giving up");
     fresh_screen();
     EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), "old");
 
     route_reset();
-    EXPECT_EQ(box_after(route_save), "No route to save!");
+    EXPECT_EQ(box_after(cmd_save_route), "No route to save!");
 }
 
 TEST_F(RouteFileCommandTest, DefaultNameTakesIdentifiersUpToTheirFirstBlank) {
@@ -154,7 +159,7 @@ class PreferredRouteTest : public RouteFileCommandTest {
         operating_altitude = altitude;
         lines({"KSFO", "KSNS", ""});
         for (const char* a : answers) line(a);
-        enter_new_route();
+        test_common::enter_route();
         return route();
     }
 };
@@ -177,9 +182,85 @@ TEST_F(PreferredRouteTest, HighAndLowFilesByCruiseAltitudeThenTheBareOne) {
 TEST_F(PreferredRouteTest, TheQuestionNamesTheFile) {
     store(".PL", "SFO");
     lines({"KSFO", "KSNS", ""});
-    EXPECT_THROW(enter_new_route(), key_script_exhausted);
+    EXPECT_THROW(test_common::enter_route(), key_script_exhausted);
     EXPECT_TRUE(shows("Preferred route " + dir.file("KSFOKSNS.PL") + " exists.  Use it?"))
         << screen();
+}
+
+}  // namespace
+
+namespace {
+
+// A changed route is not given up without the question: Esc keeps it and ends the
+// command, No gives it up, Yes saves it through the F2 dialog first.
+TEST_F(RouteFileCommandTest, ChangedRouteAsksBeforeItIsGivenUp) {
+    enter({"KSFO", "SFO", "KSNS"});
+    ASSERT_TRUE(route_is_changed());
+    const std::string entered = table_bytes();
+
+    key_script({KEY_ESC});
+    command_run(cmd_enter_route);
+    EXPECT_EQ(key_script_left(), 0u);
+    EXPECT_EQ(table_bytes(), entered);
+
+    key_script({'y', KEY_ENTER});
+    line("kept");
+    lines({"KSFO", "KSNS", ""});
+    command_run(cmd_enter_route);
+    EXPECT_EQ(read_file(dir.file("KEPT.ROU")), entered);
+    EXPECT_EQ(route(), (std::vector<std::string>{"KSFO", "KSNS"}));
+
+    // No: F3 loads over the changed route without saving it.
+    key_script({'n', KEY_ENTER});
+    line("kept");
+    command_run(cmd_load_route);
+    EXPECT_EQ(table_bytes(), entered);
+    EXPECT_FALSE(route_is_changed());
+    EXPECT_EQ(key_script_left(), 0u);
+}
+
+// "?" at F3's name prompt lists the route files with their ends, distance and date; the
+// one under the bar is loaded.
+TEST_F(RouteFileCommandTest, QuestionMarkListsTheRouteFiles) {
+    enter({"KSFO", "SFO", "KSNS"});
+    line("alpha");
+    command_run(cmd_save_route);
+    const std::string alpha = table_bytes();
+    route_mark_clean();
+    enter({"KSFO", "KLAS"});
+    line("bravo");
+    command_run(cmd_save_route);
+    write_file(dir.file("BROKEN.ROU"), std::string("\x05\x00", 2));  // refused: left out
+
+    const std::vector<route_file_info> files = route_file_infos();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "ALPHA.ROU");
+    EXPECT_EQ(files[0].from, "KSFO");
+    EXPECT_EQ(files[0].to, "KSNS");
+    EXPECT_NEAR(files[0].distance, 68.2, 0.5);
+    EXPECT_NE(files[0].date, 0);
+    EXPECT_EQ(files[1].name, "BRAVO.ROU");
+
+    line("?");
+    key_script({KEY_END, KEY_HOME, KEY_ENTER});
+    command_run(cmd_load_route);
+    EXPECT_EQ(table_bytes(), alpha);
+    EXPECT_STREQ(route_name, "ALPHA.ROU");
+
+    // Esc leaves the list with the route as it was.
+    line("?");
+    key_script({KEY_ESC});
+    command_run(cmd_load_route);
+    EXPECT_EQ(table_bytes(), alpha);
+    EXPECT_EQ(key_script_left(), 0u);
+
+    // The list as it stands, the bar moved down and back.
+    line("?");
+    key_script({KEY_DOWN, KEY_UP});
+    EXPECT_THROW(command_run(cmd_load_route), key_script_exhausted);
+    EXPECT_TRUE(shows("Route files")) << screen();
+    EXPECT_TRUE(shows(route_file_line(files[0]))) << screen();
+    EXPECT_TRUE(shows(route_file_line(files[1]))) << screen();
 }
 
 }  // namespace

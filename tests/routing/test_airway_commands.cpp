@@ -1,8 +1,9 @@
 // The airway commands on the headless screen with scripted keys: Alt-E and its
 // messages, and the two listings of the "Airway operations" menu.
 #include "planner/commands/airway_commands.h"
-#include "planner/route/airway_edit.h"
+#include "planner/commands/airway_edit.h"
 #include "planner/shell/commands.h"
+#include "planner/shell/main_loop.h"
 #include "test_airway_fixture.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(AirwayTest, ExpandCommandExpandsTheCurrentLeg) {
     add("SNS", "V25");
     add("KSBP");
     route_cursor = 0;
-    awy_expand_command();  // no message: no key needed
+    command_run(cmd_expand_airway);  // no message: no key needed
     EXPECT_EQ(idents(), (std::vector<std::string>{"SFO", "OSI*", "SAPID*", "SANTY*", "MOVER*",
                                                   "SNS", "KSBP"}));
     EXPECT_EQ(key_script_left(), 0u);
@@ -60,7 +61,7 @@ TEST_F(AirwayTest, ExpandCommandShowsWhatWentWrong) {
         add("SFO");
         add(c.end, c.via);
         route_cursor = 0;
-        run_until_keys_run_out([] { awy_expand_command(); });
+        run_until_keys_run_out([] { command_run(cmd_expand_airway); });
         EXPECT_TRUE(shows(rows(22, 24), c.message));
         EXPECT_TRUE(shows(rows(22, 24), "<Ctl-Z to continue>"));
         EXPECT_EQ(idents(), c.after);
@@ -71,7 +72,7 @@ TEST_F(AirwayTest, ExpandCommandShowsWhatWentWrong) {
     add("SFO");
     add("PRB");
     key_script({KEY_CTRL_Z});
-    awy_expand_command();
+    command_run(cmd_expand_airway);
     EXPECT_FALSE(shows(rows(22, 24), "Route is direct"));
 }
 
@@ -82,7 +83,7 @@ TEST_F(AirwayTest, ExpandCommandOnAComputedPointOnlyBeeps) {
     field_set(route_wpt[1].fac, "*TC");
     add("PRB", "V25");
     route_cursor = 1;
-    awy_expand_command();  // an expansion from the computed point would fail with a box
+    command_run(cmd_expand_airway);  // an expansion from the computed point would fail with a box
     EXPECT_EQ(route_count, 3);
     EXPECT_EQ(std::string(route_wpt[1].ident, 5), "**TOC");
 }
@@ -91,7 +92,7 @@ TEST_F(AirwayTest, DisplayAirwayListsItsNodes) {
     key_script_text("zzz\r");
     key_script_text("q15\r");
     key_script({'x', 'x', 'x', 'x', 'x', 'x'});  // after the header and each fix
-    run_until_keys_run_out([] { awy_list_fixes(); });
+    run_until_keys_run_out([] { command_run(cmd_display_airway); });
     const auto shown = rows(3, 20);
     EXPECT_TRUE(shows(shown, "List fixes on airway"));
     EXPECT_TRUE(shows(shown, "Unknown airway."));
@@ -108,7 +109,7 @@ TEST_F(AirwayTest, DisplayAirwayListsItsNodes) {
     key_script_text("v25\r");
     key_script({'x', KEY_ESC});
     key_script_text("\r");
-    EXPECT_EQ(awy_list_fixes(), 0);
+    command_run(cmd_display_airway);
     EXPECT_EQ(win_top(), nullptr);
     EXPECT_EQ(key_script_left(), 0u);
 }
@@ -116,7 +117,7 @@ TEST_F(AirwayTest, DisplayAirwayListsItsNodes) {
 TEST_F(AirwayTest, FixAirwayUsageListsTenNamesALine) {
     key_script_text("nosuch\r");
     key_script_text("oak\r");
-    run_until_keys_run_out([] { awy_list_airways(); });
+    run_until_keys_run_out([] { command_run(cmd_fix_airway_usage); });
     const auto shown = rows(3, 20);
     EXPECT_TRUE(shows(shown, "List airways of the which fix is a member"));
     EXPECT_TRUE(shows(shown, "Unknown fix"));
@@ -129,7 +130,7 @@ TEST_F(AirwayTest, FixAirwayUsageListsTenNamesALine) {
     video_reset();
     key_script_text("kSfo\r");  // an airport on no airway: an empty list
     key_script({'x', KEY_ESC});
-    EXPECT_EQ(awy_list_airways(), 0);
+    command_run(cmd_fix_airway_usage);
     EXPECT_EQ(win_top(), nullptr);
 }
 
@@ -137,17 +138,15 @@ TEST_F(AirwayTest, FixAirwayUsageListsTenNamesALine) {
 
 namespace {
 
-command hot_key_command(uint16_t key) {
-    for (const hot_key* h = hot_keys; h->key != 0; ++h)
-        if (h->key == key) return h->cmd;
-    return nullptr;
+const cmd_entry* hot_key_command(uint16_t key) {
+    return find_hot_key(key, command_list);
 }
 
 // The command of the menu entry `text` anywhere in the menu tree, null when none.
-command menu_command(const menu_item* menu, const std::string& text) {
+const cmd_entry* menu_command(const menu_item* menu, const std::string& text) {
     for (const menu_item* m = menu; m->text[0] != '\0'; ++m) {
         if (m->submenu) {
-            if (command c = menu_command(m->submenu, text)) return c;
+            if (const cmd_entry* c = menu_command(m->submenu, text)) return c;
         } else if (text == m->text) {
             return m->cmd;
         }
@@ -156,12 +155,12 @@ command menu_command(const menu_item* menu, const std::string& text) {
 }
 
 TEST(AirwayBindings, KeysAndMenuEntriesRunTheAirwayCommands) {
-    EXPECT_EQ(hot_key_command(KEY_ALT_E), &awy_expand_command);
-    EXPECT_EQ(hot_key_command(KEY_F7), &awy_strip_inserted);
-    EXPECT_EQ(hot_key_command(KEY_ALT_Y), &awy_strip_redundant);
-    EXPECT_EQ(menu_command(main_menu, "Strip route"), &awy_strip_inserted);
-    EXPECT_EQ(menu_command(main_menu, "Display airway"), &awy_list_fixes);
-    EXPECT_EQ(menu_command(main_menu, "Fix airway usage"), &awy_list_airways);
+    EXPECT_EQ(hot_key_command(KEY_ALT_E), &cmd_expand_airway);
+    EXPECT_EQ(hot_key_command(KEY_F7), &cmd_strip_route);
+    EXPECT_EQ(hot_key_command(KEY_ALT_Y), &cmd_strip_redundant);
+    EXPECT_EQ(menu_command(main_menu, "Strip route"), &cmd_strip_route);
+    EXPECT_EQ(menu_command(main_menu, "Display airway"), &cmd_display_airway);
+    EXPECT_EQ(menu_command(main_menu, "Fix airway usage"), &cmd_fix_airway_usage);
 }
 
 }  // namespace

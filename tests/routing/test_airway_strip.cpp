@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "geo/geodesy.h"
-#include "planner/route/airway_edit.h"
+#include "planner/commands/airway_edit.h"
+#include "planner/shell/main_loop.h"
 #include "test_airway_fixture.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(AirwayTest, StripRedundantRules) {
         put("MIDL", c.fac, 30, c.east, c.inserted, c.via, c.mea_in);
         put("END", "VTH", 60, 0, false, "V25", c.mea_out);
         route_recompute_legs();
-        awy_strip_redundant();
+        command_run(cmd_strip_redundant);
         EXPECT_EQ(!on_route("MIDL"), c.removed);
         EXPECT_TRUE(on_route("BEGIN"));
         EXPECT_TRUE(on_route("END"));
@@ -92,7 +93,7 @@ TEST_F(AirwayTest, StripRedundantNeverTouchesTheEnds) {
     put("MIDL", "X", 30, 0, true, "V25", 50);
     put("END", "X", 60, 0, true, "V25", 50);
     route_recompute_legs();
-    awy_strip_redundant();
+    command_run(cmd_strip_redundant);
     EXPECT_EQ(idents(), (std::vector<std::string>{"BEGIN*", "END*"}));
 }
 
@@ -103,7 +104,7 @@ TEST_F(AirwayTest, StripRedundantOnAnExpandedAirway) {
     add("PRB", "V25");
     ASSERT_EQ(awy_expand(0), AWY_EXPANDED);
     route_recompute_legs();
-    awy_strip_redundant();
+    command_run(cmd_strip_redundant);
     EXPECT_EQ(idents(), (std::vector<std::string>{"SFO", "OSI*", "SANTY*", "SNS*", "PRB"}));
     for (int i = 1; i < route_count; ++i)  // the top of climb too: it lies on the airway
         EXPECT_EQ(via(i), "V25   ") << i;
@@ -114,12 +115,12 @@ TEST_F(AirwayTest, StripRouteRemovesInsertedEntriesOnly) {
     add("PRB", "V25");
     add("KSBP");
     // Nothing inserted: nothing changes.
-    awy_strip_inserted();
+    command_run(cmd_strip_route);
     EXPECT_EQ(idents(), (std::vector<std::string>{"SFO", "PRB", "KSBP"}));
 
     ASSERT_EQ(awy_expand(0), AWY_EXPANDED);
     ASSERT_GT(route_count, 3);
-    awy_strip_inserted();
+    command_run(cmd_strip_route);
     EXPECT_EQ(idents(), (std::vector<std::string>{"SFO", "PRB", "KSBP"}));
     EXPECT_EQ(via(1), "V25   ");  // the leg keeps its airway
     EXPECT_EQ(route_wpt[0].distance, gc_course_distance(route_wpt[0].lat, route_wpt[0].lon,
@@ -138,7 +139,7 @@ TEST_F(AirwayTest, StrippedChainOfTwoAirwaysKeepsItsHighestMea) {
     put("XTWO", "I  ", 40, 0, true, "V137", 50);
     put("BBB", "VTH", 60, 0, false, "V137", 30);
     put("CCC", "VTH", 80, 0, false, "D->", 0);
-    awy_strip_inserted();
+    command_run(cmd_strip_route);
     EXPECT_EQ(idents(), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
     EXPECT_EQ(via(1), "D->   ");
     EXPECT_EQ(route_wpt[1].mea, 60);

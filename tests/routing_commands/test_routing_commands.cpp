@@ -25,6 +25,7 @@
 #include "planner/routing/crossings.h"
 #include "planner/routing/vor_route.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
@@ -67,7 +68,7 @@ class RoutingCommands : public SampleScreenTest {
 TEST_F(RoutingCommands, F4ReplacesTheCurrentLegByItsChain) {
     route_of({"KSFO", "SFO", "SNS", "KMRY"});
     route_cursor = 1;
-    EXPECT_EQ(vor_routing_command(), 4);
+    command_run(cmd_vor_routing);
     EXPECT_EQ(route(), (ids{"KSFO", "SFO", "OSI*", "SAPID*", "SANTY*", "MOVER*", "SNS", "KMRY"}));
     EXPECT_EQ(std::string(route_wpt[route_count - 2].via, 6), "V25   ");
     EXPECT_EQ(key_script_left(), 0u);
@@ -77,7 +78,7 @@ TEST_F(RoutingCommands, F4OnTheLastEntryOnlyBeeps) {
     route_of({"SFO", "SNS"});
     route_cursor = 1;
     const unsigned bells = video_bell_count();
-    EXPECT_EQ(vor_routing_command(), 0);
+    command_run(cmd_vor_routing);
     EXPECT_EQ(video_bell_count(), bells + 1);
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
 }
@@ -86,9 +87,9 @@ TEST_F(RoutingCommands, F8FliesAboveTheMaaAndLeavesTheSetting) {
     operating_altitude = 19000;
     route_of({"SFO", "SNS"});
     // Above every Victor airway's MAA: said, and the route stays.
-    EXPECT_EQ(box_after(vor_routing_command), "No route found at 19000 ft: airway MAAs are lower");
+    EXPECT_EQ(box_after(cmd_vor_routing), "No route found at 19000 ft: airway MAAs are lower");
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
-    EXPECT_GT(vor_no_maa(), 0);
+    command_run(cmd_vor_routing_no_maa);
     EXPECT_EQ(autoroute_use_maa, 1);
 }
 
@@ -107,7 +108,7 @@ TEST_F(RoutingCommands, NoRouteSaysTheAltitudeAndWhy) {
     for (const auto& c : cases) {
         operating_altitude = c.altitude;
         route_of({c.from, c.to});
-        EXPECT_EQ(box_after(vor_routing_command), c.message) << c.from << " " << c.to;
+        EXPECT_EQ(box_after(cmd_vor_routing), c.message) << c.from << " " << c.to;
         EXPECT_EQ(route(), (ids{c.from, c.to}));
         key_script_reset();
     }
@@ -117,7 +118,7 @@ TEST_F(RoutingCommands, VertexTableTooSmallIsAnErrorNotAnEnd) {
     route_of({"SFO", "SNS"});
     // Room for the record-pointer map and the reserve, not for two vertices.
     far_set_free(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE + 40);
-    EXPECT_EQ(box_after(vor_no_maa), VOR_LOAD_FULL_MESSAGE);
+    EXPECT_EQ(box_after(cmd_vor_routing_no_maa), VOR_LOAD_FULL_MESSAGE);
     // The box waits for Ctrl-Z; everything else is already as it was.
     EXPECT_EQ(autoroute_use_maa, 1);
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
@@ -134,9 +135,9 @@ TEST_F(RoutingCommands, VertexTableFullOnTheWayIsSaidWhenNoChainIsFound) {
     far_set_free(static_cast<uint32_t>(AWY_PTS_ENTRIES * 2 + VOR_MEMORY_RESERVE +
                                        uint32_t(s.count) * sizeof(vor_vertex) +
                                        sizeof(vor_vertex) / 2));
-    EXPECT_EQ(box_after(vor_routing_command), "No route found at " +
-                                                  std::to_string(operating_altitude) +
-                                                  " ft: " + VOR_SEARCH_FULL_NO_PATH_MESSAGE);
+    EXPECT_EQ(box_after(cmd_vor_routing), "No route found at " +
+                                              std::to_string(operating_altitude) +
+                                              " ft: " + VOR_SEARCH_FULL_NO_PATH_MESSAGE);
     EXPECT_EQ(route(), (ids{"SFO", "SNS"}));
 }
 
@@ -148,7 +149,7 @@ TEST_F(RoutingCommands, F5TableMessagesLeaveTheRoute) {
     for (const auto& c : cases) {
         route_of({"KSFO", "KLAS"});
         vor_table_size = c.size;
-        EXPECT_EQ(box_after(rnav_waypoints), c.message) << c.size;
+        EXPECT_EQ(box_after(cmd_rnav_routing), c.message) << c.size;
         EXPECT_EQ(route(), (ids{"KSFO", "KLAS"}));
         key_script_reset();
     }
@@ -156,7 +157,7 @@ TEST_F(RoutingCommands, F5TableMessagesLeaveTheRoute) {
 
 TEST_F(RoutingCommands, F5PlacesRnavPointsOnALongLeg) {
     route_of({"KSFO", "KLAS"});
-    rnav_waypoints();
+    command_run(cmd_rnav_routing);
     const ids r = route();
     ASSERT_GT(r.size(), 2u);
     for (std::size_t k = 1; k + 1 < r.size(); ++k)
@@ -168,7 +169,7 @@ TEST_F(RoutingCommands, CrossingsAskTheIncrement) {
     route_of({"KSFO", "KLAS"});
     key_script_text("1");
     key_script({KEY_ENTER});
-    crossings_command();
+    command_run(cmd_crossings);
     EXPECT_EQ(route(), (ids{"KSFO", "-X122*", "-X121*", "-X120*", "-X119*", "-X118*", "-X117*",
                             "-X116*", "KLAS"}));
     // Text that is no number, and 0, are refused with a message.
@@ -176,13 +177,13 @@ TEST_F(RoutingCommands, CrossingsAskTheIncrement) {
         route_of({"KSFO", "KLAS"});
         key_script_text(typed);
         key_script({KEY_ENTER});
-        EXPECT_EQ(box_after(crossings_command), crossings_message(XING_BAD_STEP)) << typed;
+        EXPECT_EQ(box_after(cmd_crossings), crossings_message(XING_BAD_STEP)) << typed;
         EXPECT_EQ(route(), (ids{"KSFO", "KLAS"}));
         key_script_reset();
     }
     // Nothing typed: nothing happens.
     key_script({KEY_ENTER});
-    crossings_command();
+    command_run(cmd_crossings);
     EXPECT_EQ(route(), (ids{"KSFO", "KLAS"}));
 }
 
@@ -198,7 +199,7 @@ TEST_F(RoutingCommands, RnavReferenceOfAFixAndOfATypedPosition) {
     key_script({KEY_ENTER});
     key_script_text("SFO");
     key_script({KEY_ENTER});
-    EXPECT_THROW(rnav_calculation(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_rnav_reference), key_script_exhausted);
     rnav_reference r = rnav_reference_of(sfo.lat, sfo.lon, sfo.var, osi.lat, osi.lon);
     char line[80];
     std::snprintf(line, sizeof line, "%5.1f/%5.1f true, %5.1f/%5.1f magnetic", r.true_radial,
@@ -214,7 +215,7 @@ TEST_F(RoutingCommands, RnavReferenceOfAFixAndOfATypedPosition) {
     key_script({KEY_ENTER});
     key_script_text("SFO");
     key_script({KEY_ENTER});
-    EXPECT_THROW(rnav_calculation(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_rnav_reference), key_script_exhausted);
     int32_t lat = 0, lon = 0;
     ASSERT_EQ(parse_latitude("N37 30", lat), 0);
     ASSERT_EQ(parse_longitude("W122 15", lon), 0);
@@ -229,7 +230,7 @@ TEST_F(RoutingCommands, RnavReferenceOfAFixAndOfATypedPosition) {
 TEST_F(RoutingCommands, RnavReferenceMessagesAndTheEnd) {
     key_script_text("QQQQQ");
     key_script({KEY_ENTER});
-    EXPECT_EQ(box_after(rnav_calculation), "Not found");
+    EXPECT_EQ(box_after(cmd_rnav_reference), "Not found");
     win_reset();
     key_script_reset();
     ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
@@ -237,14 +238,14 @@ TEST_F(RoutingCommands, RnavReferenceMessagesAndTheEnd) {
     key_script({KEY_ENTER});
     key_script_text("QQQQQ");
     key_script({KEY_ENTER});
-    EXPECT_EQ(box_after(rnav_calculation), "Fix not found!");
+    EXPECT_EQ(box_after(cmd_rnav_reference), "Fix not found!");
     // An empty reference ends the whole command: the window is gone.
     win_reset();
     key_script_reset();
     ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
     key_script_text("OSI");
     key_script({KEY_ENTER, KEY_ENTER});
-    EXPECT_EQ(rnav_calculation(), 0);
+    command_run(cmd_rnav_reference);
     EXPECT_EQ(win_top(), route_window);
 }
 
@@ -255,7 +256,7 @@ TEST_F(RoutingCommands, OptionsShowTheSettingsAndConsumeTheKey) {
     const std::string nav_files = std::getenv("NAV_FILES") ? std::getenv("NAV_FILES") : "";
     setenv("NAV_FILES", "/nav/", 1);
     // Read the window before it closes: no key, so the command stops at its wait.
-    EXPECT_THROW(show_options(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_show_options), key_script_exhausted);
     setenv("NAV_FILES", nav_files.c_str(), 1);
     EXPECT_TRUE(shows("Various parameters"));
     EXPECT_TRUE(shows("T-VOR 25 L-VOR 72 H-VOR 72 Factor 0.0040/1k ft Mode 0")) << screen();
@@ -277,13 +278,13 @@ TEST_F(RoutingCommands, OptionsShowTheSettingsAndConsumeTheKey) {
     win_reset();
     ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
     key_script({'x'});
-    EXPECT_EQ(show_options(), 0);
+    command_run(cmd_show_options);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(win_top(), route_window);
 }
 
 TEST_F(RoutingCommands, ParameterRowsAreShown) {
-    EXPECT_THROW(rnav_param_list(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_rnav_parameters), key_script_exhausted);
     EXPECT_TRUE(shows("RNAV waypoint selection parameters"));
     EXPECT_TRUE(shows("   max max min max no use use enf  wp"));
     EXPECT_TRUE(shows(" 0   0  60  20   8  1   1   1  1   60"));

@@ -72,8 +72,8 @@ class Message : public HeadlessScreen {
 
 TEST_F(Message, ErrorBoxShowsTextAndWaits) {
     background();
-    key_script({KEY_ENTER, KEY_ESC, 'x', KEY_F1});
-    // The script runs out while the box still waits: it swallowed all four keys.
+    key_script({'x', KEY_F1, KEY_UP});
+    // The script runs out while the box still waits: it swallowed all three keys.
     EXPECT_THROW(error_box("Route full"), key_script_exhausted);
     EXPECT_EQ(text(1, 23, 31), "Route full <Ctl-Z to continue> ");
     EXPECT_EQ(text(0, 22, 1), "\xda");
@@ -83,21 +83,27 @@ TEST_F(Message, ErrorBoxShowsTextAndWaits) {
 }
 
 TEST_F(Message, ErrorBoxTooLongIsCutBeforeItsPrompt) {
-    // Only Ctrl-Z closes the box: however long the text, the prompt stays on the line.
+    // However long the text, the prompt that says how the box closes stays on the line.
     std::string long_text = std::string(70, 'x') + "TAIL";
     key_script({'q'});
     EXPECT_THROW(error_box(long_text.c_str()), key_script_exhausted);
     EXPECT_EQ(text(1, 23, 78), std::string(58, 'x') + " <Ctl-Z to continue>");
 }
 
-TEST_F(Message, ErrorBoxClosesOnlyOnCtrlZ) {
-    window *w = background();
-    std::vector<uint16_t> before = screen_cells();
-    key_script({KEY_ENTER, KEY_ESC, 'x', KEY_F1, KEY_CTRL_Z, 'n'});
-    error_box("Route full");
-    EXPECT_EQ(key_script_left(), 1u);  // the key after Ctrl-Z is left to the caller
-    EXPECT_EQ(screen_cells(), before);
-    EXPECT_EQ(win_top(), w);
+// Ctrl-Z, as the prompt says, and Enter, Esc and Space close the box; other keys are
+// swallowed.
+TEST_F(Message, ErrorBoxClosesOnCtrlZEnterEscOrSpace) {
+    for (uint16_t closing : {KEY_CTRL_Z, KEY_ENTER, KEY_ESC, uint16_t(' ')}) {
+        win_reset();
+        window *w = background();
+        std::vector<uint16_t> before = screen_cells();
+        key_script_reset();
+        key_script({'x', KEY_F1, 'y', closing, 'n'});
+        error_box("Route full");
+        EXPECT_EQ(key_script_left(), 1u) << closing;  // the key after is the caller's
+        EXPECT_EQ(screen_cells(), before) << closing;
+        EXPECT_EQ(win_top(), w);
+    }
 }
 
 TEST_F(Message, AskYesNoShowsTheQuestionWithAOneCharacterField) {

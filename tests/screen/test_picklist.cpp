@@ -153,7 +153,7 @@ const choice_case CHOICE_CASES[] = {
     {"second_page", {KEY_ENTER, '3'}, AP_FOUND, "PGAM ", 0},
     {"intersection", {'5'}, AP_FOUND, "PGAE ", 0},
     {"last_page_refuses_unlisted",
-     {KEY_ENTER, KEY_ENTER, '6', '0', 'x', KEY_ESC, '5'},
+     {KEY_ENTER, KEY_ENTER, '6', '0', 'x', KEY_F1, '5'},
      AP_FOUND,
      "PGAY ",
      4},
@@ -232,16 +232,34 @@ TEST_F(PickList, LookupsWithoutAList) {
     }
 }
 
-// "ST" matches ST and STA; the five-character STABC ends the scan, so STB,
-// which follows it in index order, is not listed.
-TEST_F(PickList, FiveCharacterKeyEndsTheScan) {
+// "S" is no identifier: every one that begins with it is listed, the five-character
+// STABC and STB after it too. "ST" is an identifier: it gives ST alone, not STA.
+TEST_F(PickList, APrefixListsEveryIdentifierAnIdentifierItself) {
     build({make_record("ST", "A", "Short"), make_record("STA", "A", "Three"),
            make_record("STABC", "A", "Five"), make_record("STB", "A", "After the five")});
     nav_record r;
-    EXPECT_THROW(pick_record(r, "ST", 2), key_script_exhausted);
+    EXPECT_THROW(pick_record(r, "S", 1), key_script_exhausted);
     EXPECT_EQ(listed(1), "1. ST    ");
     EXPECT_EQ(listed(2), "2. STA   ");
-    EXPECT_EQ(text(PICK_COL, PICK_ROW + 2, 30), "Select by number, <CR> to quit");
+    EXPECT_EQ(listed(3), "3. STABC ");
+    EXPECT_EQ(listed(4), "4. STB   ");
+    EXPECT_EQ(text(PICK_COL, PICK_ROW + 4, 30), "Select by number, <CR> to quit");
+    win_reset();
+    ASSERT_EQ(pick_record(r, "ST", 2), AP_FOUND);
+    EXPECT_EQ(std::string(r.name, 5), "Short");
+    EXPECT_EQ(win_top(), nullptr);
+}
+
+// Esc and Ctrl-C leave the list: nothing is chosen and the screen is as it was.
+TEST_F(PickList, EscAndCtrlCLeaveTheList) {
+    build({make_record("ST", "A", "Short"), make_record("STA", "A", "Three")});
+    for (uint16_t key : {KEY_ESC, uint16_t(KEY_CTRL_C)}) {
+        key_script({key});
+        nav_record r;
+        EXPECT_EQ(pick_record(r, "S", 1), AP_NOT_FOUND) << key;
+        EXPECT_EQ(win_top(), nullptr);
+        EXPECT_EQ(key_script_left(), 0u);
+    }
 }
 
 // An airport and a VOR with one identifier are two hits; a chosen deleted

@@ -160,7 +160,7 @@ TEST_F(ConfigFileTest, SaveThatCannotWriteShowsTheReasonAndKeepsTheOldFile) {
     // Where it can write: no box, the whole block in place.
     reset();
     setenv("NAV_FILES", (dir_ + "/").c_str(), 1);
-    EXPECT_EQ(0, config_save());
+    config_save();
     EXPECT_EQ(text(1, 23, 78).find("Ctl-Z"), std::string::npos);
     EXPECT_EQ(read_file().size(), CONFIG_BLOCK_SIZE);
 }

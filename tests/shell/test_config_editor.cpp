@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "planner/commands/config_command.h"
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
+#include "planner/shell/main_loop.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
@@ -33,7 +35,7 @@ class ConfigEditorTest : public HeadlessScreen {
         for (int k = 0; k < downs; ++k) key_script({KEY_DOWN});
         key_script_text(typed);
         for (uint16_t key : tail) key_script({key});
-        config_edit();
+        command_run(cmd_config_edit);
         EXPECT_EQ(key_script_left(), 0u);
     }
 };
@@ -66,7 +68,7 @@ TEST_F(ConfigEditorTest, YesNoFieldsTakeOnlyYAndN) {
     unsigned bells = video_bell_count();
     // verbose: 'x' refused, 'y' sets it; slant-range: 'Y' then 'n'; perf display: 'Y'.
     key_script({'x', 'y', KEY_DOWN, 'Y', 'n', KEY_DOWN, 'Y', KEY_ALT_X});
-    config_edit();
+    command_run(cmd_config_edit);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(video_bell_count(), bells + 1);
     EXPECT_EQ(verbose_display, 1);
@@ -81,7 +83,7 @@ TEST_F(ConfigEditorTest, UpOnTheFirstAndDownOnTheLastStay) {
     key_script({KEY_ENTER, KEY_DOWN, KEY_DOWN});
     key_script_text("ZZ");
     key_script({KEY_ENTER, KEY_ESC});
-    config_edit();
+    command_run(cmd_config_edit);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(verbose_display, 1);
     EXPECT_EQ(std::string(n_number), "ZZ");
@@ -120,7 +122,7 @@ TEST_F(ConfigEditorTest, ParameterLinesInTwoColumns) {
 TEST_F(ConfigEditorTest, EditorPutsTheScreenBack) {
     std::string before = screen_text(0, 5, 80);
     key_script({KEY_ESC});
-    config_edit();
+    command_run(cmd_config_edit);
     EXPECT_EQ(screen_text(0, 5, 80), before);
     EXPECT_EQ(win_top(), nullptr);
 }
@@ -160,7 +162,7 @@ TEST_F(ConfigEditorTest, DefaultWindChangeRecomputesTheRoute) {
     key_script({KEY_ENTER, KEY_DOWN});
     key_script_text("20");
     key_script({KEY_ENTER, KEY_ESC});
-    config_edit();
+    command_run(cmd_config_edit);
     EXPECT_EQ(key_script_left(), 0u);
     EXPECT_EQ(default_wind_dir, 90);
     EXPECT_EQ(default_wind_speed, 20);

@@ -12,10 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include "planner/commands/help_screen.h"
 #include "planner/route/display.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/shell/help.h"
 #include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
@@ -138,7 +138,8 @@ TEST_F(MainLoop, HelpScreenShowsBothColumnsUntilAKeyIsWaiting) {
     EXPECT_EQ(screen_text(5, 22, 27), "CTRL-D To DOS (be careful!)");
     EXPECT_EQ(screen_text(40, 4, 18), "CTRL-Y Delete line");
     EXPECT_EQ(screen_text(40, 20, 30), "4     Weather information page");
-    EXPECT_EQ(screen_text(40, 21, 30), std::string(30, ' '));
+    EXPECT_EQ(screen_text(40, 21, 23), "ALT-Z Undo route change");
+    EXPECT_EQ(screen_text(40, 22, 23), "ALT-Q Redo route change");
     EXPECT_EQ(screen_attr(5, 4), 0x71);
 }
 

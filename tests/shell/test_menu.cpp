@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "planner/commands/airway_edit.h"
+#include "planner/commands/config_command.h"
+#include "planner/commands/exit_command.h"
+#include "planner/commands/help_screen.h"
+#include "planner/commands/history_commands.h"
+#include "planner/commands/search_commands.h"
 #include "planner/commands/toggles.h"
-#include "planner/route/airway_edit.h"
 #include "planner/screen/menu.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/shell/help.h"
 #include "planner/shell/startup.h"
 #include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
@@ -29,18 +33,41 @@ constexpr uint8_t MENU_TEXT = 0x1E;
 constexpr uint8_t MENU_BAR = 0x5E;
 
 // Distinct commands for menus of the tests' own.
-int16_t cmd_a(int16_t, int16_t) {
-    return 1;
+cmd_result nothing() {
+    return CMD_UNCHANGED;
 }
-int16_t cmd_b(int16_t, int16_t) {
-    return 2;
-}
-int16_t cmd_c(int16_t, int16_t) {
-    return 3;
-}
-int16_t cmd_hot(int16_t, int16_t) {
-    return 4;
-}
+const cmd_entry entry_a = {
+    .name = "a",
+    .keys = {0, 0},
+    .label = "Avocado",
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry entry_b = {
+    .name = "b",
+    .keys = {0, 0},
+    .label = "Banana",
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry entry_c = {
+    .name = "c",
+    .keys = {0, 0},
+    .label = "Cherry",
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry entry_hot = {
+    .name = "hot",
+    .keys = {KEY_F1, 0},
+    .label = nullptr,
+    .exec = nothing,
+    .flags = 0,
+};
+const cmd_entry* const cmd_a = &entry_a;
+const cmd_entry* const cmd_b = &entry_b;
+const cmd_entry* const cmd_c = &entry_c;
+const cmd_entry* const cmd_hot = &entry_hot;
 
 const menu_item sub_menu[] = {
     {"Xray", nullptr, cmd_c},
@@ -51,16 +78,15 @@ const menu_item test_menu[] = {
     {"Apple", sub_menu, nullptr}, {"Banana", nullptr, cmd_b}, {"Avocado", nullptr, cmd_a},
     {"Cherry", nullptr, cmd_c},   {"", nullptr, nullptr},
 };
-const hot_key test_keys[] = {
-    {KEY_F1, cmd_hot},
-    {0, nullptr},
-};
+const cmd_entry* const test_keys[] = {cmd_hot, nullptr};
+
+using command = const cmd_entry*;
 
 class Menu : public HeadlessScreen {
   protected:
     // Runs a menu at (2, 2) on `keys`; the command it returns.
     static command run(std::initializer_list<uint16_t> keys, const menu_item* items = main_menu,
-                       const hot_key* table = hot_keys) {
+                       cmd_list table = command_list) {
         key_script(keys);
         command result = run_menu(2, 2, items, table);
         EXPECT_EQ(key_script_left(), 0u);
@@ -69,7 +95,7 @@ class Menu : public HeadlessScreen {
     // Runs a menu until the keys run out, leaving it open on the screen.
     static void open(std::initializer_list<uint16_t> keys, const menu_item* items = main_menu) {
         key_script(keys);
-        EXPECT_THROW(run_menu(2, 2, items, hot_keys), key_script_exhausted);
+        EXPECT_THROW(run_menu(2, 2, items, command_list), key_script_exhausted);
     }
     // The screen row (from 0) that holds the bar, looking down column `col` at `rows`.
     static int bar_row(int col, int first_row, int rows) {
@@ -155,7 +181,7 @@ TEST_F(Menu, BarStopsAtBothEnds) {
     reset();
     EXPECT_EQ(run({KEY_UP, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
                    KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}),
-              shutdown);
+              &cmd_exit);
 }
 
 TEST_F(Menu, InitialLetterOpensTheSubmenuOneRowAndColumnFurther) {
@@ -232,7 +258,7 @@ TEST_F(Menu, LettersTryEveryItemWithThatInitialInTableOrder) {
 
 TEST_F(Menu, HotKeyInASubmenuClosesEveryMenu) {
     std::vector<uint16_t> before(std::begin(video_cells), std::end(video_cells));
-    EXPECT_EQ(run({'R', KEY_F1}), help_screen);
+    EXPECT_EQ(run({'R', KEY_F1}), &cmd_help);
     EXPECT_EQ(win_top(), nullptr);
     EXPECT_EQ(std::vector<uint16_t>(std::begin(video_cells), std::end(video_cells)), before);
 }
@@ -240,14 +266,14 @@ TEST_F(Menu, HotKeyInASubmenuClosesEveryMenu) {
 // "R" in Route options is "Remove waypoint" (the first R), "V" is "VOR routing
 // calculation"; the entries run what their keys run.
 TEST_F(Menu, RouteOptionsInitials) {
-    EXPECT_EQ(run({'R', 'R'}), find_hot_key(KEY_CTRL_Y, hot_keys));
+    EXPECT_EQ(run({'R', 'R'}), find_hot_key(KEY_CTRL_Y, command_list));
     reset();
-    EXPECT_EQ(run({'R', 'V'}), find_hot_key(KEY_F4, hot_keys));
+    EXPECT_EQ(run({'R', 'V'}), find_hot_key(KEY_F4, command_list));
     EXPECT_EQ(win_top(), nullptr);
     reset();
     EXPECT_EQ(run({'R', KEY_UP, KEY_UP, KEY_ESC, 'R', KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
                    KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}),
-              find_hot_key(KEY_ALT_C, hot_keys));  // the eleventh: "Recalculate route"
+              find_hot_key(KEY_ALT_C, command_list));  // the eleventh: "Recalculate route"
 }
 
 TEST_F(Menu, FindHotKey) {
@@ -255,21 +281,24 @@ TEST_F(Menu, FindHotKey) {
         int key;
         command result;
     } cases[] = {
-        {KEY_F1, help_screen},
-        {KEY_ALT_H, help_screen},
-        {KEY_ALT_X, shutdown},
-        {KEY_ALT_V, toggle_verbose},
-        {KEY_ALT_S, toggle_slant_range},
-        {KEY_ALT_M, toggle_inserted},
-        {KEY_ALT_Y, awy_strip_redundant},
-        {KEY_F7, awy_strip_inserted},
-        {KEY_ALT_E, awy_expand_command},
+        {KEY_F1, &cmd_help},
+        {KEY_ALT_H, &cmd_help},
+        {KEY_ALT_X, &cmd_exit},
+        {KEY_ALT_V, &cmd_toggle_verbose},
+        {KEY_ALT_S, &cmd_toggle_slant},
+        {KEY_ALT_M, &cmd_toggle_inserted},
+        {KEY_ALT_Y, &cmd_strip_redundant},
+        {KEY_F7, &cmd_strip_route},
+        {KEY_ALT_E, &cmd_expand_airway},
+        {KEY_ALT_Z, &cmd_undo},
+        {KEY_ALT_Q, &cmd_redo},
+        {KEY_ALT_F, &cmd_search_menu},
         {'x', nullptr},
         {KEY_ESC, nullptr},
         {0, nullptr},
         {KEY_UP, nullptr},
     };
-    for (auto& c : cases) EXPECT_EQ(find_hot_key(c.key, hot_keys), c.result) << c.key;
+    for (auto& c : cases) EXPECT_EQ(find_hot_key(c.key, command_list), c.result) << c.key;
     EXPECT_EQ(find_hot_key(KEY_F1, nullptr), nullptr);
 }
 
@@ -282,13 +311,15 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
                              KEY_ALT_P, KEY_ALT_L,  KEY_ALT_M,  KEY_ALT_H, KEY_ALT_I, KEY_ALT_N,
                              KEY_ALT_R, KEY_ALT_S,  KEY_ALT_T,  KEY_ALT_U, KEY_ALT_O, KEY_ALT_V,
                              KEY_ALT_W, KEY_CTRL_W, KEY_ALT_Y};
-    // Each key stands in the table once, whatever the order of its rows.
+    // Each key of the key table is bound once, and so are the three keys added to it
+    // (undo, redo, the search menu), which it leaves free.
     std::multiset<uint16_t> bound;
-    for (const hot_key* h = hot_keys; h->key; ++h) {
-        bound.insert(h->key);
-        EXPECT_NE(h->cmd, nullptr) << h->key;
-    }
-    EXPECT_EQ(bound, std::multiset<uint16_t>(std::begin(keys), std::end(keys)));
+    for (cmd_list c = command_list; *c; ++c)
+        for (uint16_t k : (*c)->keys)
+            if (k) bound.insert(k);
+    std::multiset<uint16_t> expected(std::begin(keys), std::end(keys));
+    expected.insert({KEY_ALT_Z, KEY_ALT_Q, KEY_ALT_F});
+    EXPECT_EQ(bound, expected);
 
     struct {
         const char* menu;
@@ -321,7 +352,7 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
         {"Print menu", "Output plan to file", KEY_ALT_L},
     };
     for (auto& s : same)
-        EXPECT_EQ(entry(s.menu, s.text), find_hot_key(s.key, hot_keys))
+        EXPECT_EQ(entry(s.menu, s.text), find_hot_key(s.key, command_list))
             << s.menu << " / " << s.text;
 
     // Every entry of the tree is either a submenu or a command.
@@ -334,21 +365,8 @@ TEST_F(Menu, EveryKeyIsBoundAndMenuEntriesRunWhatTheirKeysRun) {
         }
     }
     // the 40 of the tree, "Winds from forecast", "Export flight plan", "Import flight
-    // plan", "Check route", "Vertical profile", "Print to PDF", "Weight and balance" and
-    // "Fetch weather"
-    EXPECT_EQ(leaves, 48);
-    EXPECT_EQ(entry("Configuration", "Change configuration"), config_edit);
-}
-
-TEST_F(Menu, NotAvailableShowsAnErrorBoxThatOnlyCtrlZCloses) {
-    std::vector<uint16_t> before(std::begin(video_cells), std::end(video_cells));
-    key_script({KEY_ESC, KEY_ENTER});
-    EXPECT_THROW(not_available(0, 0), key_script_exhausted);
-    EXPECT_EQ(screen_text(1, 23, 37), "Not available yet <Ctl-Z to continue>");
-    EXPECT_EQ(screen_attr(1, 23), 0x4F);
-    reset();
-    key_script({KEY_ESC, KEY_CTRL_Z});
-    EXPECT_EQ(not_available(0, 0), 0);
-    EXPECT_EQ(std::vector<uint16_t>(std::begin(video_cells), std::end(video_cells)), before);
-    EXPECT_EQ(video_bell_count(), 1u);
+    // plan", "Check route", "Vertical profile", "Print to PDF", "Weight and balance",
+    // "Fetch weather", "Undo route change" and "Redo route change"
+    EXPECT_EQ(leaves, 50);
+    EXPECT_EQ(entry("Configuration", "Change configuration"), &cmd_config_edit);
 }

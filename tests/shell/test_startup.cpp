@@ -31,7 +31,7 @@ class Startup : public StartupFixture {
         try {
             while (key_read() != KEY_ALT_X) {
             }
-            shutdown(0, 0);
+            shutdown();
         } catch (const program_exit& e) {
             return e.status;
         }
@@ -250,16 +250,21 @@ TEST_F(Startup, StatusFields) {
     status_distance(10800.0, 1069200.0);  // 99 legs half round the earth
     EXPECT_EQ(field(51, 16), "10800/1069200   ");
     EXPECT_EQ(field(67, 12), "Navaids   12");
+    // Without navaids the field shows the true airspeed and the cruise fuel burn.
     status_navaids(0);
     status_navaids(0);
-    EXPECT_EQ(field(67, 12), std::string(12, ' '));
+    EXPECT_EQ(field(67, 12), "110kt  200/h");
+    true_airspeed = 118.0f;
+    cruise_fuel_burn = 8.4f;
+    status_flight();
+    EXPECT_EQ(field(67, 12), "118kt  8.4/h");
 
-    // The altitude field clears the rest of the line first.
+    // The altitude field clears the rest of the line first, then shows the flight field.
     status_distance(1.0, 2.0);
     status_navaids(7);
     operating_altitude = 12000;
     status_altitude();
-    EXPECT_EQ(field(41, 38), "Alt 12000" + std::string(29, ' '));
+    EXPECT_EQ(field(41, 38), "Alt 12000" + std::string(17, ' ') + "118kt  8.4/h");
     EXPECT_EQ(screen_text(79, 1, 1), " ");  // the frame column is left alone
 
     // Each field puts the hardware cursor back on the top window's text cursor.

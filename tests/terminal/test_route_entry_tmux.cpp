@@ -84,6 +84,6 @@ TEST_F(RouteEntry, F6TypesAWholeRoute) {
     ap_reset();
     unsetenv("NAV_FILES");
 
-    key("M-x");
+    quit_planner();
     ASSERT_TRUE(wait_for("zelm-status=0"));
 }

@@ -54,7 +54,7 @@ TEST_F(RouteFilesTmux, SavedRouteLoadsInTheNextRunWithTheSameDistances) {
     key("Enter");
     ASSERT_TRUE(wait_for("Rt KSFOKSNS.ROU")) << dump(screen());
     EXPECT_TRUE(std::filesystem::exists(work + "/KSFOKSNS.ROU"));
-    key("M-x");
+    quit_planner();
     ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
 
     ASSERT_NO_FATAL_FAILURE(start_planner());
@@ -73,7 +73,7 @@ TEST_F(RouteFilesTmux, SavedRouteLoadsInTheNextRunWithTheSameDistances) {
         if (before[i].find("**TOC") != std::string::npos) continue;
         EXPECT_EQ(after[i], before[i]) << i << "\n" << dump(last_screen);
     }
-    key("M-x");
+    quit_planner();
     ASSERT_EQ(wait_exit_status(), 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(RouteFilesTmux, ShellAndBackLeavesTheScreenAsItWas) {
     ASSERT_TRUE(wait_for("SA:  SFO")) << dump(screen());
     key("Enter");
     ASSERT_TRUE(wait_gone("Closest weather reporting"));
-    key("M-x");
+    quit_planner();
     ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
     // The shell's output stays on the terminal's own screen after the planner ends.
     EXPECT_TRUE(shows("shell-was-here-42")) << dump(screen());

@@ -12,10 +12,19 @@ namespace {
 
 class Routing : public TmuxSession {
   protected:
-    // A route of two fixes typed with F6.
+    // A route of two fixes typed with F6; a route there before is given up unsaved.
     void new_route(const std::string& from, const std::string& to, const std::string& second,
                    const std::string& third) {
         key("F6");
+        bool asked = false;
+        ASSERT_TRUE(wait_until([&](const Screen& s) {
+            asked = contains(s, "Route changed. Save it?");
+            return asked || contains(s, " 1.  Fix:");
+        }));
+        if (asked) {
+            type("n");
+            key("Enter");
+        }
         ASSERT_TRUE(wait_for(" 1.  Fix:"));
         enter(from, second);
         enter(to, third);
@@ -73,6 +82,6 @@ TEST_F(Routing, F4ChainsVorsAndF5PlacesRnavPoints) {
     ASSERT_TRUE(wait_for("*RN")) << dump(screen());
     EXPECT_TRUE(wait_gone("Loading eligible navaids..."));
 
-    key("M-x");
+    quit_planner();
     ASSERT_TRUE(wait_for("zelm-status=0"));
 }

@@ -217,6 +217,21 @@ class TmuxSession : public testing::Test {
         key("Enter");
         ASSERT_TRUE(wait_for(next)) << text << " then " << next << "\n" << dump(screen());
     }
+    // Alt-X; a changed route is given up at the planner's question. Returns once the
+    // planner has ended or asked (false when neither happened within `patience`).
+    bool quit_planner() {
+        key("M-x");
+        bool asked = false;
+        bool over = wait_until([&](const Screen& s) {
+            asked = contains(s, "Route changed. Save it?");
+            return asked || contains(s, "zelm-status=");
+        });
+        if (over && asked) {
+            type("n");
+            key("Enter");
+        }
+        return over;
+    }
     // Waits until the planner has ended and the shell has printed its exit status and
     // the next prompt; returns that status, -1 when that did not happen within `patience`.
     int wait_exit_status() {
@@ -246,6 +261,14 @@ class TmuxSession : public testing::Test {
     }
 
     static std::string read_file(const std::string& path) { return test_common::read_file(path); }
+
+    // The process the pane's shell runs in the foreground (the planner), 0 when none:
+    // this session's own, never another test's.
+    pid_t pane_child() {
+        std::string text = read_file("/proc/" + std::to_string(pane_pid) + "/task/" +
+                                     std::to_string(pane_pid) + "/children");
+        return text.empty() ? 0 : pid_t(std::stol(text));
+    }
 
     std::string work;
     std::string socket;

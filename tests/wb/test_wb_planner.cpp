@@ -126,13 +126,13 @@ TEST_F(WbPlannerTest, TheLoadingIsSavedAndLoadedWithTheRoute) {
     const int count = route_count;
     // A route nobody loaded gets no loading file.
     line("EMPTY");
-    route_save(0, 0);
+    route_save();
     ASSERT_TRUE(std::filesystem::exists(dir.file("EMPTY.ROU")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("EMPTY.WB")));
     wb_session.loading.load["front"] = 190;
     wb_session.loading.load["bag1"] = 35;
     line("WBTEST");
-    route_save(0, 0);
+    route_save();
     ASSERT_TRUE(std::filesystem::exists(dir.file("WBTEST.ROU")));
     ASSERT_TRUE(std::filesystem::exists(dir.file("WBTEST.WB")));
     // The route file is the route table alone, as before.
@@ -148,8 +148,7 @@ TEST_F(WbPlannerTest, TheLoadingIsSavedAndLoadedWithTheRoute) {
     // A damaged loading file is refused with its line; the route still loads.
     write_file(dir.file("WBTEST.WB"), "fuel plan\nload front lots\n");
     line("WBTEST");
-    EXPECT_EQ(box_after([](int16_t, int16_t) { return route_load(nullptr); }),
-              "WBTEST.WB line 2: \"lots\" is no load");
+    EXPECT_EQ(box_after(cmd_load_route), "WBTEST.WB line 2: \"lots\" is no load");
     EXPECT_EQ(route_count, count);
 }
 
@@ -160,7 +159,7 @@ TEST_F(WbPlannerTest, ADamagedFileLeavesThePlannerWithoutWeightAndBalance) {
     setenv("NAV_FILES", (nav.path() + "/").c_str(), 1);
     EXPECT_EQ(wb_reload(), nullptr);
     EXPECT_EQ(wb_session.error, "C172.wb line 3: \"max_takeof\" is no keyword");
-    EXPECT_EQ(box_after(weight_balance), "C172.wb line 3: \"max_takeof\" is no keyword");
+    EXPECT_EQ(box_after(cmd_weight_balance), "C172.wb line 3: \"max_takeof\" is no keyword");
     const auto warnings = route_check(route_table, flight_params, aircraft);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.back().text,
@@ -250,7 +249,7 @@ TEST(WbMenu, RouteOptionsHoldsWeightAndBalanceUnderItsInitial) {
         if (!first_w && s->text[0] == 'W') first_w = s;
     ASSERT_NE(first_w, nullptr);
     EXPECT_STREQ(first_w->text, "Weight and balance");
-    EXPECT_EQ(first_w->cmd, weight_balance);
+    EXPECT_EQ(first_w->cmd, &cmd_weight_balance);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "planner/flight/weather_fetch.h"
 #include "platform/clock.h"
 #include "tests/common/http_test_server.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -67,7 +68,7 @@ class FetchWeatherTest : public EntryTest {
         clock_fix(NOW);
         operating_altitude = 6500;
         lines({"KSFO", "SFO", "KSNS", ""});
-        enter_new_route();
+        test_common::enter_route();
     }
     void TearDown() override {
         route_weather_reports = {};

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "planner/commands/route_entry_commands.h"
 #include "planner/commands/winds_command.h"
 #include "planner/flight/winds_bulletin.h"
+#include "planner/shell/main_loop.h"
+#include "tests/common/run_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 
@@ -17,7 +20,7 @@ class WindsCommandTest : public EntryTest {
         EntryTest::SetUp();
         operating_altitude = 6500;
         lines({"KSFO", "SFO", "KSNS", ""});
-        enter_new_route();
+        test_common::enter_route();
         route_remove_computed();
         ASSERT_EQ(route_count, 3);
     }
@@ -25,7 +28,7 @@ class WindsCommandTest : public EntryTest {
     void winds(uint16_t key, std::initializer_list<const char*> answers) {
         key_script({key});
         for (const char* a : answers) line(a);
-        enter_winds();
+        command_run(cmd_winds);
         route_remove_computed();
     }
     static std::pair<int, int> wind(int i) {
@@ -68,7 +71,7 @@ TEST_F(WindsCommandTest, RejectedAnswersAreAskedAgain) {
     for (const auto& c : cases) {
         key_script({'2'});  // any other key: by number
         for (const char* a : c.answers) line(a);
-        EXPECT_EQ(box_after(enter_winds), c.message);
+        EXPECT_EQ(box_after(cmd_winds), c.message);
         fresh_screen();
         EXPECT_EQ(wind(1), w(-1, -1));
     }
@@ -78,14 +81,14 @@ TEST_F(WindsCommandTest, RejectedAnswersAreAskedAgain) {
     line("27");
     key_script({KEY_CTRL_Z});
     lines({"2715", ""});
-    enter_winds();
+    command_run(cmd_winds);
     route_remove_computed();
     EXPECT_EQ(wind(1), w(270, 15));
 }
 
 TEST_F(WindsCommandTest, TheQuestionNamesTheWaypointAndItsForecastStation) {
     key_script({'a'});
-    EXPECT_THROW(enter_winds(), key_script_exhausted);
+    EXPECT_THROW(command_run(cmd_winds), key_script_exhausted);
     EXPECT_TRUE(shows("Wpt 1 KSFO")) << screen();
     EXPECT_TRUE(shows("(SFO ) Now using <Unentered>")) << screen();
     EXPECT_TRUE(shows("New wind at")) << screen();
@@ -123,12 +126,11 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
     test_common::write_file(dir.file("WINDS.TXT"),
                             std::string(FORECAST) + "SAC 27x3\nRBL 2713 1\n");
     line("");  // the default name
-    EXPECT_EQ(box_after(winds_from_forecast),
-              "Forecast line 5 skipped: bad group \"27x3\" (1 more)");
+    EXPECT_EQ(box_after(cmd_fd_winds), "Forecast line 5 skipped: bad group \"27x3\" (1 more)");
     fresh_screen();
     line("");
     key_script({KEY_CTRL_Z});
-    EXPECT_THROW(winds_from_forecast(), key_script_exhausted);  // waits on the summary
+    EXPECT_THROW(command_run(cmd_fd_winds), key_script_exhausted);  // waits on the summary
     EXPECT_TRUE(shows("Forecast valid 241800Z for use 1400-2100Z")) << screen();
     EXPECT_TRUE(shows("Winds given to 3 of 3 waypoints")) << screen();
     fresh_screen();
@@ -144,7 +146,7 @@ TEST_F(WindsCommandTest, ForecastFileCommandShowsTheValidTimeAndReportsBadRows) 
     };
     for (const auto& c : cases) {
         line(c.name);
-        EXPECT_EQ(box_after(winds_from_forecast), c.message) << c.name;
+        EXPECT_EQ(box_after(cmd_fd_winds), c.message) << c.name;
         fresh_screen();
         EXPECT_EQ(wind(0), w(-1, -1)) << c.name;
     }

@@ -1,5 +1,5 @@
 // The help screen.
-#include "planner/shell/help.h"
+#include "planner/commands/help_screen.h"
 
 #include "planner/screen/window.h"
 #include "platform/terminal/keyboard.h"
@@ -41,11 +41,21 @@ const char* const help_lines[HELP_LINE_COUNT] = {
     "2     Name info page",
     "3     RNAV wind correction page",
     "4     Weather information page",
+    "ALT-Z Undo route change",
+    "ALT-Q Redo route change",
 };
 
-int16_t help_screen(int16_t, int16_t) {
+const cmd_entry cmd_help = {
+    .name = "help",
+    .keys = {KEY_F1, KEY_ALT_H},
+    .label = "Help screen",
+    .exec = help_screen,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result help_screen() {
     window* w = win_open_titled(5, 4, 21, 75, 0, 5, "Function keys");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     for (int i = 0; i < HELP_LINE_COUNT; ++i) {
         if (i < HELP_LEFT_LINES)
             win_puts_at(w, 1, i + 1, help_lines[i]);
@@ -55,5 +65,5 @@ int16_t help_screen(int16_t, int16_t) {
     // The key that ends the help screen is left for the key loop.
     key_wait();
     win_close(w);
-    return 0;
+    return CMD_DONE;
 }

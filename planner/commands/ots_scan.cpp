@@ -1,5 +1,5 @@
 // The out-of-service scan.
-#include "planner/dbmaint/ots_scan.h"
+#include "planner/commands/ots_scan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,26 +24,69 @@ constexpr char TITLE[] = "Scan/update OTS navaids";
 
 // The menu entries: each sets the mask or the order of the next scan.
 template <uint8_t Mask>
-int16_t set_mask(int16_t, int16_t) {
+cmd_result set_mask() {
     ots_mask = Mask;
-    return 0;
+    return CMD_DONE;
 }
 template <int Order>
-int16_t set_order(int16_t, int16_t) {
+cmd_result set_order() {
     ots_order = Order;
-    return 0;
+    return CMD_DONE;
 }
 
+const cmd_entry MASK_I = {
+    .name = "ots-class-i",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_mask<NAV_FLAG_OTS_I>,
+    .flags = 0,
+};
+const cmd_entry MASK_II = {
+    .name = "ots-class-ii",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_mask<NAV_FLAG_OTS_II>,
+    .flags = 0,
+};
+const cmd_entry MASK_ALL = {
+    .name = "ots-all",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>,
+    .flags = 0,
+};
+const cmd_entry ORDER_NOTAM = {
+    .name = "ots-by-notam",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_order<OTS_ORDER_NOTAM>,
+    .flags = 0,
+};
+const cmd_entry ORDER_STATE = {
+    .name = "ots-by-state",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_order<OTS_ORDER_STATE>,
+    .flags = 0,
+};
+const cmd_entry ORDER_NAME = {
+    .name = "ots-by-name",
+    .keys = {0, 0},
+    .label = nullptr,
+    .exec = set_order<OTS_ORDER_NAME>,
+    .flags = 0,
+};
+
 const menu_item MASK_MENU[] = {
-    {"Scan Class I NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_I>},
-    {"Scan Class II NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_II>},
-    {"Scan all NOTAM'd navaids", nullptr, set_mask<NAV_FLAG_OTS_I | NAV_FLAG_OTS_II>},
+    {"Scan Class I NOTAM'd navaids", nullptr, &MASK_I},
+    {"Scan Class II NOTAM'd navaids", nullptr, &MASK_II},
+    {"Scan all NOTAM'd navaids", nullptr, &MASK_ALL},
     {"", nullptr, nullptr},
 };
 const menu_item ORDER_MENU[] = {
-    {"NOTAM ID scan order", nullptr, set_order<OTS_ORDER_NOTAM>},
-    {"State/Province scan order", nullptr, set_order<OTS_ORDER_STATE>},
-    {"Facility name order", nullptr, set_order<OTS_ORDER_NAME>},
+    {"NOTAM ID scan order", nullptr, &ORDER_NOTAM},
+    {"State/Province scan order", nullptr, &ORDER_STATE},
+    {"Facility name order", nullptr, &ORDER_NAME},
     {"", nullptr, nullptr},
 };
 
@@ -109,14 +152,22 @@ int ots_collect(uint8_t mask, int order, ots_entry* list) {
     return n;
 }
 
-int16_t ots_scan(int16_t, int16_t) {
+const cmd_entry cmd_ots_scan = {
+    .name = "ots-scan",
+    .keys = {0, 0},
+    .label = "OTS navaid scan",
+    .exec = ots_scan,
+    .flags = CMD_CHANGES_DATABASE,
+};
+
+cmd_result ots_scan() {
     window* w = win_open_titled(2, 4, 23, 77, 0, 6, TITLE);
     win_goto(w, 1, 1);
-    command chosen = run_menu(4, 4, MASK_MENU, nullptr);
-    if (chosen) chosen(0, 0);
+    const cmd_entry* chosen = run_menu(4, 4, MASK_MENU, nullptr);
+    if (chosen) chosen->exec();
     if (chosen) chosen = run_menu(4, 4, ORDER_MENU, nullptr);
     if (chosen) {
-        chosen(0, 0);
+        chosen->exec();
         // The room for the list counts against the planner's memory like every work
         // table; the list itself lives in it.
         void* room = mem_alloc(static_cast<uint32_t>(OTS_SCAN_MAX * sizeof(ots_entry)));
@@ -137,5 +188,5 @@ int16_t ots_scan(int16_t, int16_t) {
         mem_free(room);
     }
     win_close(w);
-    return 0;
+    return chosen ? CMD_DONE : CMD_UNCHANGED;
 }

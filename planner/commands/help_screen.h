@@ -3,13 +3,15 @@
 // loop acts on it next (F2 after the help screen saves the route).
 #pragma once
 
-#include <cstdint>
+#include "planner/screen/command.h"
 
-inline constexpr int HELP_LINE_COUNT = 36;
-// Lines 0-18 stand in the left column, 19-35 in the right one.
+inline constexpr int HELP_LINE_COUNT = 38;
+// Lines 0-18 stand in the left column, 19-37 in the right one; the last two are the
+// undo and redo keys.
 inline constexpr int HELP_LEFT_LINES = 19;
 inline constexpr int HELP_RIGHT_X = 36;
 extern const char* const help_lines[HELP_LINE_COUNT];
 
-// The command of F1, Alt-H and "Help screen"; returns 0.
-int16_t help_screen(int16_t a = 0, int16_t b = 0);
+// F1, Alt-H and "Help screen".
+extern const cmd_entry cmd_help;
+cmd_result help_screen();

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "navdb/record.h"
+#include "planner/screen/command.h"
 
 inline constexpr int OTS_SCAN_MAX = 100;
 
@@ -39,7 +40,8 @@ inline int& ots_order = ots_scan_module.order;
 void ots_scan_reset();
 
 // "OTS navaid scan".
-int16_t ots_scan(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_ots_scan;
+cmd_result ots_scan();
 
 // One retained record and its position in airfile.dat.
 struct ots_entry {

@@ -12,12 +12,12 @@
 //   - Nothing is changed: the window closes on any key.
 #pragma once
 
-#include <cstdint>
-
 #include "navdb/record.h"
+#include "planner/screen/command.h"
 
 // Alt-I.
-int16_t waypoint_info(int16_t a = 0, int16_t b = 0);
+extern const cmd_entry cmd_waypoint_info;
+cmd_result waypoint_info();
 
 // Four lines about a database record, written into the top window: identifier, type,
 // name and city; state, country, NOTAM, variation, frequency, position and elevation;

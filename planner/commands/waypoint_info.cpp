@@ -1,5 +1,5 @@
 // The waypoint information window.
-#include "planner/dbmaint/wpt_info.h"
+#include "planner/commands/waypoint_info.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,11 +41,19 @@ void record_info(const nav_record& r) {
     win_printf_long(nullptr, "\n(Lat/lon in internal format %ld %ld)", long(r.lat), long(r.lon));
 }
 
-int16_t waypoint_info(int16_t, int16_t) {
+const cmd_entry cmd_waypoint_info = {
+    .name = "waypoint-info",
+    .keys = {KEY_ALT_I, 0},
+    .label = nullptr,
+    .exec = waypoint_info,
+    .flags = CMD_CHANGES_NOTHING,
+};
+
+cmd_result waypoint_info() {
     if (route_count <= 0 || route_cursor < 0 || route_cursor >= route_count ||
         wpt_is_toc_tod(route_wpt[route_cursor])) {
         beep();
-        return 0;
+        return CMD_DONE;
     }
     const int i = route_cursor;
     const waypoint& w = route_wpt[i];
@@ -84,5 +92,5 @@ int16_t waypoint_info(int16_t, int16_t) {
     }
     get_key();
     win_close(win);
-    return 0;
+    return CMD_DONE;
 }

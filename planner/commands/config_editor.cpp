@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "planner/commands/config_command.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
@@ -153,11 +154,19 @@ void apply_default_wind(int16_t old_dir, int16_t old_speed) {
 
 }  // namespace
 
-int16_t config_edit(int16_t, int16_t) {
+const cmd_entry cmd_config_edit = {
+    .name = "config-edit",
+    .keys = {0, 0},
+    .label = "Change configuration",
+    .exec = config_edit,
+    .flags = CMD_CHANGES_ROUTE | CMD_CHANGES_FLIGHT,
+};
+
+cmd_result config_edit() {
     page_changed = 0;
     const int16_t old_wind_dir = default_wind_dir, old_wind_speed = default_wind_speed;
     window* w = win_open_titled(1, 2, 24, 80, 1, 4, "Configuration parameters");
-    if (!w) return 0;
+    if (!w) return CMD_UNCHANGED;
     for (int i = 0; i < CONFIG_PARAM_COUNT; ++i) config_show_param(w, i);
 
     int j = 0;
@@ -176,9 +185,8 @@ int16_t config_edit(int16_t, int16_t) {
     // also redraws the display.
     if (default_wind_dir != old_wind_dir || default_wind_speed != old_wind_speed) {
         apply_default_wind(old_wind_dir, old_wind_speed);
-        navlog_compute();
-    } else if (page_changed) {
-        route_redraw(0);
+        return CMD_DONE;
     }
-    return 0;
+    if (page_changed) route_redraw(0);
+    return CMD_UNCHANGED;
 }
