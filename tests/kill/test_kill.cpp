@@ -132,3 +132,37 @@ TEST(Kill, NavimportKilledWhileReplacingIsRolledBackByTheNextRun) {
         EXPECT_FALSE(fs::exists(db + "/navimport.journal"));
     }
 }
+
+// routex import killed after writing the new route, after keeping the old one as the
+// backup, or not at all: the route's own name holds the old route or the new one, never
+// nothing, and the backup the old one once it is made.
+TEST(Kill, RoutexImportKilledLeavesTheOldOrTheNewRoute) {
+    const std::string plan = R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><rte>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+<rtept lat="36.663291" lon="-121.605298"><name>KSNS</name></rtept>
+</rte></gpx>
+)";
+    const std::string sample = std::string(ZELM_SAMPLE_DB) + "/";
+    const struct {
+        const char* point;
+        bool new_route;
+    } cases[] = {{"route-written", false}, {"route-backup", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        temp_dir dir("kill");
+        write_file(dir.file("trip.gpx"), plan);
+        const std::string old_route(2, '\0');  // a route of no points
+        write_file(dir.file("TRIP.ROU"), old_route);
+        const result r = run("routex", dir.path(), {"import", "trip.gpx", "TRIP.ROU"}, "", sample,
+                             -1, {std::string("ZELM_KILL_AT=") + c.point});
+        EXPECT_EQ(r.status, c.new_route ? 0 : KILLED) << r.err;
+        const std::string now = read_file(dir.file("TRIP.ROU"));
+        EXPECT_EQ(now == old_route, !c.new_route);
+        EXPECT_EQ(now.size() > 2, c.new_route);
+        if (std::string(c.point) != "route-written") {
+            EXPECT_EQ(read_file(dir.file("TRIP.BAK")), old_route);
+        }
+        EXPECT_FALSE(fs::exists(dir.file("TRIP.NEW")));
+    }
+}
