@@ -485,9 +485,9 @@ bool ap_journal_refusal(const std::string& dir, std::string* message) {
     if (::lstat(path.c_str(), &st) != 0) return false;
     const std::string shown = dir.empty() ? "." : as_directory(dir);
     *message = path +
-               ": an interrupted navimport left this database half replaced; run navimport "
-               "again with --out " +
-               shown + " to complete or roll back the replacement";
+               ": an interrupted navimport left this database half replaced; run "
+               "\"navimport --out " +
+               shown + "\" to roll the replacement back";
     return true;
 }
 

@@ -109,10 +109,19 @@ TEST(Kill, NavimportKilledWhileReplacingIsRolledBackByTheNextRun) {
         if (journal) {
             const result refused = run("wptsave", dir.path(), {}, "", db + "/");
             EXPECT_EQ(refused.status, 1);
-            EXPECT_NE(refused.err.find("run navimport again with --out " + db + "/"),
-                      std::string::npos)
+            EXPECT_NE(refused.err.find("run \"navimport --out " + db + "/\""), std::string::npos)
                 << refused.err;
-        } else {
+        }
+        // The command the message gives does what it says (tried on one point, so that
+        // the others show a full run's recovery below).
+        const bool recovered = journal && std::string(point) == "navimport-rename:1";
+        if (recovered) {
+            const result r = run("navimport", dir.path(), {"--out", db + "/"});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find("rolled back"), std::string::npos) << r.out;
+            EXPECT_EQ(database_bytes(db), old_db);
+        }
+        if (!journal) {
             EXPECT_EQ(database_bytes(db), old_db);
             EXPECT_EQ(index_truth(db), "");
         }
@@ -121,7 +130,8 @@ TEST(Kill, NavimportKilledWhileReplacingIsRolledBackByTheNextRun) {
         const result failed =
             run("navimport", dir.path(), import_args(db, dir.file("nothing"), LARGE_BOX));
         EXPECT_EQ(failed.status, 1);
-        EXPECT_EQ(failed.out.find("rolled back") != std::string::npos, journal) << failed.out;
+        EXPECT_EQ(failed.out.find("rolled back") != std::string::npos, journal && !recovered)
+            << failed.out;
         EXPECT_EQ(database_bytes(db), old_db);
         EXPECT_EQ(names_starting(dir.path(), ".db.navimport-"), std::vector<std::string>{});
 

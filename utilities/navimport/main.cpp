@@ -7,11 +7,12 @@
 //             [--all-fixes] [--all-airports]
 //   navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
+//   navimport --out DIR
 //
 // Prints what it read and wrote and exits 0; anything that stops it is reported on the
 // error stream, prefixed "navimport: ", with the file and line or the counts, exit status
 // 1, and the destination is left as it was. A replacement that an earlier run left
-// unfinished (killed, power lost) is rolled back first.
+// unfinished (killed, power lost) is rolled back first; `--out DIR` alone does only that.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "planner/state/version.h"
+#include "platform/text_escape.h"
 #include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/nasr_build.h"
@@ -34,7 +36,8 @@ const char USAGE[] =
     "usage: navimport --nasr DIR --out DIR [--routes DIR] [--box SOUTH,WEST,NORTH,EAST]\n"
     "                 [--all-fixes] [--all-airports]\n"
     "       navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]\n"
-    "                 [--all-fixes] [--all-airports]\n";
+    "                 [--all-fixes] [--all-airports]\n"
+    "       navimport --out DIR  (rolls back a replacement a stopped run left unfinished)\n";
 
 int usage_error(const std::string& what) {
     std::fprintf(stderr, "navimport: %s\n%s", what.c_str(), USAGE);
@@ -62,10 +65,10 @@ int import_nasr(const std::string& dir, const std::string& out, const std::strin
     nasr_data data = nasr_read_dir(dir);
     std::fflush(stdout);
     for (const std::string& r : data.refused)
-        std::fprintf(stderr, "navimport: refused: %s\n", r.c_str());
+        std::fprintf(stderr, "navimport: refused: %s\n", text_escape(r).c_str());
     nasr_result result = nasr_build(data, options);
     for (const std::string& note : result.notes)
-        std::fprintf(stderr, "navimport: left out: %s\n", note.c_str());
+        std::fprintf(stderr, "navimport: left out: %s\n", text_escape(note).c_str());
     std::fflush(stderr);
     print_counts(result.db.counts);
     if (!fits(result.db)) return 1;
@@ -119,7 +122,9 @@ int main(int argc, char** argv) {
             return usage_error("unknown argument \"" + arg + "\"");
         }
     }
-    if (xplane.empty() == nasr.empty() || out.empty())
+    const bool recover_only =
+        xplane.empty() && nasr.empty() && wxl_path.empty() && routes_dir.empty() && argc == 3;
+    if (!recover_only && (xplane.empty() == nasr.empty() || out.empty()))
         return usage_error("--out and one of --xplane and --nasr are required");
     if (!nasr.empty() && !wxl_path.empty())
         return usage_error("--wxl goes with --xplane (the subscription has WXL_BASE.csv)");
@@ -133,8 +138,12 @@ int main(int argc, char** argv) {
                 "navimport: %s: rolled back the replacement an earlier run left "
                 "unfinished; the old database is back\n",
                 out.c_str());
+        } else if (recover_only) {
+            std::printf("navimport: %s: no unfinished replacement to roll back\n", out.c_str());
         }
-        if (!nasr.empty()) {
+        if (recover_only) {
+            // Nothing more to do.
+        } else if (!nasr.empty()) {
             if (import_nasr(nasr, out, routes_dir, options) != 0) return 1;
         } else {
             std::printf("navimport: reading %s\n", xplane.c_str());

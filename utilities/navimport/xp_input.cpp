@@ -207,7 +207,8 @@ std::string xp_find_file(const std::string& dir, const std::string& base) {
     std::error_code ec;
     for (const std::string& name : {base, base + ".gz"}) {
         fs::path p = fs::path(dir) / name;
-        if (fs::is_regular_file(p, ec)) return p.string();
+        // Anything under the name is read, so that a special file is refused by name.
+        if (fs::exists(fs::symlink_status(p, ec))) return p.string();
     }
     return "";
 }
