@@ -731,6 +731,15 @@ int add_record(const nav_record& rec, bool flush) {
     e.child = -1;
     e.recno = recno;
     ap_key(e.key, rec.ident);
+    // A damaged index whose keys are out of order would take the record where no look-up
+    // finds it.
+    if (const int32_t bad = ix_check_order(e.key, &nav_db.index); bad >= 0) {
+        nav_db.last_error = nav_db.index_path + ": the index is damaged (keys out of order in " +
+                            (bad == 0 ? std::string("the root block")
+                                      : "the block at byte " + std::to_string(bad)) +
+                            "); nothing added; rebuild it with navindex";
+        return AP_ADD_DAMAGED;
+    }
     ix_add(&e, &nav_db.index);
 
     if (to_air) {
