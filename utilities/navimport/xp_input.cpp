@@ -1,6 +1,7 @@
 // xp_input.cpp - readers of the published data files.
 #include "utilities/navimport/xp_input.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -36,11 +37,16 @@ class line_source {
   public:
     explicit line_source(const std::string& path) : path_(path) {
         // A FIFO or device would block or never end; a directory reads as nothing.
-        if (file_kind_error(path) != 0)
-            throw import_failure("cannot open " + file_error_text(path));
+        const int fd = file_open_fd(path.c_str(), "rb");
+        if (fd < 0) {
+            if (errno == EISDIR || errno == ESPIPE)
+                throw import_failure("cannot open " + file_error_text(path));
+            throw import_failure(path + ": cannot open (" + std::strerror(errno) + ")");
+        }
         errno = 0;
-        file_ = gzopen(path.c_str(), "rb");
+        file_ = gzdopen(fd, "rb");
         if (file_ == nullptr) {
+            ::close(fd);
             throw import_failure(path + ": cannot open (" +
                                  std::string(errno ? std::strerror(errno) : "out of memory") + ")");
         }
