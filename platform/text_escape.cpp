@@ -1,6 +1,8 @@
 // Control characters written as hex escapes.
 #include "platform/text_escape.h"
 
+#include <algorithm>
+
 namespace {
 
 // The length of the control character at text[i] (1 or 2 bytes), 0 when there is none.
@@ -41,6 +43,18 @@ std::string text_escape(std::string_view text, std::size_t max_bytes) {
         }
     }
     if (cut) out += "...";
+    return out;
+}
+
+std::string text_escape_lines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += text_escape(text.substr(start, end - start));
+        if (end < text.size()) out += '\n';
+        start = end + 1;
+    }
     return out;
 }
 

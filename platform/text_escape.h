@@ -15,5 +15,8 @@
 // `max_bytes` bytes of the input with "..." after it when it is longer.
 std::string text_escape(std::string_view text, std::size_t max_bytes = std::string_view::npos);
 
+// Text of several lines: text_escape of each line, the line ends ('\n') kept.
+std::string text_escape_lines(std::string_view text);
+
 // True when `text` holds a control character.
 bool text_has_controls(std::string_view text);

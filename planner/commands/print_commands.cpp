@@ -9,6 +9,7 @@
 #include "planner/screen/input.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/text_escape.h"
 
 namespace {
 
@@ -41,14 +42,24 @@ std::string print_to_printer(const std::string& text) {
     return "";
 }
 
+namespace {
+
+// The log as it leaves the planner: names and cities come from the database and from
+// files others hand over, so a control byte in them is escaped.
+std::string plan_text_out() {
+    return text_escape_lines(print_plan_text(std::time(nullptr)));
+}
+
+}  // namespace
+
 int16_t print_flight_plan(int16_t, int16_t) {
-    report(print_to_printer(print_plan_text(std::time(nullptr))));
+    report(print_to_printer(plan_text_out()));
     return 0;
 }
 
 int16_t plan_to_file(int16_t, int16_t) {
     std::string error;
-    if (!file_replace(PRINT_LOG_FILE, print_plan_text(std::time(nullptr)), &error))
+    if (!file_replace(PRINT_LOG_FILE, plan_text_out(), &error))
         error_box("Unable to write printlog.lst--old file kept");
     return 0;
 }
