@@ -746,9 +746,11 @@ int ix_create(const char* path, ix_desc* d, int dups) {
     return 1;
 }
 
-int ix_open(const char* path, ix_desc* d, int dups) {
+namespace {
+
+int open_index(const char* path, ix_desc* d, int dups, const char* mode) {
     // Only a regular file, never waiting at a FIFO.
-    int fd = file_open_fd(path, "r+");
+    int fd = file_open_fd(path, mode);
     if (fd < 0) return 0;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -774,6 +776,16 @@ int ix_open(const char* path, ix_desc* d, int dups) {
     image_of(fd).disk_end = image_of(fd).end = st.st_size;
     ix_first(d);
     return 1;
+}
+
+}  // namespace
+
+int ix_open(const char* path, ix_desc* d, int dups) {
+    return open_index(path, d, dups, "r+");
+}
+
+int ix_open_read_only(const char* path, ix_desc* d, int dups) {
+    return open_index(path, d, dups, "r");
 }
 
 void ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context) {

@@ -78,6 +78,9 @@ int ix_create(const char* path, ix_desc* d, int dups);
 // regular file.
 int ix_open(const char* path, ix_desc* d, int dups);
 
+// ix_open for an index that is only read: nothing may change it (a flush would fail).
+int ix_open_read_only(const char* path, ix_desc* d, int dups);
+
 // Writes the header (when changed) and every changed pool block of this index.
 void ix_flush(ix_desc* d);
 

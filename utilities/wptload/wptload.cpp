@@ -18,6 +18,7 @@
 #include <string>
 
 #include "navdb/navdb.h"
+#include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
 #include "planner/state/version.h"
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
         abnormal_end();
     }
     open_database_or_stop(AP_MODE_FULL);
+    if (ap_read_only()) {
+        ap_close();
+        stop_program("wptload: " + nav_files_dir() + ": " + AP_READ_ONLY_MESSAGE);
+    }
 
     uint8_t bytes[NAV_RECORD_SIZE];
     int read = 0, stored = 0, refused = 0;
