@@ -10,6 +10,10 @@
 #include <string>
 
 #include "navdb/navdb.h"
+#include "planner/dbmaint/fixmaint.h"
+#include "planner/shell/startup.h"
+#include "platform/terminal/keyboard.h"
+#include "tests/common/sample_session.h"
 #include "tests/reliability/reliability_fixture.h"
 
 using namespace reliability;
@@ -84,6 +88,49 @@ TEST_F(ReadOnlyDatabase, WptloadSaysItCannotWrite) {
     std::remove((dir.path() + "-err").c_str());
     EXPECT_NE(err.find("Database is read-only: changes cannot be saved"), std::string::npos) << err;
     EXPECT_EQ(found_ident(dir.path(), "U0000"), "");
+}
+
+// The planner starts on it, says once that changes cannot be saved, and refuses fix
+// maintenance's add, change, delete and copy, while inquiry still works.
+class ReadOnlyPlanner : public SampleScreenTest {
+  protected:
+    void SetUp() override { make_read_only(dir.path()); }
+    void TearDown() override {
+        ::chmod(dir.path().c_str(), 0755);
+        planner_reset();
+        unsetenv("NAV_FILES");
+    }
+    temp_dir dir{"readonly"};
+};
+
+TEST_F(ReadOnlyPlanner, SaysSoOnceAndRefusesTheCommandsThatWrite) {
+    const auto before = database_bytes(dir.path());
+    const int status = as_reader([&] {
+        ::setenv("NAV_FILES", (dir.path() + "/").c_str(), 1);
+        ::setenv("AIRWAY_FILES", (dir.path() + "/").c_str(), 1);
+        open_session(dir.path() + "/");
+        if (!ap_read_only()) return 1;
+        try {
+            startup_database();
+            return 2;  // no box shown
+        } catch (const key_script_exhausted&) {
+        }
+        if (error_box_text() != AP_READ_ONLY_MESSAGE) return 3;
+        for (uint16_t key : {uint16_t('A'), uint16_t('C'), uint16_t('D'), uint16_t('X')}) {
+            fresh_screen();
+            key_script({key});
+            try {
+                fix_maintenance_run({});
+                return 4;
+            } catch (const key_script_exhausted&) {
+            }
+            if (error_box_text() != AP_READ_ONLY_MESSAGE) return 5;
+        }
+        ap_close();
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(database_bytes(dir.path()), before);
 }
 
 }  // namespace
