@@ -160,6 +160,11 @@ TEST(TextEscape, ControlCharactersBecomeHexEscapes) {
     }
 }
 
+TEST(TextEscape, LinesKeepTheirEnds) {
+    EXPECT_EQ(text_escape_lines("KSFO\x1b[2J\nSFO\r\n\n"), "KSFO\\x1B[2J\nSFO\\x0D\n\n");
+    EXPECT_EQ(text_escape_lines("no end"), "no end");
+}
+
 TEST(Process, DataArgumentsCannotChangeTheCommand) {
     EXPECT_EQ(shell_quote("KJFK"), "'KJFK'");
     EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
