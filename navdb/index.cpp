@@ -870,9 +870,11 @@ int ix_create(const char* path, ix_desc* d, int dups) {
     return 1;
 }
 
-int ix_open(const char* path, ix_desc* d, int dups) {
+namespace {
+
+int open_index(const char* path, ix_desc* d, int dups, const char* mode) {
     // Only a regular file, never waiting at a FIFO.
-    int fd = file_open_fd(path, "r+");
+    int fd = file_open_fd(path, mode);
     if (fd < 0) return 0;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -898,6 +900,16 @@ int ix_open(const char* path, ix_desc* d, int dups) {
     image_of(fd).disk_end = image_of(fd).end = st.st_size;
     ix_first(d);
     return 1;
+}
+
+}  // namespace
+
+int ix_open(const char* path, ix_desc* d, int dups) {
+    return open_index(path, d, dups, "r+");
+}
+
+int ix_open_read_only(const char* path, ix_desc* d, int dups) {
+    return open_index(path, d, dups, "r");
 }
 
 void ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context) {
@@ -985,6 +997,56 @@ int ix_find_exact(ix_entry* e, ix_desc* d) {
     }
     *e = got;
     return 1;
+}
+
+int32_t ix_check_order(const char* key, ix_desc* d) {
+    // The keys each block may hold lie between the parent's two entries around its child.
+    std::string low, high;
+    bool has_low = false, has_high = false;
+    // Equal keys are in order either way: an index opened without duplicates may still
+    // hold some (the database keeps every record of an identifier).
+    const auto out_of_order = [](const char* a, const char* b) { return std::strcmp(a, b) > 0; };
+    int level = 0;
+    int32_t pos = 0;
+    for (;;) {
+        blk b = load_level(d, level, pos);
+        const int used = ixb_used(b.b);
+        const char* prev = has_low ? low.c_str() : nullptr;
+        int off = 0, smaller = -1;
+        std::string next_low = low, next_high = high;
+        bool next_has_low = has_low, next_has_high = has_high, passed = false;
+        while (off < used) {
+            int size;
+            const int c = compare_entry(key, b.b, off, &size);
+            const char* k = reinterpret_cast<const char*>(ixb_area(b.b) + off + 8);
+            if ((prev != nullptr && out_of_order(prev, k)) ||
+                (has_high && out_of_order(k, high.c_str())))
+                return pos;
+            prev = k;
+            if (!passed && c > 0) {
+                smaller = off;
+                next_low = k;
+                next_has_low = true;
+            } else if (!passed) {
+                if (c == 0 && !d->dups) return -1;  // no insertion: the key is there
+                passed = true;
+                next_high = k;
+                next_has_high = true;
+            }
+            off += size;
+        }
+        d->path[level].off = static_cast<int16_t>(smaller);
+        d->level = static_cast<int16_t>(level);
+        const int32_t child = smaller < 0 ? ixb_p0(b.b) : ixb_child(b.b, smaller);
+        if (child == -1) return -1;
+        check_child(d, level, child);
+        low = std::move(next_low);
+        high = std::move(next_high);
+        has_low = next_has_low;
+        has_high = next_has_high;
+        ++level;
+        pos = child;
+    }
 }
 
 int ix_add(const ix_entry* in, ix_desc* d) {

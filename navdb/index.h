@@ -85,6 +85,9 @@ int ix_create(const char* path, ix_desc* d, int dups);
 // regular file.
 int ix_open(const char* path, ix_desc* d, int dups);
 
+// ix_open for an index that is only read: nothing may change it (a flush would fail).
+int ix_open_read_only(const char* path, ix_desc* d, int dups);
+
 // Writes the header (when changed) and every changed pool block of this index.
 void ix_flush(ix_desc* d);
 
@@ -112,6 +115,12 @@ void ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context)
 
 // Closes without writing anything: the changes since the last flush are dropped.
 void ix_discard(ix_desc* d);
+
+// Walks the blocks an addition of `key` passes on its way down and checks that their
+// keys are in order, each block's within the bounds its parent sets. -1 when they are;
+// else the position of the first block out of order (0 for the root), which the caller
+// reports as damage instead of adding to a tree that no longer finds its keys.
+int32_t ix_check_order(const char* key, ix_desc* d);
 
 // Looks the key up. 1 = found, the whole entry (child, recno, key) is filled in and the
 // position is on it; 0 = not found, positioned so that ix_next gives the next greater

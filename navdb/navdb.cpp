@@ -57,6 +57,7 @@ struct nav_db_state {
     int32_t int_named = 0;
     ix_desc index;
     bool index_open = false;
+    bool read_only = false;      // the pilot cannot write the files or their directory
     std::vector<id1_entry> id1;  // one entry per airfile.dat record
     bool id1_changed = false;
     bool journal_active = false;  // the journal of unsaved changes is on disk
@@ -398,6 +399,13 @@ void find_named_records() {
 
 // An addition to this file would take a record number the index already names; false
 // with the report set.
+// A database opened for reading only: the message, and true.
+bool refused_read_only() {
+    if (!nav_db.read_only) return false;
+    nav_db.last_error = AP_READ_ONLY_MESSAGE;
+    return true;
+}
+
 bool append_refused(bool to_air) {
     const bool cut =
         to_air ? nav_db.nav_count < nav_db.nav_named : nav_db.int_count < nav_db.int_named;
@@ -485,10 +493,14 @@ bool ap_journal_refusal(const std::string& dir, std::string* message) {
     if (::lstat(path.c_str(), &st) != 0) return false;
     const std::string shown = dir.empty() ? "." : as_directory(dir);
     *message = path +
-               ": an interrupted navimport left this database half replaced; run navimport "
-               "again with --out " +
-               shown + " to complete or roll back the replacement";
+               ": an interrupted navimport left this database half replaced; run "
+               "\"navimport --out " +
+               shown + "\" to roll the replacement back";
     return true;
+}
+
+bool ap_read_only() {
+    return nav_db.mode != AP_CLOSED && nav_db.read_only;
 }
 
 int ap_open(int mode) {
@@ -529,9 +541,19 @@ int open_dir(const std::string& dir, int mode) {
         return open_failed(AP_OPEN_JOURNAL, journal);
     nav_db.journal_active = false;
     nav_db.rewrites.clear();
-    nav_db.air.reset(file_open(nav_db.airfile_path.c_str(), "r+b"));
+    // A database installed for all users is read by each without the right to change it:
+    // it opens for reading, and every write is refused.
+    const auto writable = [](const std::string& path) {
+        return ::access(path.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS);
+    };
+    nav_db.read_only =
+        !writable(nav_db.airfile_path) || !writable(nav_db.intfile_path) ||
+        (mode == AP_MODE_FULL && (!writable(nav_db.index_path) || !writable(nav_db.id1_path) ||
+                                  !writable(file_dir(nav_db.airfile_path))));
+    const char* data_mode = nav_db.read_only ? "rb" : "r+b";
+    nav_db.air.reset(file_open(nav_db.airfile_path.c_str(), data_mode));
     if (!nav_db.air) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.airfile_path));
-    nav_db.inter.reset(file_open(nav_db.intfile_path.c_str(), "r+b"));
+    nav_db.inter.reset(file_open(nav_db.intfile_path.c_str(), data_mode));
     if (!nav_db.inter) return open_failed(AP_OPEN_NO_DATA, open_failure(nav_db.intfile_path));
     nav_db.nav_count = record_count(nav_db.air.get(), NAV_RECORD_SIZE);
     nav_db.int_count = record_count(nav_db.inter.get(), INT_RECORD_SIZE);
@@ -540,7 +562,8 @@ int open_dir(const std::string& dir, int mode) {
 
     if (mode == AP_MODE_FULL) {
         nav_db.index = ix_desc{};
-        if (!ix_open(nav_db.index_path.c_str(), &nav_db.index, 0))
+        if (!(nav_db.read_only ? ix_open_read_only(nav_db.index_path.c_str(), &nav_db.index, 0)
+                               : ix_open(nav_db.index_path.c_str(), &nav_db.index, 0)))
             return open_failed(AP_OPEN_NO_INDEX, open_failure(nav_db.index_path));
         nav_db.index_open = true;
         find_named_records();
@@ -557,7 +580,10 @@ int open_dir(const std::string& dir, int mode) {
 // ap_close; a refused write undoes (write_failed).
 void close_database() {
     if (nav_db.mode == AP_CLOSED) return;
-    if (nav_db.mode == AP_MODE_FULL && nav_db.index_open && nav_db.return_failures) {
+    if (nav_db.read_only) {
+        // Nothing was changed, and nothing could be written: the pre-filter entries an
+        // opening made are made again at the next.
+    } else if (nav_db.mode == AP_MODE_FULL && nav_db.index_open && nav_db.return_failures) {
         // A caller that goes on wants the whole change or nothing: the pre-filter file
         // is written under the journal too.
         save_changes(true);
@@ -718,6 +744,7 @@ namespace {
 
 int add_record(const nav_record& rec, bool flush) {
     if (nav_db.mode != AP_MODE_FULL) return AP_ADD_READ_ONLY;
+    if (refused_read_only()) return AP_ADD_READ_ONLY;
     if (total_records() >= AP_MAX_RECORDS) {
         nav_db.last_error = full_message();
         return AP_ADD_FULL;
@@ -731,6 +758,15 @@ int add_record(const nav_record& rec, bool flush) {
     e.child = -1;
     e.recno = recno;
     ap_key(e.key, rec.ident);
+    // A damaged index whose keys are out of order would take the record where no look-up
+    // finds it.
+    if (const int32_t bad = ix_check_order(e.key, &nav_db.index); bad >= 0) {
+        nav_db.last_error = nav_db.index_path + ": the index is damaged (keys out of order in " +
+                            (bad == 0 ? std::string("the root block")
+                                      : "the block at byte " + std::to_string(bad)) +
+                            "); nothing added; rebuild it with navindex";
+        return AP_ADD_DAMAGED;
+    }
     ix_add(&e, &nav_db.index);
 
     if (to_air) {
@@ -776,6 +812,7 @@ namespace {
 
 int update_record(const nav_record& rec, bool flush) {
     if (nav_db.mode != AP_MODE_FULL) return AP_ADD_READ_ONLY;
+    if (refused_read_only()) return AP_ADD_READ_ONLY;
     bool to_air = ap_class_in_airfile(rec.fac[0]);
     if (to_air && !nav_db.last_int) {
         if (nav_db.cur_nav < 0) return 1;

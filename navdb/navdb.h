@@ -51,6 +51,10 @@
 // until navindex has rebuilt the index, since the records appended would
 // answer for the identifiers of the entries.
 //
+// A database whose files or directory the user may not write (installed for all users)
+// opens for reading: ap_read_only() says so, and ap_add and ap_update refuse with
+// AP_ADD_READ_ONLY and ap_last_error() AP_READ_ONLY_MESSAGE; closing writes nothing.
+//
 // Index input/output errors end the program with the index library's report;
 // while write failures are returned, its writing report becomes AP_WRITE_FAILED
 // with ap_last_error() "ERROR WHILE WRITING FILE <index> - Record Number <n>".
@@ -194,8 +198,12 @@ int ap_update(const nav_record& rec, bool flush);
 // NUL), at most 5, then a NUL. Returns key.
 char* ap_key(char key[IDENT_LEN + 1], const char ident[IDENT_LEN]);
 
+inline constexpr char AP_READ_ONLY_MESSAGE[] = "Database is read-only: changes cannot be saved";
+
 // What is open: the mode (AP_CLOSED when closed) and the record counts.
 int ap_mode();
+// True when the open database cannot be written (see above).
+bool ap_read_only();
 int32_t ap_nav_count();
 int32_t ap_int_count();
 // The index of a database open in mode 1, else nullptr. The pick list steps

@@ -203,7 +203,7 @@ bool file_replacement::open(const std::string& path, std::string* error) {
     struct stat st;
     mode_t perms;
     if (::stat(path.c_str(), &st) == 0) {
-        perms = st.st_mode & 07777;
+        perms = st.st_mode & 0777;  // never the set-user-ID, set-group-ID or sticky bits
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -221,7 +221,7 @@ bool file_replacement::open(const std::string& path, std::string* error) {
     return true;
 }
 
-bool file_replacement::commit(std::string* error) {
+bool file_replacement::finish(std::string* error) {
     if (stream_ == nullptr) {
         *error = path_ + ": nothing to write";
         return false;
@@ -234,6 +234,15 @@ bool file_replacement::commit(std::string* error) {
         errno = !synced ? (e != 0 ? e : EIO) : errno;
         *error = file_error_text(path_);
         abandon();
+        return false;
+    }
+    return true;
+}
+
+bool file_replacement::commit(std::string* error) {
+    if (stream_ != nullptr && !finish(error)) return false;
+    if (temp_.empty()) {
+        *error = path_ + ": nothing to write";
         return false;
     }
     if (::rename(temp_.c_str(), path_.c_str()) != 0) {
@@ -266,8 +275,52 @@ bool file_replace(const std::string& path, std::string_view bytes, std::string* 
     return r.commit(error);
 }
 
+bool file_backup(const std::string& path, const std::string& backup, std::string* error) {
+    if (file_kind_error(backup) != 0) {
+        *error = file_error_text(backup);
+        return false;
+    }
+    // A fresh name beside the backup for the link: link(2) neither follows nor replaces
+    // what is there, so the name is taken from mkstemp and freed just before.
+    const std::string dir = file_dir(backup);
+    const auto slash = backup.rfind('/');
+    std::string pattern = (slash == std::string::npos ? "" : backup.substr(0, slash + 1)) + "." +
+                          backup.substr(slash == std::string::npos ? 0 : slash + 1) + ".new-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        *error = file_error_text(backup);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    if (::link(path.c_str(), pattern.c_str()) == 0) {
+        if (::rename(pattern.c_str(), backup.c_str()) == 0) {
+            dir_sync(dir);  // the route itself is synced with the rename that follows
+            return true;
+        }
+        *error = file_error_text(backup);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    // No hard links here (or the name was taken meanwhile): a copy does the same.
+    file_ptr in(file_open(path.c_str(), "rb"));
+    if (!in) {
+        *error = file_error_text(path);
+        return false;
+    }
+    std::string bytes;
+    char buf[8192];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in.get())) > 0;) bytes.append(buf, n);
+    if (std::ferror(in.get())) {
+        *error = file_error_text(path);
+        return false;
+    }
+    return file_replace(backup, bytes, error);
+}
+
 void kill_point(const char* name) {
-    static const char* const wanted = std::getenv("ZELM_KILL_AT");
+    // Read on every pass, so that a forked child can be given its own point.
+    const char* const wanted = std::getenv("ZELM_KILL_AT");
     if (wanted == nullptr) return;
     const std::size_t n = std::strlen(name);
     if (std::strncmp(wanted, name, n) != 0) return;

@@ -69,7 +69,11 @@ class file_replacement {
     std::FILE* stream() const { return stream_; }
     // The name of the temporary file while it is open.
     const std::string& temp_path() const { return temp_; }
-    // Flushes, syncs and closes the temporary file, then renames it over `path` and syncs
+    // Flushes, syncs and closes the temporary file, so that what comes before the rename
+    // (a backup of the old file) finds the new one whole on the disk. False with *error
+    // set (the temporary file is gone then).
+    bool finish(std::string* error);
+    // finish() when not done yet, then renames the temporary file over `path` and syncs
     // the directory. False with *error set (the temporary file is gone then).
     bool commit(std::string* error);
     // Removes the temporary file.
@@ -79,6 +83,11 @@ class file_replacement {
     std::string path_, temp_;
     std::FILE* stream_ = nullptr;
 };
+
+// Makes `backup` hold what `path` holds: a hard link to it where the file system allows,
+// else a copy, put in place by a rename so that `backup` holds its old content or the new
+// one whole. `path` is not touched. False with *error naming the file and the reason.
+bool file_backup(const std::string& path, const std::string& backup, std::string* error);
 
 // Exactly `n` bytes at byte `at` of a descriptor, through interrupted and short
 // transfers. False with errno set when fewer moved: EIO for a read that meets the end of

@@ -1,11 +1,10 @@
 // The DUAT access command.
 #include "planner/commands/duat_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "planner/commands/dos_shell.h"
@@ -18,6 +17,7 @@
 #include "planner/state/route_table.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text_escape.h"
 
 duat_command_state duat_command_module;
 
@@ -71,21 +71,29 @@ cmd_result duat_access() {
         return CMD_UNCHANGED;
     }
     const std::string dir = route_dir;
-    // The box names the file looked for, where the pilot must put it.
+    // Only a regular file is read: a FIFO or a device there would hang the command. The
+    // box names the file looked for, where the pilot must put it.
     const std::string form_path = dir + DUAT_FORM_FILE;
-    std::ifstream form(file_resolve(form_path), std::ios::binary);
+    file_ptr form(file_open(file_resolve(form_path).c_str(), "rb"));
     if (!form) {
-        report("Form file " + form_path, errno ? errno : ENOENT);
+        error_box(box_line(file_error_text("Form file " + form_path), BOX_TEXT).c_str());
         return CMD_UNCHANGED;
     }
-    std::string output_name;
-    std::getline(form, output_name);
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, form.get())) > 0;) text.append(buf, n);
+    if (std::ferror(form.get())) {
+        report("Form file " + form_path, errno ? errno : EIO);
+        return CMD_UNCHANGED;
+    }
+    const std::size_t line_end = std::min(text.find('\n'), text.size());
+    std::string output_name = text.substr(0, line_end);
+    const std::string body = text.substr(std::min(line_end + 1, text.size()));
     if (!output_name.empty() && output_name.back() == '\r') output_name.pop_back();
     if (output_name.size() > OUTPUT_NAME_MAX) output_name.resize(OUTPUT_NAME_MAX);
-    std::ostringstream body;
-    body << form.rdbuf();
-    if (form.bad()) {
-        report("Form file " + form_path, errno ? errno : EIO);
+    // The form comes from anyone: its output stays a file of the route directory.
+    if (!duat_output_name_ok(output_name)) {
+        error_box((text_escape(output_name, 20) + ": " + DUAT_OUTPUT_NAME_REFUSED).c_str());
         return CMD_UNCHANGED;
     }
     if (!ask_departure_time()) return CMD_UNCHANGED;
@@ -95,10 +103,15 @@ cmd_result duat_access() {
     if (fields.bad_destination) error_box("Illegal destination fix");
     std::string output_path = dir + output_name;
     std::string error;
-    if (!file_replace(output_path, duat_fill(body.str(), fields), &error)) {
+    if (!file_replace(output_path, duat_fill(body, fields), &error)) {
         // The box names the file as the form does, without the database directory.
         if (error.compare(0, dir.size(), dir) == 0) error.erase(0, dir.size());
         error_box(error.c_str());
+        return CMD_UNCHANGED;
+    }
+    // An argument with a leading '-' would reach runduat as an option.
+    if (!fields.text[8].empty() && fields.text[8][0] == '-') {
+        error_box(DUAT_DASH_REFUSED);
         return CMD_UNCHANGED;
     }
     suspend_to_dos();

@@ -171,6 +171,11 @@ cmd_result ots_scan() {
         // The room for the list counts against the planner's memory like every work
         // table; the list itself lives in it.
         void* room = mem_alloc(static_cast<uint32_t>(OTS_SCAN_MAX * sizeof(ots_entry)));
+        // Given back however the list ends (a key source that gives out throws).
+        struct room_release {
+            void* room;
+            ~room_release() { mem_free(room); }
+        } release{room};
         ots_entry* list = static_cast<ots_entry*>(room);
         const int n = ots_collect(ots_mask, ots_order, list);
         win_goto(w, 1, 1);
@@ -185,7 +190,6 @@ cmd_result ots_scan() {
                 status_memory();
             }
         }
-        mem_free(room);
     }
     win_close(w);
     return chosen ? CMD_DONE : CMD_UNCHANGED;

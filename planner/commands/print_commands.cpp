@@ -9,6 +9,7 @@
 #include "planner/screen/input.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/text_escape.h"
 
 namespace {
 
@@ -63,14 +64,24 @@ const cmd_entry cmd_top_of_page = {
     .flags = CMD_CHANGES_NOTHING,
 };
 
+namespace {
+
+// The log as it leaves the planner: names and cities come from the database and from
+// files others hand over, so a control byte in them is escaped.
+std::string plan_text_out() {
+    return text_escape_lines(print_plan_text(std::time(nullptr)));
+}
+
+}  // namespace
+
 cmd_result print_flight_plan() {
-    report(print_to_printer(print_plan_text(std::time(nullptr))));
+    report(print_to_printer(plan_text_out()));
     return CMD_DONE;
 }
 
 cmd_result plan_to_file() {
     std::string error;
-    if (!file_replace(PRINT_LOG_FILE, print_plan_text(std::time(nullptr)), &error))
+    if (!file_replace(PRINT_LOG_FILE, plan_text_out(), &error))
         error_box("Unable to write printlog.lst--old file kept");
     return CMD_DONE;
 }

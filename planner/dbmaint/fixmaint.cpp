@@ -802,7 +802,13 @@ int16_t fix_maintenance_run(const fix_maint_services& with) {
         if (key > 32 && key < 256) win_putc(maint_window, key);
         if (key == KEY_ENTER || key == KEY_ESC || key == 'E' || key == 'e' || key == KEY_ALT_X)
             break;
-        switch (std::toupper(key < 128 ? key : 0)) {
+        const int choice = std::toupper(key < 128 ? key : 0);
+        // Add, change, delete and copy write the database; inquiry only reads it.
+        if (ap_read_only() && (choice == 'A' || choice == 'C' || choice == 'D' || choice == 'X')) {
+            error_box(AP_READ_ONLY_MESSAGE);
+            continue;
+        }
+        switch (choice) {
             case 'A':
                 cycle(op_add);
                 break;

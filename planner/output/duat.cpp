@@ -10,6 +10,7 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/process.h"
+#include "platform/text_escape.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ duat_fields duat_collect(int departure_time, const std::string& dir) {
     std::snprintf(time, sizeof time, "%04d", departure_time);
     f.text[7] = time;
     f.text[9] = dir + "winds.dat";
+    for (std::string& t : f.text) t = text_escape(t);
     return f;
 }
 
@@ -137,6 +139,12 @@ std::string duat_fill(std::string_view body, const duat_fields& fields) {
     return out;
 }
 
+bool duat_output_name_ok(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           !text_has_controls(name);
+}
+
 std::string duat_command_line(const std::string& dir, const duat_fields& fields) {
-    return shell_quote(dir + "runduat") + " " + shell_quote(fields.text[8]);
+    const std::string program = (dir.empty() ? "./" : dir) + "runduat";
+    return shell_quote(program) + " " + shell_quote(fields.text[8]);
 }

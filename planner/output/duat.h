@@ -19,6 +19,12 @@
 //     8    up to 4 identifier characters of departure and destination: "KSFOKLAX"
 //     9    the winds file: the route directory and "winds.dat"
 //
+// The output name must be a plain file name, so that a form handed over by someone else
+// writes nothing outside the route directory. Fields that carry data have their control
+// characters escaped (text_escape.h). runduat is run from the route directory, or from
+// the current one when no directory is set, never looked up in PATH; an argument that
+// begins with '-' would read as an option and is not passed.
+//
 // Contract: the functions are pure over the route table, the flight parameters and the
 // open database (fields 1, 3 and 6 need its pre-filter table); they change nothing.
 #pragma once
@@ -35,6 +41,13 @@ struct duat_fields {
     bool bad_destination = false;  // field 3 left empty: "Illegal destination fix"
 };
 
+inline constexpr char DUAT_OUTPUT_NAME_REFUSED[] = "not a file in the route directory";
+inline constexpr char DUAT_DASH_REFUSED[] = "runduat not run: the route starts at a lat/lon point";
+
+// True when the form's first line names a file of the route directory: not empty, no
+// '/', not "." or "..", no control character.
+bool duat_output_name_ok(const std::string& name);
+
 // The fields of the current route with `departure_time` (hhmm) and the directory
 // prefix of the route files.
 duat_fields duat_collect(int departure_time, const std::string& dir);
@@ -45,6 +58,6 @@ std::string duat_route_text();
 // The template text after its first line with every field code replaced.
 std::string duat_fill(std::string_view body, const duat_fields& fields);
 
-// The command line that runs "<dir>runduat" with field 8 as its argument, both quoted
-// for /bin/sh so that no character of the data can change what runs.
+// The command line that runs "<dir>runduat" ("./runduat" without a directory) with field 8 as its
+// argument, both quoted for /bin/sh so that no character of the data can change what runs.
 std::string duat_command_line(const std::string& dir, const duat_fields& fields);

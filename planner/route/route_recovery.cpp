@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "navdb/path.h"
@@ -52,7 +53,8 @@ void write_at_signal() {
     for (int i = 0; i < count; ++i)
         waypoint_encode(route_wpt[i], bytes + ROUTE_FILE_COUNT_SIZE + WAYPOINT_SIZE * i);
     const std::size_t size = ROUTE_FILE_COUNT_SIZE + WAYPOINT_SIZE * std::size_t(count);
-    int fd = ::open(recovery.temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(recovery.temp);
+    int fd = ::open(recovery.temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     std::size_t done = 0;
     while (done < size) {
@@ -84,7 +86,10 @@ std::string recovery_path() {
 
 void recovery_start() {
     const std::string path = recovery_path();
-    const std::string temp = route_file_sibling(path, ROUTE_FILE_NEW_EXT);
+    // The temporary name is this process's own, and it is opened only when it does not
+    // exist, so that nobody who may write the route folder can have the signal handler
+    // write through a link of theirs.
+    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
     if (path.size() < PATH_ROOM && temp.size() < PATH_ROOM && !temp.empty()) {
         std::memcpy(recovery.path, path.c_str(), path.size() + 1);
         std::memcpy(recovery.temp, temp.c_str(), temp.size() + 1);

@@ -224,6 +224,8 @@ void startup_database() {
     mem_alloc(0);
     // What the environment asked for and did not get, once the screen is complete.
     for (const std::string& text : refusals) error_box(text.c_str());
+    // Said once; the commands that would write say it again when they are chosen.
+    if (ap_read_only()) error_box(AP_READ_ONLY_MESSAGE);
     // The route the last session could not save.
     recovery_start();
     if (recovery_offer()) status_changed(true);

@@ -1,24 +1,14 @@
 // Route file bytes, and their load and save through a temporary file and a backup.
 #include "planner/state/route_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
 #include "navdb/path.h"
 #include "platform/files.h"
 #include "platform/le_bytes.h"
-
-namespace {
-
-// Writes the bytes, flushes them to the disk and closes the file; false on any failure.
-bool write_whole(std::FILE* f, const std::vector<uint8_t>& bytes) {
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = file_sync(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
-}
-
-}  // namespace
 
 const char* route_file_message(int result) {
     switch (result) {
@@ -89,21 +79,26 @@ int route_file_load(const std::string& path, std::vector<waypoint>& out) {
 
 int route_file_save(const std::string& path, const waypoint* wpts, int count) {
     // An existing file under another case is the one replaced, not left beside the new.
-    std::string target = file_resolve(path);
-    std::string temp = route_file_sibling(target, ROUTE_FILE_NEW_EXT);
+    const std::string target = file_resolve(path);
     std::string backup = route_file_sibling(target, ROUTE_FILE_BAK_EXT);
-    // Writing the temporary file over the file itself would lose the old route.
-    if (temp.empty() || backup.empty() || temp == target) return RF_BACKUP_NAME;
+    if (backup.empty()) return RF_BACKUP_NAME;
     backup = file_resolve(backup);
 
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return RF_OPEN;
-    if (!write_whole(f, route_file_encode(wpts, count))) {
-        std::remove(temp.c_str());
+    // The temporary file has a name nobody can guess or plant a link at.
+    std::string error;
+    file_replacement out;
+    if (!out.open(target, &error)) return RF_OPEN;
+    const std::vector<uint8_t> bytes = route_file_encode(wpts, count);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) != bytes.size() ||
+        !out.finish(&error))
         return RF_WRITE;
-    }
-    if (backup != target && std::rename(target.c_str(), backup.c_str()) != 0 && errno != ENOENT)
+    kill_point("route-written");
+    // The old route becomes the backup while it keeps its own name too, so that the name
+    // holds the old route or the new one at every moment.
+    if (backup != target && file_kind_error(target) == 0 && access(target.c_str(), F_OK) == 0 &&
+        !file_backup(target, backup, &error))
         return RF_RENAME_OLD;
-    if (std::rename(temp.c_str(), target.c_str()) != 0) return RF_RENAME_NEW;
+    kill_point("route-backup");
+    if (!out.commit(&error)) return RF_RENAME_NEW;
     return RF_OK;
 }

@@ -14,10 +14,13 @@
 //     changed.
 //   - Decoding never reads past the bytes it is given: a count below 0 or above
 //     ROUTE_FILE_MAX_COUNT is RF_BAD_COUNT, fewer bytes than the count needs RF_SHORT.
-//   - Saving writes `<path with .NEW>`, flushes it to the disk, renames any existing
-//     file to `<path with .BAK>` (replacing the old backup) and renames the new file
-//     into place. A write that fails (disk full, no permission) removes the temporary
-//     file and leaves the existing file and its backup as they were.
+//   - Saving writes a temporary file of an unpredictable name beside the route (created
+//     afresh, so a link planted there is never followed), flushes it to the disk, makes
+//     `<path with .BAK>` a hard link to (or copy of) the existing file, replacing the old
+//     backup, and renames the new file over the route. The route's name holds the old
+//     route or the new one at every moment. A write that fails (disk full, no
+//     permission) removes the temporary file and leaves the existing file and its backup
+//     as they were.
 //   - Paths are POSIX paths; an existing file is found case-insensitively (files.h), so
 //     "sfolax.rou" is the file that SFOLAX.ROU replaces.
 //   - No windows, no messages on the screen: `route_file_message` gives the text a
@@ -43,16 +46,15 @@ enum route_file_result : int {
     RF_SHORT = 3,        // the file ends before the records its count announces
     RF_READ = 4,         // reading the file failed
     RF_WRITE = 5,        // writing, flushing or closing the temporary file failed
-    RF_BACKUP_NAME = 6,  // the backup or temporary name cannot be formed from the path
-    RF_RENAME_OLD = 7,   // the existing file cannot become the backup
+    RF_BACKUP_NAME = 6,  // the backup name cannot be formed from the path
+    RF_RENAME_OLD = 7,   // the existing file cannot be kept as the backup
     RF_RENAME_NEW = 8,   // the temporary file cannot take the file's name
 };
 
 // The message a command shows for a result ("" for RF_OK).
 const char* route_file_message(int result);
 
-// Extensions of the temporary and backup files beside a route file.
-inline constexpr char ROUTE_FILE_NEW_EXT[] = ".NEW";
+// Extension of the backup file beside a route file.
 inline constexpr char ROUTE_FILE_BAK_EXT[] = ".BAK";
 
 // `path` with its extension replaced by `ext`, which must be '.' and at most three

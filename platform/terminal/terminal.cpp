@@ -166,6 +166,27 @@ void refuse(const char* message) {
     std::exit(1);
 }
 
+// COLUMNS and LINES override the size the terminal reports. A size no terminal has
+// would make the screen library fail for want of memory, and TERM would take the blame:
+// such a value is refused by name first.
+constexpr long TERM_SIZE_MAX = 9999;
+
+void refuse_absurd_size() {
+    for (const char* name : {"COLUMNS", "LINES"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        errno = 0;
+        const long n = std::strtol(value, nullptr, 10);
+        if (n > TERM_SIZE_MAX || errno == ERANGE) {
+            std::fprintf(stderr,
+                         "zelm: %s=%.20s is larger than any terminal (at most %ld); unset it to "
+                         "use the terminal's own size.\n",
+                         name, value, TERM_SIZE_MAX);
+            std::exit(1);
+        }
+    }
+}
+
 }  // namespace
 
 void term_start() {
@@ -176,8 +197,14 @@ void term_start() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     term.have_shell_termios = ::tcgetattr(STDIN_FILENO, &term.shell_termios) == 0;
+    refuse_absurd_size();
     term.term_screen = newterm(nullptr, stdout, stdin);
-    if (!term.term_screen) refuse("zelm: the terminal type in TERM is not known.");
+    if (!term.term_screen) {
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "zelm: the terminal type in TERM (%s) is not known.\n",
+                     type ? type : "");
+        std::exit(1);
+    }
     set_term(term.term_screen);
     // A terminal that cannot place the cursor (TERM=dumb) would show the screen as one
     // run-on line.

@@ -147,15 +147,92 @@ TEST_F(DuatTest, MissingFilesAndShortRoutesAreReported) {
     enter({"KSFO", "KSNS"});
     EXPECT_EQ(box_after(cmd_duat), "Form file zelmduat.frm: No such file or directory");
     fresh_screen();
-    write_file(dir.file("zelmduat.frm"), "nodir/request.txt\n___8\n");
+    std::filesystem::create_directory(dir.file("taken"));
+    write_file(dir.file("zelmduat.frm"), "taken\n___8\n");
     line("");
-    EXPECT_EQ(box_after(cmd_duat), "nodir/request.txt: No such file or directory");
+    EXPECT_EQ(box_after(cmd_duat), "taken: is a directory, not a data file");
     fresh_screen();
     // Esc at the departure time: nothing written.
     write_file(dir.file("zelmduat.frm"), "request.txt\n___8\n");
     key_script({KEY_ESC});
     command_run(cmd_duat);
     EXPECT_FALSE(std::filesystem::exists(dir.file("request.txt")));
+}
+
+// The form's first line names a file of the route directory and nothing else: a form
+// handed over by someone else cannot write outside it.
+TEST_F(DuatTest, OutputNamesOutsideTheRouteDirectoryAreRefused) {
+    fake_runduat();
+    std::filesystem::create_directory(dir.file("sub"));
+    const std::string outside = dir.path() + "-outside";
+    enter({"KSFO", "KSNS"});
+    for (const std::string& name :
+         {std::string("../") + std::filesystem::path(outside).filename().string(), outside,
+          std::string("sub/x"), std::string(".."), std::string("."), std::string(""),
+          std::string("a\x1b]0;X\x07b")}) {
+        SCOPED_TRACE(name);
+        fresh_screen();
+        write_file(dir.file("zelmduat.frm"), name + "\necho PWNED ___8\n");
+        const std::string box = box_after(cmd_duat);
+        EXPECT_NE(box.find(DUAT_OUTPUT_NAME_REFUSED), std::string::npos) << box;
+        EXPECT_EQ(box.find('\x1b'), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(outside));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("sub/x")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("args")));  // nothing run either
+    }
+}
+
+// A FIFO or a directory as the form is refused at once instead of waiting on it.
+TEST_F(DuatTest, AFormThatIsNoRegularFileIsRefused) {
+    enter({"KSFO", "KSNS"});
+    ASSERT_EQ(0, ::mkfifo(dir.file("zelmduat.frm").c_str(), 0600));
+    // The box names the form it looked for, and says why it was not read where there is
+    // room for it.
+    const std::string box = box_after(cmd_duat);
+    EXPECT_EQ(box.rfind("Form file ", 0), 0u) << box;
+    EXPECT_NE(box.find("zelmduat.frm"), std::string::npos) << box;
+}
+
+// Control bytes of an identifier reach neither the output file nor runduat raw.
+TEST_F(DuatTest, ControlBytesOfTheRouteAreEscaped) {
+    fake_runduat();
+    write_file(dir.file("zelmduat.frm"), "request.txt\n___4|___8\n");
+    enter({"KSFO", "SFO", "KSNS"});
+    std::memcpy(route_wpt[1].ident, "\x1b]0;X", 5);
+    line("");
+    duat_access();
+    const std::string out = read_file(dir.file("request.txt"));
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    EXPECT_NE(out.find("\\x1B]0;X"), std::string::npos) << out;
+}
+
+// Without a route directory runduat is the one in the current directory, not one found
+// in PATH; a route from a lat/lon point is written but not passed to runduat, whose
+// argument would read as an option.
+TEST_F(DuatTest, RunduatComesFromTheCurrentDirectoryAndGetsNoOption) {
+    fake_runduat();
+    route_dir = "";
+    write_file(dir.file("zelmduat.frm"), "request.txt\n___8\n");
+    const std::string bin = dir.path() + "-bin";
+    std::filesystem::create_directory(bin);
+    write_file(bin + "/runduat", "#!/bin/sh\ntouch " + dir.file("from-path") + "\n");
+    ::chmod((bin + "/runduat").c_str(), 0755);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    enter({"KSFO", "KSNS"});
+    line("");
+    duat_access();
+    setenv("PATH", path.c_str(), 1);
+    std::filesystem::remove_all(bin);
+    EXPECT_EQ(read_file(dir.file("args")), "KSFOKSNS\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("from-path")));
+
+    std::filesystem::remove(dir.file("args"));
+    std::memcpy(route_wpt[0].ident, "-LTL ", 5);
+    line("");
+    EXPECT_EQ(box_after(cmd_duat), DUAT_DASH_REFUSED);
+    EXPECT_EQ(read_file(dir.file("request.txt")), "-LTLKSNS\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("args")));
 }
 
 }  // namespace

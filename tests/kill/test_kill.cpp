@@ -109,10 +109,19 @@ TEST(Kill, NavimportKilledWhileReplacingIsRolledBackByTheNextRun) {
         if (journal) {
             const result refused = run("wptsave", dir.path(), {}, "", db + "/");
             EXPECT_EQ(refused.status, 1);
-            EXPECT_NE(refused.err.find("run navimport again with --out " + db + "/"),
-                      std::string::npos)
+            EXPECT_NE(refused.err.find("run \"navimport --out " + db + "/\""), std::string::npos)
                 << refused.err;
-        } else {
+        }
+        // The command the message gives does what it says (tried on one point, so that
+        // the others show a full run's recovery below).
+        const bool recovered = journal && std::string(point) == "navimport-rename:1";
+        if (recovered) {
+            const result r = run("navimport", dir.path(), {"--out", db + "/"});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find("rolled back"), std::string::npos) << r.out;
+            EXPECT_EQ(database_bytes(db), old_db);
+        }
+        if (!journal) {
             EXPECT_EQ(database_bytes(db), old_db);
             EXPECT_EQ(index_truth(db), "");
         }
@@ -121,7 +130,8 @@ TEST(Kill, NavimportKilledWhileReplacingIsRolledBackByTheNextRun) {
         const result failed =
             run("navimport", dir.path(), import_args(db, dir.file("nothing"), LARGE_BOX));
         EXPECT_EQ(failed.status, 1);
-        EXPECT_EQ(failed.out.find("rolled back") != std::string::npos, journal) << failed.out;
+        EXPECT_EQ(failed.out.find("rolled back") != std::string::npos, journal && !recovered)
+            << failed.out;
         EXPECT_EQ(database_bytes(db), old_db);
         EXPECT_EQ(names_starting(dir.path(), ".db.navimport-"), std::vector<std::string>{});
 
@@ -130,5 +140,39 @@ TEST(Kill, NavimportKilledWhileReplacingIsRolledBackByTheNextRun) {
         EXPECT_EQ(index_truth(db), "");
         EXPECT_EQ(found_ident(db, "KLAS"), "KLAS");  // only in the large box
         EXPECT_FALSE(fs::exists(db + "/navimport.journal"));
+    }
+}
+
+// routex import killed after writing the new route, after keeping the old one as the
+// backup, or not at all: the route's own name holds the old route or the new one, never
+// nothing, and the backup the old one once it is made.
+TEST(Kill, RoutexImportKilledLeavesTheOldOrTheNewRoute) {
+    const std::string plan = R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><rte>
+<rtept lat="37.618674" lon="-122.375007"><name>KSFO</name></rtept>
+<rtept lat="36.663291" lon="-121.605298"><name>KSNS</name></rtept>
+</rte></gpx>
+)";
+    const std::string sample = std::string(ZELM_SAMPLE_DB) + "/";
+    const struct {
+        const char* point;
+        bool new_route;
+    } cases[] = {{"route-written", false}, {"route-backup", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        temp_dir dir("kill");
+        write_file(dir.file("trip.gpx"), plan);
+        const std::string old_route(2, '\0');  // a route of no points
+        write_file(dir.file("TRIP.ROU"), old_route);
+        const result r = run("routex", dir.path(), {"import", "trip.gpx", "TRIP.ROU"}, "", sample,
+                             -1, {std::string("ZELM_KILL_AT=") + c.point});
+        EXPECT_EQ(r.status, c.new_route ? 0 : KILLED) << r.err;
+        const std::string now = read_file(dir.file("TRIP.ROU"));
+        EXPECT_EQ(now == old_route, !c.new_route);
+        EXPECT_EQ(now.size() > 2, c.new_route);
+        if (std::string(c.point) != "route-written") {
+            EXPECT_EQ(read_file(dir.file("TRIP.BAK")), old_route);
+        }
+        EXPECT_FALSE(fs::exists(dir.file("TRIP.NEW")));
     }
 }

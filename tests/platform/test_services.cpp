@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "platform/text_escape.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -117,6 +118,51 @@ TEST(Files, ReadingFindsANameInAnyCase) {
     std::fclose(f);
     struct stat st;
     EXPECT_EQ(::stat((dir + "airfile.dat").c_str(), &st), 0);
+}
+
+// A replaced file keeps its permissions but never the set-user-ID or set-group-ID bit:
+// whoever handed the file over cannot have it come back as a program that runs as them.
+TEST(Files, ReplacementDropsTheSetIdBits) {
+    test_common::temp_dir tmp("platform");
+    const std::string path = tmp.path() + "/plan";
+    std::ofstream(path) << "old";
+    ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
+    std::string error;
+    ASSERT_TRUE(file_replace(path, "new", &error)) << error;
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+TEST(TextEscape, ControlCharactersBecomeHexEscapes) {
+    const struct {
+        std::string in;
+        std::size_t max;
+        const char* out;
+    } cases[] = {
+        {"SFO OAK", std::string::npos, "SFO OAK"},
+        {"SFO \x1b]0;X\x07 OAK", std::string::npos, "SFO \\x1B]0;X\\x07 OAK"},
+        {"a\nb\rc\x7f", std::string::npos, "a\\x0Ab\\x0Dc\\x7F"},
+        {"\xc2\x9b"
+         "2J",
+         std::string::npos, "\\xC2\\x9B2J"},                          // C1 CSI in UTF-8
+        {"caf\xc3\xa9 \x82", std::string::npos, "caf\xc3\xa9 \x82"},  // text of any code page
+        {std::string(1, '\0') + "x", std::string::npos, "\\x00x"},
+        {"ABCDEFGH", 4, "ABCD..."},
+        {"ab\xc3\xa9", 3, "ab..."},  // never inside a UTF-8 sequence
+        {"ABCD", 4, "ABCD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_escape(c.in, c.max), c.out) << c.in;
+        EXPECT_EQ(text_has_controls(c.in),
+                  std::string(c.out).find("\\x") != std::string::npos && c.max == std::string::npos)
+            << c.in;
+    }
+}
+
+TEST(TextEscape, LinesKeepTheirEnds) {
+    EXPECT_EQ(text_escape_lines("KSFO\x1b[2J\nSFO\r\n\n"), "KSFO\\x1B[2J\nSFO\\x0D\n\n");
+    EXPECT_EQ(text_escape_lines("no end"), "no end");
 }
 
 TEST(Process, DataArgumentsCannotChangeTheCommand) {

@@ -57,8 +57,8 @@ inline std::map<std::string, std::string> database_bytes(const std::string& dir)
 inline std::vector<nav_record> user_records(const std::string& prefix, int n) {
     std::vector<nav_record> out;
     for (int i = 0; i < n; ++i) {
-        char ident[8];
-        std::snprintf(ident, sizeof ident, "%s%04d", prefix.c_str(), i);
+        char ident[32];
+        std::snprintf(ident, sizeof ident, "%.3s%04d", prefix.c_str(), i);
         out.push_back(database_fixture::make_record(ident, "A  ", 0, 100000 * i, 200000 * i));
     }
     return out;

@@ -11,6 +11,7 @@
 #include "planner/routing/airway.h"
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
+#include "planner/state/route_file.h"
 #include "platform/files.h"
 #include "tests/reliability/reliability_fixture.h"
 
@@ -40,7 +41,9 @@ TEST(SpecialFiles, FileOpenRefusesAllButRegularFiles) {
         {dir.file("fifo"), "wb", ESPIPE, "is a FIFO, socket or device"},
         {dir.file("dir"), "rb", EISDIR, "is a directory"},
         {"/dev/null", "rb", ESPIPE, "is a FIFO, socket or device"},
+        {dir.file("zero"), "rb", ESPIPE, "is a FIFO, socket or device"},
     };
+    fs::create_symlink("/dev/zero", dir.file("zero"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + c.mode);
         errno = 0;
@@ -48,6 +51,29 @@ TEST(SpecialFiles, FileOpenRefusesAllButRegularFiles) {
         EXPECT_EQ(errno, c.error);
         EXPECT_EQ(file_error_text(c.path), c.path + ": " + c.text + ", not a data file");
     }
+    // A symbolic link that leads back to itself is named with the system's reason.
+    fs::create_symlink(dir.file("loop"), dir.file("loop"));
+    EXPECT_EQ(file_open(dir.file("loop").c_str(), "rb"), nullptr);
+    EXPECT_EQ(file_error_text(dir.file("loop")), dir.file("loop") + ": " + std::strerror(ELOOP));
+}
+
+// The readers of files others hand over refuse a special file by name, before reading:
+// a route file and a flight plan for routex.
+TEST(SpecialFiles, RouteFilesAndImportFilesAreRefusedByName) {
+    temp_dir dir("reliability");
+    make_fifo(dir.file("FIFO.ROU"));
+    fs::create_symlink("/dev/zero", dir.file("zero.gpx"));
+    std::vector<waypoint> route;
+    EXPECT_EQ(route_file_load(dir.file("FIFO.ROU"), route), RF_OPEN);
+    const std::string sample = std::string(ZELM_SAMPLE_DB) + "/";
+    result r =
+        run("routex", dir.path(), {"export", "--format", "gpx", "FIFO.ROU", "x.gpx"}, "", sample);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("FIFO.ROU: is a FIFO"), std::string::npos) << r.err;
+    r = run("routex", dir.path(), {"import", "zero.gpx", "X.ROU"}, "", sample);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zero.gpx: "), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("X.ROU")));
 }
 
 TEST(SpecialFiles, AirwayFilesThatAreFifosAreRefusedByName) {

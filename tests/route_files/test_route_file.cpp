@@ -151,11 +151,46 @@ class RouteFileFailedSave : public ::testing::Test {
     std::string old_backup = as_string(route_file_encode(route_of(3).data(), 3));
 };
 
-TEST_F(RouteFileFailedSave, TemporaryFileThatCannotBeCreated) {
-    std::filesystem::create_directory(dir.file("A.NEW"));
+// Whoever can write to a shared route folder may plant a link at any name beside the
+// route: the save writes through none of them, and a FIFO at the route is refused.
+TEST_F(RouteFileFailedSave, LinksBesideTheRouteAreNeverFollowed) {
+    write_file(dir.file("victim"), "precious");
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("A.NEW"));
+    std::filesystem::create_directory(dir.file("A.TMP"));
     auto route = route_of(5);
-    EXPECT_EQ(RF_OPEN, route_file_save(dir.file("A.ROU"), route.data(), 5));
-    expect_old_files_kept();
+    ASSERT_EQ(RF_OK, route_file_save(dir.file("A.ROU"), route.data(), 5));
+    EXPECT_EQ(read_file(dir.file("victim")), "precious");
+    EXPECT_EQ(read_file(dir.file("A.ROU")), as_string(route_file_encode(route.data(), 5)));
+    EXPECT_EQ(read_file(dir.file("A.BAK")), old_file);
+
+    ASSERT_EQ(0, ::mkfifo(dir.file("F.ROU").c_str(), 0600));
+    EXPECT_EQ(RF_OPEN, route_file_save(dir.file("F.ROU"), route.data(), 5));
+    ASSERT_EQ(0, ::mkfifo(dir.file("G.BAK").c_str(), 0600));
+    write_file(dir.file("G.ROU"), old_file);
+    EXPECT_EQ(RF_RENAME_OLD, route_file_save(dir.file("G.ROU"), route.data(), 5));
+    EXPECT_EQ(read_file(dir.file("G.ROU")), old_file);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // no temporary left
+}
+
+// Killed after the new route is written or after the backup is made, a save leaves the
+// old route under its name (in a child, which kills itself at the point).
+TEST_F(RouteFileFailedSave, KilledBetweenTheStepsKeepsTheOldRoute) {
+    for (const char* point : {"route-written", "route-backup"}) {
+        SCOPED_TRACE(point);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("ZELM_KILL_AT", point, 1);
+            auto route = route_of(10);
+            std::_Exit(route_file_save(dir.file("A.ROU"), route.data(), 10));
+        }
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(read_file(dir.file("A.ROU")), old_file);
+    }
+    EXPECT_EQ(read_file(dir.file("A.BAK")), old_file);
 }
 
 TEST_F(RouteFileFailedSave, DiskFullWhileWriting) {
@@ -175,14 +210,14 @@ TEST_F(RouteFileFailedSave, DiskFullWhileWriting) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(RF_WRITE, WEXITSTATUS(status));
     expect_old_files_kept();
-    EXPECT_FALSE(std::filesystem::exists(dir.file("A.NEW")));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // no temporary left
 }
 
-TEST_F(RouteFileFailedSave, NameWhoseTemporaryIsItself) {
-    write_file(dir.file("A.NEW"), old_file);
+TEST_F(RouteFileFailedSave, ARouteNamedLikeItsBackupIsReplacedWithoutOne) {
     auto route = route_of(1);
-    EXPECT_EQ(RF_BACKUP_NAME, route_file_save(dir.file("A.NEW"), route.data(), 1));
-    EXPECT_EQ(read_file(dir.file("A.NEW")), old_file);
+    EXPECT_EQ(RF_OK, route_file_save(dir.file("A.BAK"), route.data(), 1));
+    EXPECT_EQ(read_file(dir.file("A.BAK")), as_string(route_file_encode(route.data(), 1)));
 }
 
 }  // namespace

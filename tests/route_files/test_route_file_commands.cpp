@@ -121,12 +121,21 @@ TEST_F(RouteFileCommandTest, DamagedOrMissingFilesLeaveTheRouteAsItWas) {
 
 TEST_F(RouteFileCommandTest, SaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
     enter({"KSFO", "SFO", "KSNS"});
-    write_file(dir.file("KSFOKSNS.ROU"), "old");
-    std::filesystem::create_directory(dir.file("KSFOKSNS.NEW"));
+    // A directory where the route belongs is no file to replace.
+    std::filesystem::create_directory(dir.file("KSFOKSNS.ROU"));
     line("");
     EXPECT_EQ(box_after(cmd_save_route), "Unable to open save file--giving up");
     fresh_screen();
-    EXPECT_EQ(read_file(dir.file("KSFOKSNS.ROU")), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("KSFOKSNS.ROU")));
+    // A link planted at the old temporary name is not followed.
+    std::filesystem::remove(dir.file("KSFOKSNS.ROU"));
+    write_file(dir.file("KSFOKSNS.ROU"), "old");
+    write_file(dir.file("victim"), "precious");
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("KSFOKSNS.NEW"));
+    line("");
+    route_save();
+    EXPECT_EQ(read_file(dir.file("victim")), "precious");
+    EXPECT_EQ(read_file(dir.file("KSFOKSNS.BAK")), "old");
 
     route_reset();
     EXPECT_EQ(box_after(cmd_save_route), "No route to save!");

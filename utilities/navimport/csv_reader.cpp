@@ -10,11 +10,13 @@
 #include <csv.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <utility>
 
+#include "platform/files.h"
 #include "utilities/navimport/xp_input.h"
 
 namespace {
@@ -216,8 +218,8 @@ void csv_each_row(const std::string& path, const std::string& label,
                   const std::function<void(const csv_columns&)>& on_header,
                   const std::function<void(const csv_record&)>& on_row,
                   std::vector<std::string>* refused) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw import_failure(path + ": cannot open (" + std::strerror(errno) + ")");
+    file_ptr in(file_open(path.c_str(), "rb"));  // a regular file only
+    if (!in) throw import_failure("cannot open " + file_error_text(path));
     csv_columns header;
     bool have_header = false;
     auto refuse = [&](long line, const std::string& why) {
@@ -240,12 +242,16 @@ void csv_each_row(const std::string& path, const std::string& label,
         },
         refuse);
     std::vector<char> buffer(size_t{1} << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::streamsize got = in.gcount();
-        if (got > 0) reader.feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
+    bool first = true;
+    for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0;) {
+        std::string_view bytes(buffer.data(), got);
+        // A UTF-8 byte-order mark, which some editors write, is no part of the header.
+        if (first && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        first = false;
+        reader.feed(bytes);
     }
-    if (in.bad()) throw import_failure(path + ": read error (" + std::strerror(errno) + ")");
+    if (std::ferror(in.get()))
+        throw import_failure(path + ": read error (" + std::strerror(errno) + ")");
     reader.finish();
     if (!have_header) throw import_failure(path + ": no header row");
 }

@@ -8,13 +8,14 @@
 //   navimport --fetch-nasr [--next] --out DIR [--routes DIR] [--box ...] [...]
 //   navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]
 //             [--all-fixes] [--all-airports]
+//   navimport --out DIR
 //
 // Prints what it read and wrote and exits 0; anything that stops it is reported on the
 // error stream, prefixed "navimport: ", with the file and line or the counts, exit status
 // 1, and the destination is left as it was. A replacement that an earlier run left
-// unfinished (killed, power lost) is rolled back first. The preferred routes are chosen
-// for the aircraft of --aircraft-class (tower en-route control class, default Q: a
-// non-jet below 190 kt) that flies no higher than --ceiling.
+// unfinished (killed, power lost) is rolled back first; `--out DIR` alone does only that.
+// The preferred routes are chosen for the aircraft of --aircraft-class (tower en-route
+// control class, default Q: a non-jet below 190 kt) that flies no higher than --ceiling.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "planner/state/version.h"
+#include "platform/text_escape.h"
 #include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/nasr_build.h"
@@ -43,7 +45,8 @@ const char USAGE[] =
     "                 [--ceiling FEET]\n"
     "       navimport --fetch-nasr [--next] --out DIR [--routes DIR] [--box ...] [...]\n"
     "       navimport --xplane DIR --out DIR [--wxl FILE] [--box SOUTH,WEST,NORTH,EAST]\n"
-    "                 [--all-fixes] [--all-airports]\n";
+    "                 [--all-fixes] [--all-airports]\n"
+    "       navimport --out DIR  (rolls back a replacement a stopped run left unfinished)\n";
 
 int usage_error(const std::string& what) {
     std::fprintf(stderr, "navimport: %s\n%s", what.c_str(), USAGE);
@@ -72,10 +75,10 @@ int import_nasr(const std::string& dir, const std::string& out, const std::strin
     nasr_data data = nasr_read_dir(nasr_source_dir(dir, unpacked));
     std::fflush(stdout);
     for (const std::string& r : data.refused)
-        std::fprintf(stderr, "navimport: refused: %s\n", r.c_str());
+        std::fprintf(stderr, "navimport: refused: %s\n", text_escape(r).c_str());
     nasr_result result = nasr_build(data, options);
     for (const std::string& note : result.notes)
-        std::fprintf(stderr, "navimport: left out: %s\n", note.c_str());
+        std::fprintf(stderr, "navimport: left out: %s\n", text_escape(note).c_str());
     std::fflush(stderr);
     print_counts(result.db.counts);
     if (!fits(result.db)) return 1;
@@ -145,8 +148,10 @@ int main(int argc, char** argv) {
     }
     if (fetch && !nasr.empty()) return usage_error("--fetch-nasr and --nasr exclude each other");
     if (next && !fetch) return usage_error("--next goes with --fetch-nasr");
+    const bool recover_only = !fetch && xplane.empty() && nasr.empty() && wxl_path.empty() &&
+                              routes_dir.empty() && argc == 3;
     if (fetch) nasr = "(fetched)";
-    if (xplane.empty() == nasr.empty() || out.empty())
+    if (!recover_only && (xplane.empty() == nasr.empty() || out.empty()))
         return usage_error("--out and one of --xplane and --nasr are required");
     if (!nasr.empty() && !wxl_path.empty())
         return usage_error("--wxl goes with --xplane (the subscription has WXL_BASE.csv)");
@@ -170,9 +175,13 @@ int main(int argc, char** argv) {
                 "navimport: %s: rolled back the replacement an earlier run left "
                 "unfinished; the old database is back\n",
                 out.c_str());
+        } else if (recover_only) {
+            std::printf("navimport: %s: no unfinished replacement to roll back\n", out.c_str());
         }
         if (fetch) nasr = nasr_fetch_or_throw(next);
-        if (!nasr.empty()) {
+        if (recover_only) {
+            // Nothing more to do.
+        } else if (!nasr.empty()) {
             if (import_nasr(nasr, out, routes_dir, options) != 0) return 1;
         } else {
             std::printf("navimport: reading %s\n", xplane.c_str());

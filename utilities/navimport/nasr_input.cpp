@@ -2,6 +2,7 @@
 #include "utilities/navimport/nasr_input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -24,10 +25,12 @@ std::string trim(const std::string& s) {
 }
 
 // The file of a subscription folder: NAME.csv, or its name in lower case; "" if neither.
+// Whatever stands under the name is taken, so that a directory or FIFO there is refused
+// by name when it is opened rather than called missing.
 std::string nasr_find_file(const std::string& dir, const std::string& name) {
     std::error_code ec;
     std::string path = file_resolve((fs::path(dir) / (name + ".csv")).string());
-    return fs::is_regular_file(path, ec) ? path : "";
+    return fs::exists(fs::symlink_status(path, ec)) ? path : "";
 }
 
 // One file of the subscription being read: its columns by name, its refusals.
@@ -150,6 +153,13 @@ void read_airports(const std::string& dir, nasr_data* data) {
                      return "site type \"" + f[1] + "\" is unknown";
                  a.site_type = f[1][0];
                  if (f[2].empty()) return "no ARPT_ID";
+                 // Identifiers name preferred-route files: letters and digits only.
+                 for (const std::string* id : {&f[2], &f[3]}) {
+                     for (char c : *id)
+                         if (!std::isalnum(static_cast<unsigned char>(c)))
+                             return "identifier \"" + *id +
+                                    "\" holds other than letters and digits";
+                 }
                  a.faa_ident = f[2];
                  a.icao_ident = f[3];
                  a.name = f[4];

@@ -8,6 +8,7 @@
 
 #include "planner/state/route_file.h"
 #include "platform/files.h"
+#include "platform/text_escape.h"
 #include "utilities/navimport/xp_input.h"
 
 namespace fs = std::filesystem;
@@ -44,10 +45,19 @@ route_files_stage::route_files_stage(const std::vector<nasr_route_file>& files,
         fail(dir_.parent_path().string() + ": cannot make a temporary directory (" +
              std::strerror(errno) + ")");
     tmp_ = pattern;
-    for (const nasr_route_file& f : files) {
-        write_whole(tmp_ / f.name,
-                    route_file_encode(f.points.data(), static_cast<int>(f.points.size())));
-        names_.push_back(f.name);
+    // A constructor that throws runs no destructor: the staging folder goes here.
+    try {
+        for (const nasr_route_file& f : files) {
+            if (f.name.empty() || f.name.find('/') != std::string::npos || f.name[0] == '.')
+                fail(text_escape(f.name, 40) + ": not a preferred-route file name");
+            write_whole(tmp_ / f.name,
+                        route_file_encode(f.points.data(), static_cast<int>(f.points.size())));
+            names_.push_back(f.name);
+        }
+    } catch (...) {
+        fs::remove_all(tmp_, ec);
+        tmp_.clear();
+        throw;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <libdeflate.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -112,9 +113,6 @@ bool inflate_gzip(const byte_buffer& packed, std::size_t packed_length, byte_buf
 class line_source {
   public:
     explicit line_source(const std::string& path) : path_(path) {
-        // A FIFO or device would block or never end; a directory reads as nothing.
-        if (file_kind_error(path) != 0)
-            throw import_failure("cannot open " + file_error_text(path));
         std::size_t raw_length = 0;
         byte_buffer raw = read_whole(path, &raw_length);
         const bool gzip = raw_length >= 2 && static_cast<unsigned char>(raw.data()[0]) == 0x1f &&
@@ -161,7 +159,16 @@ class line_source {
   private:
     // The file's bytes, read in one piece of the size it has.
     byte_buffer read_whole(const std::string& path, std::size_t* length) const {
-        file_ptr f(std::fopen(path.c_str(), "rb"));
+        // Only a regular file is opened: a FIFO or a device would block or never end, and
+        // a directory reads as nothing.
+        const int fd = file_open_fd(path.c_str(), "rb");
+        if (fd < 0) {
+            if (errno == EISDIR || errno == ESPIPE)
+                throw import_failure("cannot open " + file_error_text(path));
+            throw import_failure(path + ": cannot open (" + std::strerror(errno) + ")");
+        }
+        file_ptr f(fdopen(fd, "rb"));
+        if (!f) ::close(fd);
         struct stat st {};
         if (!f || fstat(fileno(f.get()), &st) != 0)
             throw import_failure(path + ": cannot open (" + std::strerror(errno) + ")");
@@ -301,7 +308,8 @@ std::string xp_find_file(const std::string& dir, const std::string& base) {
     std::error_code ec;
     for (const std::string& name : {base, base + ".gz"}) {
         fs::path p = fs::path(dir) / name;
-        if (fs::is_regular_file(p, ec)) return p.string();
+        // Anything under the name is read, so that a special file is refused by name.
+        if (fs::exists(fs::symlink_status(p, ec))) return p.string();
     }
     return "";
 }

@@ -40,6 +40,8 @@
 #include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/text_escape.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 #include "utilities/routex/brief.h"
@@ -124,14 +126,20 @@ bool open_airways() {
     return awy_open_dir(d, nullptr) == 0;
 }
 
+// A point name as routex repeats it: cut to a line's length, controls escaped.
+std::string echo(const std::string& name) {
+    constexpr std::size_t ECHO_MAX = 60;
+    return text_escape(cp437_to_utf8(name.substr(0, ECHO_MAX)), ECHO_MAX * 3) +
+           (name.size() > ECHO_MAX ? "..." : "");
+}
+
 // "1 point", "5 points".
 std::string points(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " point" : " points");
 }
 
 void print_mended(const std::vector<std::string>& mended) {
-    for (const std::string& m : mended)
-        std::printf("routex: name mended: %s\n", cp437_to_utf8(m).c_str());
+    for (const std::string& m : mended) std::printf("routex: name mended: %s\n", echo(m).c_str());
 }
 
 int export_route(const std::string& format_name, const std::string& route_path,
@@ -140,6 +148,7 @@ int export_route(const std::string& format_name, const std::string& route_path,
     if (format < 0) usage_error("unknown format \"" + format_name + "\"");
     std::vector<waypoint> wpts;
     int rc = route_file_load(route_path, wpts);
+    if (rc == RF_OPEN) stop_program("routex: cannot open " + file_error_text(route_path));
     if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
     open_database_or_stop(AP_MODE_FULL);
     route_reset();
@@ -157,7 +166,9 @@ int export_route(const std::string& format_name, const std::string& route_path,
     bool ok = xc_export(static_cast<xc_format>(format), plan, out);
     ap_close();
     if (!ok) stop_program("routex: " + out.error);
-    std::string bytes = format == XC_ICAO ? out.bytes + "\n" : out.bytes;
+    // The ICAO line is text for a person and a filing form: a control byte of a route
+    // file's airway or name field is escaped, not passed on.
+    std::string bytes = format == XC_ICAO ? text_escape(out.bytes) + "\n" : out.bytes;
     if (out_path == "-") {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     } else {
@@ -201,8 +212,7 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     for (const xc_import_point& p : in.points) {
         if (p.found) continue;
         ++user;
-        std::printf("routex: %s taken as a lat/lon point\n",
-                    cp437_to_utf8(xc_message_name(p.name)).c_str());
+        std::printf("routex: %s taken as a lat/lon point\n", echo(p.name).c_str());
     }
     for (const std::string& n : notes) std::printf("routex: %s\n", cp437_to_utf8(n).c_str());
     if (in.altitude > 0) std::printf("routex: cruise altitude %u ft\n", unsigned(in.altitude));

@@ -7,19 +7,24 @@
 // refuses takes that record out again and ends the program with status 1 (the database
 // library's report). An input that ends in a partial record, or cannot be read to its
 // end, is reported on the error stream after the summary (exit status 1 when the end could
-// not be read; a trailing partial record is left out, as ever, with a warning).
+// not be read; a trailing partial record is left out, as ever, with a warning). A record
+// whose identifier holds a control character is refused, and the fields of the records
+// shown have theirs escaped.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "navdb/navdb.h"
+#include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
 #include "planner/state/version.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text_escape.h"
 #include "platform/usage.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
@@ -34,7 +39,12 @@ void append(std::string& s, const char* format, auto... args) {
     if (n > 0) s.append(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1));
 }
 
-// The record as the conflict report shows it, field by field.
+// A character field as the terminal is shown it: up to its NUL, control bytes escaped.
+std::string shown(const char* field, std::size_t width) {
+    return text_escape(cp437_to_utf8(std::string(field, strnlen(field, width))));
+}
+
+// The record as the conflict report shows it, field by field, in UTF-8.
 std::string record_dump(const nav_record& r) {
     char freq[TEXT_FORM_SIZE], lat[TEXT_FORM_SIZE], lon[TEXT_FORM_SIZE], var[TEXT_FORM_SIZE];
     const std::string stars(30, '*');
@@ -42,12 +52,14 @@ std::string record_dump(const nav_record& r) {
     const char* changed = std::ctime(&mtime);
 
     std::string s = "\n" + stars;
-    append(s, "\nID: <%5.5s> FAC: <%3.3s> Freq: %s", r.ident, r.fac, freq_text(freq, r.freq));
-    append(s, "\nName: <%42.42s>\nCity: <%26.26s> State: <%2.2s> Country <%2.2s>", r.name, r.city,
-           r.state, r.country);
-    append(s, "\nNotam: <%4.4s> Longest rwy: %u Flags: 0x%x\nLat: %s  Lon: %s", r.notam,
-           static_cast<unsigned>(r.runway), static_cast<unsigned>(r.flags), lat_text(lat, r.lat),
-           lon_text(lon, r.lon));
+    s += "\nID: <" + shown(r.ident, sizeof r.ident) + "> FAC: <" + shown(r.fac, sizeof r.fac) +
+         "> Freq: " + freq_text(freq, r.freq);
+    s += "\nName: <" + shown(r.name, sizeof r.name) + ">\nCity: <" + shown(r.city, sizeof r.city) +
+         "> State: <" + shown(r.state, sizeof r.state) + "> Country <" +
+         shown(r.country, sizeof r.country) + ">";
+    s += "\nNotam: <" + shown(r.notam, sizeof r.notam) + ">";
+    append(s, " Longest rwy: %u Flags: 0x%x\nLat: %s  Lon: %s", static_cast<unsigned>(r.runway),
+           static_cast<unsigned>(r.flags), lat_text(lat, r.lat), lon_text(lon, r.lon));
     append(s, "\nVariance:  %s  Elevation %d", var_text(var, r.var), static_cast<int>(r.elev));
     append(s, "\nLast modified:  %s", changed != nullptr ? changed : "?\n");
     return s + stars;
@@ -71,9 +83,13 @@ int main(int argc, char** argv) {
         abnormal_end();
     }
     open_database_or_stop(AP_MODE_FULL);
+    if (ap_read_only()) {
+        ap_close();
+        stop_program("wptload: " + nav_files_dir() + ": " + AP_READ_ONLY_MESSAGE);
+    }
 
     uint8_t bytes[NAV_RECORD_SIZE];
-    int read = 0, stored = 0;
+    int read = 0, stored = 0, refused = 0;
     bool full = false;
     std::size_t got;
     while ((got = std::fread(bytes, 1, sizeof bytes, in)) == sizeof bytes) {
@@ -85,6 +101,13 @@ int main(int argc, char** argv) {
             abnormal_end();
         }
         ++read;
+        // An identifier is typed and shown: a control character in it is damage.
+        if (text_has_controls(std::string_view(rec.ident, sizeof rec.ident))) {
+            std::printf("\nRefused <%s>: control characters in the identifier",
+                        shown(rec.ident, sizeof rec.ident).c_str());
+            ++refused;
+            continue;
+        }
         if (found == AP_NOT_FOUND) {
             std::string line;
             append(line, "\nAdding %5.5s", rec.ident);
@@ -104,14 +127,15 @@ int main(int argc, char** argv) {
         if (found == AP_DELETED)
             std::printf("\n  Database record was marked for deletion--purge deletes and retry");
         std::printf("\n ** NFDC record listed, then user **");
-        std::fputs(cp437_to_utf8(record_dump(existing)).c_str(), stdout);
-        std::fputs(cp437_to_utf8(record_dump(rec)).c_str(), stdout);
+        std::fputs(record_dump(existing).c_str(), stdout);
+        std::fputs(record_dump(rec).c_str(), stdout);
     }
 
     const bool read_error = std::ferror(in) != 0;
     ap_close();
     std::fclose(in);
     std::printf("\n\nRead %d records, stored %d", read, stored);
+    if (refused > 0) std::printf(", refused %d", refused);
     std::fflush(stdout);
     if (read_error) {
         std::fprintf(stderr, "\n%s: read error; the records after the %d read were not loaded\n",
