@@ -109,7 +109,6 @@ TEST(DataLoss, RefusedWriteIsUndoneAndGivenBackWhenAsked) {
         copy_sample(dir.path());
         const auto before = database_bytes(dir.path());
         ASSERT_EQ(database_fixture::open_in_process(dir.path(), AP_MODE_FULL), AP_OPEN_OK);
-        ap_return_write_failures(true);
         int result;
         {
             test_common::file_size_limit full(static_cast<rlim_t>(c.limit));

@@ -124,7 +124,7 @@ int export_route(const std::string& format_name, const std::string& route_path,
 
     xc_output out;
     bool ok = xc_export(static_cast<xc_format>(format), xc_plan_of_route(), out);
-    ap_close();
+    close_database_or_stop();
     if (!ok) stop_program("routex: " + out.error);
     std::string bytes = format == XC_ICAO ? out.bytes + "\n" : out.bytes;
     if (out_path == "-") {
@@ -148,11 +148,11 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     operating_altitude = env_number("ALTITUDE", 65535, v) ? static_cast<uint16_t>(v) : 0;
     xc_import_result in;
     if (!xc_import(bytes, xc_database_lookup, in)) {
-        ap_close();
+        close_database_or_stop();
         stop_program("routex: " + in_path + ": " + cp437_to_utf8(in.error));
     }
     int built = xc_route_from_import(in);
-    ap_close();
+    close_database_or_stop();
     if (built != 0) stop_program(std::string("routex: ") + ROUTE_FULL_MESSAGE);
     int rc = route_file_save(route_path, route_wpt, route_count);
     if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
