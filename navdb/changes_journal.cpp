@@ -92,8 +92,7 @@ void cj_keep_old(changes_journal& j, cj_old_record old) {
 
 bool cj_prepare(changes_journal& j, int index_fd, const std::vector<int32_t>& blocks,
                 int32_t index_length, std::string* reason) {
-    if (!journal_write(j, index_fd, blocks, index_length, j.index_path, reason))
-        return false;
+    if (!journal_write(j, index_fd, blocks, index_length, j.index_path, reason)) return false;
     j.state = cj_state::committing;
     return true;
 }

@@ -46,9 +46,10 @@ int record_failure(const ix_failure& f) {
     if (f.code == IX_NO_MEMORY)
         std::snprintf(text, sizeof text, "Cannot get memory for the index");
     else
-        std::snprintf(text, sizeof text, "%s - Record Number %ld",
-                      f.code == IX_DAMAGED ? "ERROR WHILE READING FILE" : "ERROR WHILE WRITING FILE",
-                      f.position);
+        std::snprintf(
+            text, sizeof text, "%s - Record Number %ld",
+            f.code == IX_DAMAGED ? "ERROR WHILE READING FILE" : "ERROR WHILE WRITING FILE",
+            f.position);
     last_error = text;
     errno = saved_errno;
     return f.code;
@@ -600,8 +601,7 @@ void relocate_successor(ix_desc* d, const ix_entry& succ, int32_t leaf_pos) {
     descend(d, succ.key, false);
     ix_entry e;
     do {
-        if (next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0)
-            fail(IX_DAMAGED, leaf_pos);
+        if (next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0) fail(IX_DAMAGED, leaf_pos);
     } while (!there());
 }
 
@@ -672,8 +672,7 @@ int ix_open(const char* path, ix_desc* d, int dups) {
     return result;
 }
 
-int ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context),
-                  void* context) {
+int ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context) {
     return guarded([&] {
         auto walk = [&](const uint8_t* b) {
             if (!ixb_valid(b)) return;
@@ -706,8 +705,7 @@ int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
         file_image& img = image_of(d->handle);
         positions->clear();
         img.each([&](int32_t pos, const image_block& held) {
-            if (held.dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end)
-                positions->push_back(pos);
+            if (held.dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end) positions->push_back(pos);
         });
         std::sort(positions->begin(), positions->end());
         return static_cast<int>(std::min<off_t>(img.disk_end, INT32_MAX));

@@ -294,8 +294,7 @@ void save_changes() {
     };
     if (nav_db.journal.state == cj_state::clean) {
         write_index(false);
-        if (!pf_save(nav_db.id1, nav_db.id1_path, id1_count, &reason))
-            write_failed_because(reason);
+        if (!pf_save(nav_db.id1, nav_db.id1_path, id1_count, &reason)) write_failed_because(reason);
         return;
     }
     std::vector<int32_t> blocks;

@@ -13,8 +13,8 @@
 
 #include "navdb/index.h"
 #include "navdb/index_block.h"
-#include "tests/common/file_size_limit.h"
 #include "test_index_util.h"
+#include "tests/common/file_size_limit.h"
 
 namespace {
 
