@@ -91,7 +91,7 @@ int entry_offsets(const uint8_t* b, int16_t* offsets) {
     return n;
 }
 
-const image_block* checked_block(int handle, int32_t pos) {
+const image_block* checked_block_fetched(int handle, int32_t pos) {
     image_block* image = block_fetch(handle, pos);
     if (!image->checked) {
         if (!ixb_valid(image->bytes) || ixb_position(image->bytes) != pos) fail(IX_DAMAGED, pos);
@@ -121,22 +121,6 @@ void slot_drop(int s) {
     ixb_set_position(dropped.block, -1);
 }
 
-int slot_take(int handle, bool for_new_block) {
-    int s = (pool.current + 1) % POOL_SLOTS;
-    slot& taken = pool.slots[s];
-    if (taken.changed) slot_write(s);
-    if (for_new_block) {
-        ixb_set_position(slot_own(taken), -1);
-    } else {
-        taken.lazy = nullptr;
-    }
-    taken.pos = -1;
-    taken.handle = handle;
-    taken.changed = 0;
-    pool.current = s;
-    return s;
-}
-
 blk block_at(int handle, int32_t pos) {
     int s = slot_find(handle, pos);
     if (s >= 0) {
@@ -148,14 +132,6 @@ blk block_at(int handle, int32_t pos) {
     std::memcpy(pool.slots[s].block, image->bytes, IX_BLOCK_SIZE);
     pool.slots[s].pos = pos;
     return {pool.slots[s].block, s};
-}
-
-block_view view_fetched(int handle, int32_t pos) {
-    const image_block* image = checked_block(handle, pos);
-    const int s = slot_take(handle, false);
-    pool.slots[s].lazy = image;
-    pool.slots[s].pos = pos;
-    return {image->bytes, image->offsets, image->entries};
 }
 
 bool write_blocks(int handle) {

@@ -150,8 +150,16 @@ image_block* block_fetch(int handle, int32_t pos);
 // Stores a block in the file image, to reach the disk at the next flush.
 void block_store(int handle, int32_t pos, const uint8_t* bytes);
 // The image block at `pos`, fetched when missing and checked once: a block that fails
-// ixb_valid or claims another position is damage.
-const image_block* checked_block(int handle, int32_t pos);
+// ixb_valid or claims another position is damage. Inline where the image has it checked,
+// since a search of a large file meets that at every level.
+const image_block* checked_block_fetched(int handle, int32_t pos);
+inline const image_block* checked_block(int handle, int32_t pos) {
+    if (pos >= IX_HEADER_SIZE) {
+        const image_block* held = image_of(handle).find(pos);
+        if (held != nullptr && held->checked) return held;
+    }
+    return checked_block_fetched(handle, pos);
+}
 // Writes the offsets of a walkable block's entries; gives their count.
 int entry_offsets(const uint8_t* b, int16_t* offsets);
 
@@ -159,11 +167,6 @@ int entry_offsets(const uint8_t* b, int16_t* offsets);
 void slot_write(int s);
 // Moves an index's changed pool blocks into its file image.
 void slots_to_image(int handle);
-// The slot after the current one, emptied for `handle`; it becomes current. Until its
-// new block is in it, it answers to no position. For a new block the slot keeps its
-// bytes (what the new block does not fill is left as it was); a block brought in
-// replaces them all.
-int slot_take(int handle, bool for_new_block);
 // Empties a slot without writing it back.
 void slot_drop(int s);
 
@@ -177,15 +180,40 @@ inline uint8_t* slot_own(slot& slot) {
     return slot.block;
 }
 
+// The slot after the current one, emptied for `handle`; it becomes current. Until its
+// new block is in it, it answers to no position. For a new block the slot keeps its
+// bytes (what the new block does not fill is left as it was); a block brought in
+// replaces them all.
+inline int slot_take(int handle, bool for_new_block) {
+    const int s = (pool.current + 1) % POOL_SLOTS;
+    slot& taken = pool.slots[s];
+    if (taken.changed) slot_write(s);
+    if (for_new_block) {
+        ixb_set_position(slot_own(taken), -1);
+    } else {
+        taken.lazy = nullptr;
+    }
+    taken.pos = -1;
+    taken.handle = handle;
+    taken.changed = 0;
+    pool.current = s;
+    return s;
+}
+
 // The block at `pos` (never the root) to change, from the pool or fetched into it.
 blk block_at(int handle, int32_t pos);
 
 // The block at `pos` (never the root) to read, from the pool or brought into it without
 // a copy.
-block_view view_fetched(int handle, int32_t pos);
 inline block_view view_at(int handle, int32_t pos) {
     int s = slot_find(handle, pos);
-    if (s < 0) return view_fetched(handle, pos);
+    if (s < 0) {
+        const image_block* image = checked_block(handle, pos);
+        s = slot_take(handle, false);
+        pool.slots[s].lazy = image;
+        pool.slots[s].pos = pos;
+        return {image->bytes, image->offsets, image->entries};
+    }
     pool.current = s;
     const slot& hit = pool.slots[s];
     if (hit.lazy == nullptr) return {hit.block, nullptr, 0};
