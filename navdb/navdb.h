@@ -46,7 +46,8 @@
 // rewritten since get their old images back, the data files are cut back to the records
 // the index on disk knows, the index keeps its last flushed state, and the database is
 // left closed, so that it is as it was last saved; the caller reopens (ap_open) to go
-// on. A finding call that meets damage leaves the database open and unchanged.
+// on. So does a failed allocation in any call. A finding call that meets damage leaves
+// the database open and unchanged.
 // The library never ends the program: a program that cannot go on after damage or a
 // failed allocation, wherever it is met, names its handler with ap_on_failure.
 //
