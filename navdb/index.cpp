@@ -67,10 +67,6 @@ int guarded(Call call) {
     }
 }
 
-blk block_at(int handle, int32_t pos) {
-    return ixp::block_at(handle, pos);
-}
-
 // The block of a path level, to change; level 0 is the root, whose entry offsets are
 // then forgotten. Records the position in the path.
 blk load_level(ix_desc* d, int level, int32_t pos) {
