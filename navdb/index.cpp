@@ -50,7 +50,11 @@ int record_failure(const ix_failure& f) {
             text, sizeof text, "%s - Record Number %ld",
             f.code == IX_DAMAGED ? "ERROR WHILE READING FILE" : "ERROR WHILE WRITING FILE",
             f.position);
-    last_error = text;
+    try {
+        last_error = text;
+    } catch (const std::bad_alloc&) {
+        last_error.clear();  // no memory even for the report: the code alone says it
+    }
     errno = saved_errno;
     return f.code;
 }
