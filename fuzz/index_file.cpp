@@ -1,7 +1,7 @@
 // The index library on any file: opened, stepped through, searched, added to and
 // deleted from. The first byte chooses duplicates and the operations; the rest is the
-// file. A damaged file must end in the library's report, never in a crash, a read
-// outside a block or a loop.
+// file. A damaged file must end in a returned failure with the library's report, never
+// in a crash, a read outside a block or a loop.
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,36 +30,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =
         fuzz::write("airfile.ixx", {reinterpret_cast<const char*>(data + 1), size - 1});
     ix_desc d;
-    try {
-        if (ix_open(path.c_str(), &d, options & 1) != 1) return 0;
-        std::vector<std::string> keys;
-        ix_entry e;
-        ix_first(&d);
-        for (int steps = 0; steps < 20000 && ix_next(&e, &d) == 1; ++steps)
-            if (keys.size() < 64) keys.push_back(e.key);
-        for (const std::string& k : keys) {
-            ix_entry f = entry(k, 0);
-            ix_find(&f, &d);
-            ix_next(&f, &d);
-        }
-        if (options & 2) {
-            for (int i = 0; i < 300; ++i) {
-                ix_entry a = entry("F" + std::to_string(i * 7919 % 1000), i);
-                ix_add(&a, &d);
-            }
-        }
-        if (options & 4) {
-            for (const std::string& k : keys) {
-                ix_entry f = entry(k, 0);
-                if (ix_find(&f, &d) == 1) ix_delete(&f, &d);
-            }
-        }
-        ix_last(&d);
-        ix_next(&e, &d);
-        ix_close(&d);
-    } catch (const program_exit&) {
-        if (d.handle >= 0) close(d.handle);
-        ix_pool_reset();
+    if (ix_open(path.c_str(), &d, options & 1) != 1) return 0;
+    // The first failure ends the run as it ends a program: the index is discarded.
+    bool failed = false;
+    auto ok = [&](int result) {
+        if (result < 0 && result != IX_END) failed = true;
+        return !failed;
+    };
+    std::vector<std::string> keys;
+    ix_entry e;
+    ok(ix_first(&d));
+    int stepped = 1;
+    for (int steps = 0; !failed && steps < 20000 && (stepped = ix_next(&e, &d)) == 1; ++steps)
+        if (keys.size() < 64) keys.push_back(e.key);
+    ok(stepped);
+    for (const std::string& k : keys) {
+        ix_entry f = entry(k, 0);
+        if (!ok(ix_find(&f, &d)) || !ok(ix_next(&f, &d))) break;
     }
+    if (options & 2) {
+        for (int i = 0; i < 300 && !failed; ++i) {
+            ix_entry a = entry("F" + std::to_string(i * 7919 % 1000), i);
+            ok(ix_add(&a, &d));
+        }
+    }
+    if (options & 4) {
+        for (const std::string& k : keys) {
+            if (failed) break;
+            ix_entry f = entry(k, 0);
+            const int found = ix_find(&f, &d);
+            if (ok(found) && found == 1) ok(ix_delete(&f, &d));
+        }
+    }
+    if (!failed) ok(ix_last(&d));
+    if (!failed) ok(ix_next(&e, &d));
+    if (failed) {
+        ix_discard(&d);
+        return 0;
+    }
+    ix_close(&d);
     return 0;
 }

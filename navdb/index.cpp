@@ -1,23 +1,18 @@
-// Index files: descent, stepping, insertion with splits, deletion with rebalancing, the
-// free list, the shared block pool and the file image behind it.
+// Index files: descent, stepping, insertion with splits, deletion with rebalancing and
+// the free list, over the block pool of index_pool.cpp.
 //
 // Invariants:
 //  - Level 0 of a path is always the root image in the descriptor; every other level is
-//    a pool block, looked up by (file handle, position) and fetched on a miss into the
-//    slot after the current one, which is written back first when changed. Finding and
-//    stepping only read: a block they bring into a slot stays where it lies in the file
-//    image, and the slot reads through to it until it is to change (ix_slot).
-//  - Behind the pool, each open file has an image of every block read or written since
-//    opening. A pool write-back goes into the image; the disk is written only at a flush
-//    or close, new blocks first, so that a write that fails for lack of room (the disk
-//    full, a file-size limit) leaves the file as it was at the last flush. The bytes on
-//    disk after a flush or close are exactly those the pool alone would have written.
+//    a pool block, looked up by (file handle, position). Finding and stepping only read:
+//    a block they bring into a slot stays where it lies in the file image, and the slot
+//    reads through to it until it is to change.
 //  - A block reference is used only until the next pool look-up, since that look-up may
 //    evict it; the code reloads by position instead of holding references.
 //  - A path offset is -1, an entry boundary, or `used` of its block.
-//  - A freed block leaves the pool at once, so a pool hit is always a live block.
-//  - Every block read from a file passes ixb_valid before it is walked; a block taken
-//    from the free list must be marked free (p0 -2) in the file.
+//  - A block taken from the free list must be marked free (p0 -2) in the file.
+//  - Damage, a refused write and a failed allocation are thrown (ixp::fail, bad_alloc)
+//    where they are met and caught by `guarded` at every public entry below, which
+//    records the report and gives the code; nothing thrown leaves the library.
 #include "navdb/index.h"
 
 #include <fcntl.h>
@@ -29,273 +24,51 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "navdb/index_block.h"
-#include "platform/fatal.h"
+#include "navdb/index_pool.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr int POOL_SLOTS = 8;
-constexpr const char* READ_ERROR = "ERROR WHILE READING FILE";
-constexpr const char* WRITE_ERROR = "ERROR WHILE WRITING FILE";
+using namespace ixp;
 
-struct image_block;
+// The report of the last failed call (ix_last_error).
+std::string last_error;
 
-// A pool slot. A block brought in only to be read is not copied: the slot reads through
-// to the file image (`lazy`) until the block is to change or the slot's bytes are to be
-// reused for a new block, and only then takes its own copy. The bytes a slot holds are
-// the same either way, those left over in an unused area included.
-struct ix_slot {
-    int16_t changed;
-    int handle;
-    int32_t pos;              // the position of the block it holds; -1 = none
-    const image_block* lazy;  // while set, the slot's bytes are these, unchanged
-    uint8_t block[IX_BLOCK_SIZE];
-};
-
-// The pool shared by every open index; `current` is the slot used last.
-struct ix_pool {
-    ix_slot slots[POOL_SLOTS];
-    int current;
-    bool ready;
-};
-ix_pool pool;
-
-static_assert(IX_MAX_ENTRIES == IX_AREA_SIZE / IX_ENTRY_FIXED);
-
-// One block of a file image: its bytes and whether the disk still lacks them. A checked
-// block also has the offsets of its entries, so that a search halves the entries instead
-// of walking them.
-struct image_block {
-    uint8_t bytes[IX_BLOCK_SIZE];
-    bool dirty;
-    bool checked;  // passed ixb_valid as a block of its position
-    int16_t entries;
-    int16_t offsets[IX_MAX_ENTRIES];
-};
-
-// The image of one open index file: the blocks by position, the length of the file on
-// disk and the length it will have once the dirty blocks are written.
-struct file_image {
-    // Blocks at the positions the library makes (1030 + k * 1024) by k; any other
-    // position (a file of odd length) by position.
-    std::vector<std::unique_ptr<image_block>> aligned;
-    std::unordered_map<int32_t, std::unique_ptr<image_block>> other;
-    off_t disk_end = 0;
-    off_t end = 0;
-
-    std::unique_ptr<image_block>& at(int32_t pos) {
-        const int32_t rel = pos - IX_HEADER_SIZE;
-        if (rel < 0 || rel % IX_BLOCK_SIZE != 0) return other[pos];
-        const std::size_t k = static_cast<std::size_t>(rel / IX_BLOCK_SIZE);
-        if (k >= aligned.size()) aligned.resize(k + 1);
-        return aligned[k];
+// Records the report of a failure and gives its code; errno stays as the failure left it.
+int record_failure(const ix_failure& f) {
+    const int saved_errno = errno;
+    char text[80];
+    if (f.code == IX_NO_MEMORY)
+        std::snprintf(text, sizeof text, "Cannot get memory for the index");
+    else
+        std::snprintf(
+            text, sizeof text, "%s - Record Number %ld",
+            f.code == IX_DAMAGED ? "ERROR WHILE READING FILE" : "ERROR WHILE WRITING FILE",
+            f.position);
+    try {
+        last_error = text;
+    } catch (const std::bad_alloc&) {
+        last_error.clear();  // no memory even for the report: the code alone says it
     }
-    image_block* find(int32_t pos) {
-        const int32_t rel = pos - IX_HEADER_SIZE;
-        if (rel < 0 || rel % IX_BLOCK_SIZE != 0) {
-            auto it = other.find(pos);
-            return it == other.end() ? nullptr : it->second.get();
-        }
-        const std::size_t k = static_cast<std::size_t>(rel / IX_BLOCK_SIZE);
-        return k < aligned.size() ? aligned[k].get() : nullptr;
+    errno = saved_errno;
+    return f.code;
+}
+
+// Runs the body of a public call: a failure thrown inside becomes its returned code.
+template <typename Call>
+int guarded(Call call) {
+    try {
+        return call();
+    } catch (const ix_failure& f) {
+        return record_failure(f);
+    } catch (const std::bad_alloc&) {
+        return record_failure({IX_NO_MEMORY, 0});
     }
-    // Calls f(position, block) for every block held.
-    template <typename F>
-    void each(F f) {
-        for (std::size_t k = 0; k < aligned.size(); ++k)
-            if (aligned[k])
-                f(static_cast<int32_t>(IX_HEADER_SIZE + k * IX_BLOCK_SIZE), *aligned[k]);
-        for (auto& [pos, blk] : other) f(pos, *blk);
-    }
-};
-std::unordered_map<int, file_image> images;
-// The image looked up last, since nearly every look-up is for the same file.
-int last_handle = -1;
-file_image* last_image = nullptr;
-
-// A loaded block: its image and its slot (-1 = the root image of the descriptor).
-struct blk {
-    uint8_t* b;
-    int slot;
-};
-
-// The position of the last block the disk refused, for the report.
-long failed_at = 0;
-
-void pool_setup();
-void images_clear();
-
-// Writing reports throw ix_write_error instead of ending the program.
-bool throw_write_errors = false;
-
-// Ends the program. The pool goes with it, as it would with the process: when exits
-// throw (in-process tests), no block of the failed index may outlive the report. A
-// writing report thrown to a caller that goes on leaves the pool alone: that caller
-// discards the failed index, and the other indexes keep their blocks.
-[[noreturn]] void ix_report(const char* what, long recno) {
-    if (throw_write_errors && std::strcmp(what, WRITE_ERROR) == 0) {
-        char text[80];
-        std::snprintf(text, sizeof text, "%s - Record Number %ld", what, recno);
-        throw ix_write_error(text, recno);
-    }
-    pool.ready = false;
-    pool_setup();
-    images_clear();
-    char msg[80];
-    std::snprintf(msg, sizeof msg, "\n  %s - Record Number %ld\n", what, recno);
-    sys_exit(1, msg);
-}
-
-file_image& image_of(int handle) {
-    if (handle != last_handle || last_image == nullptr) {
-        last_image = &images[handle];
-        last_handle = handle;
-    }
-    return *last_image;
-}
-
-void images_clear() {
-    images.clear();
-    last_image = nullptr;
-    last_handle = -1;
-}
-
-// The block at `pos`: from the file image, else read from the disk into it.
-image_block* block_fetch(int handle, int32_t pos) {
-    if (pos < IX_HEADER_SIZE) ix_report(READ_ERROR, pos);
-    file_image& img = image_of(handle);
-    if (image_block* held = img.find(pos)) return held;
-    auto blk = std::make_unique<image_block>();
-    if (!file_read_at(handle, pos, blk->bytes, IX_BLOCK_SIZE)) ix_report(READ_ERROR, pos);
-    blk->dirty = false;
-    blk->checked = false;
-    auto& place = img.at(pos);
-    place = std::move(blk);
-    return place.get();
-}
-
-// Stores a block in the file image, to reach the disk at the next flush.
-void block_store(int handle, int32_t pos, const uint8_t* bytes) {
-    if (pos < IX_HEADER_SIZE) ix_report(WRITE_ERROR, pos);
-    file_image& img = image_of(handle);
-    auto& blk = img.at(pos);
-    if (!blk) blk = std::make_unique<image_block>();
-    std::memcpy(blk->bytes, bytes, IX_BLOCK_SIZE);
-    blk->dirty = true;
-    blk->checked = false;
-    img.end = std::max(img.end, off_t(pos) + IX_BLOCK_SIZE);
-}
-
-void pool_setup() {
-    if (pool.ready) return;
-    for (ix_slot& s : pool.slots) {
-        s.changed = 0;
-        s.handle = -1;
-        s.pos = -1;
-        s.lazy = nullptr;
-        std::memset(s.block, 0, sizeof s.block);
-        ixb_set_position(s.block, -1);
-    }
-    pool.current = 0;
-    pool.ready = true;
-}
-
-void slot_write(int s) {
-    ix_slot& slot = pool.slots[s];
-    block_store(slot.handle, ixb_position(slot.block), slot.block);
-    slot.changed = 0;
-}
-
-// Moves an index's changed pool blocks into its file image.
-void slots_to_image(int handle) {
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == handle && pool.slots[s].changed) slot_write(s);
-}
-
-// The slot's own copy of its bytes, taken from the file image first where it still
-// reads through.
-uint8_t* slot_own(ix_slot& slot) {
-    if (slot.lazy != nullptr) {
-        std::memcpy(slot.block, slot.lazy->bytes, IX_BLOCK_SIZE);
-        slot.lazy = nullptr;
-    }
-    return slot.block;
-}
-
-void slot_drop(int s) {
-    ix_slot& slot = pool.slots[s];
-    slot_own(slot);  // the image it reads through may go with its file
-    slot.changed = 0;
-    slot.handle = -1;
-    slot.pos = -1;
-    ixb_set_position(slot.block, -1);
-}
-
-// The slot after the current one, emptied for `handle`; it becomes current. Until its
-// new block is in it, it answers to no position. For a new block the slot keeps its
-// bytes (what the new block does not fill is left as it was); a block brought in
-// replaces them all.
-int slot_take(int handle, bool for_new_block) {
-    int s = (pool.current + 1) % POOL_SLOTS;
-    ix_slot& slot = pool.slots[s];
-    if (slot.changed) slot_write(s);
-    if (for_new_block) {
-        ixb_set_position(slot_own(slot), -1);
-    } else {
-        slot.lazy = nullptr;
-    }
-    slot.pos = -1;
-    slot.handle = handle;
-    slot.changed = 0;
-    pool.current = s;
-    return s;
-}
-
-int slot_find(int handle, int32_t pos) {
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == handle && pool.slots[s].pos == pos) return s;
-    return -1;
-}
-
-// Writes the offsets of a walkable block's entries; gives their count.
-int entry_offsets(const uint8_t* b, int16_t* offsets) {
-    int n = 0;
-    for (int off = 0; off < ixb_used(b); off += ixb_entry_size(b, off))
-        offsets[n++] = static_cast<int16_t>(off);
-    return n;
-}
-
-// The image block at `pos`, fetched when missing and checked once: a block that claims
-// another position would be found under the wrong one later.
-const image_block* checked_block(int handle, int32_t pos) {
-    image_block* image = block_fetch(handle, pos);
-    if (!image->checked) {
-        if (!ixb_valid(image->bytes) || ixb_position(image->bytes) != pos)
-            ix_report(READ_ERROR, pos);
-        image->entries = static_cast<int16_t>(entry_offsets(image->bytes, image->offsets));
-        image->checked = true;
-    }
-    return image;
-}
-
-// The block at `pos` (never the root), from the pool or fetched into it.
-blk block_at(ix_desc* d, int32_t pos) {
-    int s = slot_find(d->handle, pos);
-    if (s >= 0) {
-        pool.current = s;
-        return {slot_own(pool.slots[s]), s};
-    }
-    const image_block* image = checked_block(d->handle, pos);
-    s = slot_take(d->handle, false);
-    std::memcpy(pool.slots[s].block, image->bytes, IX_BLOCK_SIZE);
-    pool.slots[s].pos = pos;
-    return {pool.slots[s].block, s};
 }
 
 // The block of a path level, to change; level 0 is the root, whose entry offsets are
@@ -306,22 +79,14 @@ blk load_level(ix_desc* d, int level, int32_t pos) {
         d->root_entries = -1;
         return {d->root, -1};
     }
-    return block_at(d, pos);
+    return block_at(d->handle, pos);
 }
 
 blk load_current(ix_desc* d, int level) {
     return load_level(d, level, d->path[level].pos);
 }
 
-// A block to read, brought into the pool as block_at brings it but not copied: the
-// root, a slot's own copy, or the file image's bytes, which alone come with the offsets
-// of their entries. Valid, like a pool block, until the next look-up.
-struct block_view {
-    const uint8_t* b;
-    const int16_t* offsets;  // nullptr for a slot's own copy, which changes as it is written
-    int entries;
-};
-
+// The block of a path level, to read (see block_view). Records the position in the path.
 block_view view_level(ix_desc* d, int level, int32_t pos) {
     d->path[level].pos = pos;
     if (level == 0) {
@@ -329,18 +94,7 @@ block_view view_level(ix_desc* d, int level, int32_t pos) {
             d->root_entries = static_cast<int16_t>(entry_offsets(d->root, d->root_offsets));
         return {d->root, d->root_offsets, d->root_entries};
     }
-    int s = slot_find(d->handle, pos);
-    if (s >= 0) {
-        pool.current = s;
-        const ix_slot& slot = pool.slots[s];
-        if (slot.lazy == nullptr) return {slot.block, nullptr, 0};
-        return {slot.lazy->bytes, slot.lazy->offsets, slot.lazy->entries};
-    }
-    const image_block* image = checked_block(d->handle, pos);
-    s = slot_take(d->handle, false);
-    pool.slots[s].lazy = image;
-    pool.slots[s].pos = pos;
-    return {image->bytes, image->offsets, image->entries};
+    return view_at(d->handle, pos);
 }
 
 block_view view_current(ix_desc* d, int level) {
@@ -360,7 +114,7 @@ int32_t take_position(ix_desc* d) {
     file_image& img = image_of(d->handle);
     if (d->free_head == -1) {
         if (img.end < IX_HEADER_SIZE || img.end > INT32_MAX - IX_BLOCK_SIZE)
-            ix_report(WRITE_ERROR, static_cast<long>(img.end));
+            fail(IX_WRITE_FAILED, static_cast<long>(img.end));
         return static_cast<int32_t>(img.end);
     }
     int32_t pos = d->free_head;
@@ -369,9 +123,9 @@ int32_t take_position(ix_desc* d) {
     // overwrite live entries.
     if (pos < IX_HEADER_SIZE || off_t(pos) + IX_BLOCK_SIZE > img.end ||
         slot_find(d->handle, pos) >= 0)
-        ix_report(READ_ERROR, pos);
+        fail(IX_DAMAGED, pos);
     const uint8_t* free_bytes = block_fetch(d->handle, pos)->bytes;
-    if (ixb_p0(free_bytes) != -2) ix_report(READ_ERROR, pos);
+    if (ixb_p0(free_bytes) != -2) fail(IX_DAMAGED, pos);
     d->free_head = ixb_position(free_bytes);
     d->root_changed = 1;
     return pos;
@@ -394,57 +148,16 @@ bool write_header(const ix_desc* d) {
     return file_write_at(d->handle, 0, hdr, sizeof hdr);
 }
 
-// Writes every changed block and the header to the disk: the blocks that lengthen the
-// file first, in file order, so that running out of room stops before anything in use
-// is overwritten (the file is then cut back to its old length); then the blocks in
-// place; the header last. `durable` also waits for the disk. False with errno set.
+// Writes every changed block (write_blocks), then the header when changed; `durable`
+// also waits for the disk. False with errno set.
 bool write_back(ix_desc* d, bool durable) {
-    slots_to_image(d->handle);
-    file_image& img = image_of(d->handle);
-    std::vector<int32_t> dirty;
-    img.each([&](int32_t pos, const image_block& blk) {
-        if (blk.dirty) dirty.push_back(pos);
-    });
-    std::sort(dirty.begin(), dirty.end());
-    auto grows = [&](int32_t pos) { return off_t(pos) + IX_BLOCK_SIZE > img.disk_end; };
-    for (int32_t pos : dirty) {
-        if (!grows(pos)) continue;
-        if (!file_write_at(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
-            failed_at = pos;
-            const int e = errno;
-            if (ftruncate(d->handle, img.disk_end) != 0) {
-                // Nothing more to save: the old length cannot be restored.
-            }
-            errno = e;
-            return false;
-        }
-    }
-    for (int32_t pos : dirty) {
-        if (grows(pos)) continue;
-        kill_point("index-overwrite");
-        if (!file_write_at(d->handle, pos, img.find(pos)->bytes, IX_BLOCK_SIZE)) {
-            failed_at = pos;
-            return false;
-        }
-    }
-    for (int32_t pos : dirty) img.find(pos)->dirty = false;
-    img.disk_end = std::max(img.disk_end, img.end);
-    failed_at = 0;
+    if (!write_blocks(d->handle)) return false;
     if (d->root_changed) {
         if (!write_header(d)) return false;
         d->root_changed = 0;
     }
     if (durable && fsync(d->handle) != 0) return false;
     return true;
-}
-
-// Forgets an index's pool slots and file image.
-void forget(int handle) {
-    for (int s = 0; s < POOL_SLOTS; ++s)
-        if (pool.slots[s].handle == handle) slot_drop(s);
-    images.erase(handle);
-    last_image = nullptr;
-    last_handle = -1;
 }
 
 // --- entries ---
@@ -553,7 +266,7 @@ bool on_path(const ix_desc* d, int level, int32_t pos) {
 // A child below the eighth level, or one already on the path (a cycle), is damage. A
 // path of distinct blocks keeps every path offset on an entry boundary.
 void check_child(const ix_desc* d, int level, int32_t child) {
-    if (level + 1 >= IX_MAX_LEVELS || on_path(d, level, child)) ix_report(READ_ERROR, child);
+    if (level + 1 >= IX_MAX_LEVELS || on_path(d, level, child)) fail(IX_DAMAGED, child);
 }
 
 // From the current level down through `child` and then p0 pointers to a leaf, with
@@ -618,12 +331,66 @@ int descend(ix_desc* d, const char* key, bool for_insert) {
     }
 }
 
+// Steps to the next entry (ix_next).
+int next(ix_entry* e, ix_desc* d);
+
+// Positions after the last key (ix_last).
+void last(ix_desc* d) {
+    int level = 0;
+    int32_t pos = 0;
+    for (;;) {
+        block_view b = view_level(d, level, pos);
+        d->level = static_cast<int16_t>(level);
+        int used = ixb_used(b.b);
+        int32_t child = -1;
+        if (used > 0) {
+            int lo = last_offset(b.b);
+            child = ixb_child(b.b, lo);
+            d->path[level].off = static_cast<int16_t>(lo);
+        }
+        if (child == -1) {
+            d->path[level].off = static_cast<int16_t>(used);
+            return;
+        }
+        check_child(d, level, child);
+        ++level;
+        pos = child;
+    }
+}
+
+int next(ix_entry* e, ix_desc* d) {
+    block_view b = view_current(d, d->level);
+    descend_left(d, child_at(b.b, d->path[d->level].off));
+    for (;;) {
+        const int level = d->level;
+        b = view_current(d, level);
+        int used = ixb_used(b.b);
+        int off = d->path[level].off;
+        if (off < 0)
+            off = 0;
+        else if (off < used)
+            off += ixb_entry_size(b.b, off);
+        else
+            off = used;
+        d->path[level].off = static_cast<int16_t>(off);
+        if (off < used) {
+            entry_copy_out(b.b, off, e);
+            return 1;
+        }
+        if (level == 0) {
+            last(d);
+            return IX_END;
+        }
+        d->level = static_cast<int16_t>(level - 1);
+    }
+}
+
 // --- insertion ---
 
 // Makes a new root above the old one, whose image has just split and whose right half
 // `up` names: the old root moves to a block of its own, written at once.
 void split_root(ix_desc* d, const ix_entry& up, int leaf_level) {
-    if (leaf_level + 1 >= IX_MAX_LEVELS) ix_report(WRITE_ERROR, 0);
+    if (leaf_level + 1 >= IX_MAX_LEVELS) fail(IX_WRITE_FAILED, 0);
     for (int i = IX_MAX_LEVELS - 1; i > 0; --i) d->path[i] = d->path[i - 1];
     int s = slot_take(d->handle, true);
     uint8_t* nb = pool.slots[s].block;
@@ -721,15 +488,15 @@ bool may_rebalance(int u, int sep_size, int sibling_used) {
 // Appends the entries of the block at `from` to the block at `to`, and frees `from`.
 void merge_into(ix_desc* d, int32_t to, int32_t from) {
     uint8_t moved[IX_AREA_SIZE];
-    blk f = block_at(d, from);
+    blk f = block_at(d->handle, from);
     const int n = ixb_used(f.b);
     std::memcpy(moved, ixb_area(f.b), static_cast<size_t>(n));
-    blk t = block_at(d, to);
+    blk t = block_at(d->handle, to);
     const int used = ixb_used(t.b);
     std::memcpy(ixb_area(t.b) + used, moved, static_cast<size_t>(n));
     ixb_set_used(t.b, used + n);
     mark_changed(d, t);
-    free_block(d, block_at(d, from));
+    free_block(d, block_at(d->handle, from));
 }
 
 // Evens out the underfull block at `level` with a sibling through their separator in
@@ -747,11 +514,11 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
         entry_copy_out(p.b, next, &sep);
         const int ssize = entry_size(sep);
         const int32_t rpos = sep.child;
-        if (on_path(d, leaf_level, rpos)) ix_report(READ_ERROR, rpos);
-        blk r = block_at(d, rpos);
+        if (on_path(d, leaf_level, rpos)) fail(IX_DAMAGED, rpos);
+        blk r = block_at(d->handle, rpos);
         const int rused = ixb_used(r.b);
         const int32_t rp0 = ixb_p0(r.b);
-        blk u = block_at(d, upos);
+        blk u = block_at(d->handle, upos);
         int uused = ixb_used(u.b);
         if (!may_rebalance(uused, ssize, rused)) return false;
         sep.child = rp0;
@@ -763,7 +530,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
             d->path[pl].off = static_cast<int16_t>(next);
             return true;
         }
-        r = block_at(d, rpos);
+        r = block_at(d->handle, rpos);
         ix_entry first;
         entry_copy_out(r.b, 0, &first);
         remove_entry(r.b, 0);
@@ -779,10 +546,10 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
     const int ssize = entry_size(sep);
     const int prev = prev_offset(p.b, po);
     const int32_t lpos = prev < 0 ? ixb_p0(p.b) : ixb_child(p.b, prev);
-    if (on_path(d, leaf_level, lpos)) ix_report(READ_ERROR, lpos);
-    blk l = block_at(d, lpos);
+    if (on_path(d, leaf_level, lpos)) fail(IX_DAMAGED, lpos);
+    blk l = block_at(d->handle, lpos);
     const int lused = ixb_used(l.b);
-    blk u = block_at(d, upos);
+    blk u = block_at(d->handle, upos);
     int uused = ixb_used(u.b);
     if (!may_rebalance(uused, ssize, lused)) return false;
     sep.child = ixb_p0(u.b);
@@ -794,13 +561,13 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
         d->path[pl].off = static_cast<int16_t>(po);
         return true;
     }
-    l = block_at(d, lpos);
+    l = block_at(d->handle, lpos);
     int lo = last_offset(l.b);
     ix_entry last;
     entry_copy_out(l.b, lo, &last);
     ixb_set_used(l.b, lo);
     mark_changed(d, l);
-    u = block_at(d, upos);
+    u = block_at(d->handle, upos);
     ixb_set_p0(u.b, last.child);
     mark_changed(d, u);
     d->path[pl].off = static_cast<int16_t>(po);
@@ -812,7 +579,7 @@ bool rebalance(ix_desc* d, int level, int leaf_level) {
 void collapse_root(ix_desc* d) {
     int32_t child = ixb_p0(d->root);
     if (child == -1) return;
-    blk c = block_at(d, child);
+    blk c = block_at(d->handle, child);
     std::memcpy(d->root, c.b, IX_BLOCK_SIZE);
     d->root_entries = -1;
     --d->levels;
@@ -827,15 +594,14 @@ void relocate_successor(ix_desc* d, const ix_entry& succ, int32_t leaf_pos) {
     if (!d->dups) {
         // The key is unique but for the two copies: the descent ends on the leaf's.
         descend(d, succ.key, true);
-        if (!there()) ix_report(READ_ERROR, leaf_pos);
+        if (!there()) fail(IX_DAMAGED, leaf_pos);
         return;
     }
     // Equal keys may stand on either side; step through them to the leaf.
     descend(d, succ.key, false);
     ix_entry e;
     do {
-        if (ix_next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0)
-            ix_report(READ_ERROR, leaf_pos);
+        if (next(&e, d) != 1 || std::strcmp(e.key, succ.key) != 0) fail(IX_DAMAGED, leaf_pos);
     } while (!there());
 }
 
@@ -863,11 +629,14 @@ int ix_create(const char* path, ix_desc* d, int dups) {
         errno = e;
         return 0;
     }
-    pool_setup();
-    forget(fd);
-    image_of(fd).disk_end = image_of(fd).end = IX_HEADER_SIZE;
-    ix_first(d);
-    return 1;
+    const int result = guarded([&] {
+        setup();
+        forget(fd);
+        image_of(fd).disk_end = image_of(fd).end = IX_HEADER_SIZE;
+        return ix_first(d);
+    });
+    if (result != 1) ix_discard(d);
+    return result;
 }
 
 namespace {
@@ -893,113 +662,21 @@ int open_index(const char* path, ix_desc* d, int dups, const char* mode) {
     if (!whole || !ixb_valid(d->root) || d->levels < 1 || d->levels > IX_MAX_LEVELS) {
         close(fd);
         d->handle = -1;
-        ix_report(READ_ERROR, 0);
+        return record_failure({IX_DAMAGED, 0});
     }
-    pool_setup();
-    forget(fd);
-    image_of(fd).disk_end = image_of(fd).end = st.st_size;
-    ix_first(d);
-    return 1;
-}
-
-}  // namespace
-
-int ix_open(const char* path, ix_desc* d, int dups) {
-    return open_index(path, d, dups, "r+");
-}
-
-int ix_open_read_only(const char* path, ix_desc* d, int dups) {
-    return open_index(path, d, dups, "r");
-}
-
-void ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context) {
-    auto walk = [&](const uint8_t* b) {
-        if (!ixb_valid(b)) return;
-        for (int off = 0; off < ixb_used(b); off += ixb_entry_size(b, off))
-            visit(ixb_recno(b, off), context);
-    };
-    walk(d->root);
-    struct stat st;
-    if (fstat(d->handle, &st) != 0) return;
-    // Straight from the file in runs of blocks: the pool and the images stay untouched.
-    constexpr int RUN = 64;
-    std::vector<uint8_t> run(std::size_t(RUN) * IX_BLOCK_SIZE);
-    for (off_t at = IX_HEADER_SIZE; at + IX_BLOCK_SIZE <= st.st_size;) {
-        const off_t blocks = std::min<off_t>(RUN, (st.st_size - at) / IX_BLOCK_SIZE);
-        if (!file_read_at(d->handle, at, run.data(), std::size_t(blocks) * IX_BLOCK_SIZE)) return;
-        for (off_t i = 0; i < blocks; ++i) {
-            const uint8_t* b = run.data() + i * IX_BLOCK_SIZE;
-            if (ixb_p0(b) != -2) walk(b);  // a free block's entries are gone
-        }
-        at += blocks * IX_BLOCK_SIZE;
-    }
-}
-
-int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
-    slots_to_image(d->handle);
-    file_image& img = image_of(d->handle);
-    positions->clear();
-    img.each([&](int32_t pos, const image_block& blk) {
-        if (blk.dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end) positions->push_back(pos);
+    const int result = guarded([&] {
+        setup();
+        forget(fd);
+        image_of(fd).disk_end = image_of(fd).end = st.st_size;
+        return ix_first(d);
     });
-    std::sort(positions->begin(), positions->end());
-    return static_cast<int32_t>(std::min<off_t>(img.disk_end, INT32_MAX));
+    if (result != 1) ix_discard(d);
+    return result;
 }
 
-int ix_write_back(ix_desc* d, bool durable) {
-    return write_back(d, durable) ? 1 : 0;
-}
-
-void ix_flush(ix_desc* d) {
-    if (!write_back(d, false)) ix_report(WRITE_ERROR, failed_at);
-}
-
-void ix_close(ix_desc* d) {
-    ix_flush(d);
-    forget(d->handle);
-    int fd = d->handle;
-    d->handle = -1;
-    if (close(fd) != 0) ix_report(WRITE_ERROR, 0);
-}
-
-void ix_discard(ix_desc* d) {
-    if (d->handle < 0) return;
-    forget(d->handle);
-    close(d->handle);
-    d->handle = -1;
-}
-
-int ix_find(ix_entry* e, ix_desc* d) {
-    ix_entry want = bounded(e);
-    if (!descend(d, want.key, false)) return 0;
-    // With duplicates the descent stops before the first equal key; step onto it.
-    if (d->dups) return ix_next(e, d) == 1 ? 1 : 0;
-    block_view b = view_current(d, d->level);
-    entry_copy_out(b.b, d->path[d->level].off, e);
-    return 1;
-}
-
-void ix_position_before(const char* key, int length, ix_entry* e, ix_desc* d) {
-    std::memset(e, 0, sizeof *e);
-    std::memcpy(e->key, key, static_cast<size_t>(length));
-    const auto last = static_cast<unsigned char>(key[length - 1]);
-    e->key[length - 1] = last > 1 ? static_cast<char>(last - 1) : '\0';
-    ix_find(e, d);
-}
-
-int ix_find_exact(ix_entry* e, ix_desc* d) {
-    ix_entry want = bounded(e);
-    ix_entry got = want;
-    if (!ix_find(&got, d)) return 0;
-    if (d->dups) {
-        while (got.recno != want.recno)
-            if (ix_next(&got, d) != 1 || std::strcmp(got.key, want.key) != 0) return 0;
-    }
-    *e = got;
-    return 1;
-}
-
-int32_t ix_check_order(const char* key, ix_desc* d) {
+// The blocks an addition of `key` passes on its way down, checked for key order: -1 when
+// in order, else the position of the first block out of order.
+int32_t check_order(const char* key, ix_desc* d) {
     // The keys each block may hold lie between the parent's two entries around its child.
     std::string low, high;
     bool has_low = false, has_high = false;
@@ -1049,125 +726,211 @@ int32_t ix_check_order(const char* key, ix_desc* d) {
     }
 }
 
-int ix_add(const ix_entry* in, ix_desc* d) {
-    ix_entry e = bounded(in);
-    e.child = -1;
-    int found = descend(d, e.key, true);
-    if (found && !d->dups) return 0;
-    if (insert_up(d, d->level, e, d->level)) descend(d, e.key, true);
+}  // namespace
+
+int ix_open(const char* path, ix_desc* d, int dups) {
+    return open_index(path, d, dups, "r+");
+}
+
+int ix_open_read_only(const char* path, ix_desc* d, int dups) {
+    return open_index(path, d, dups, "r");
+}
+
+int32_t ix_check_order(const char* key, ix_desc* d) {
+    return guarded([&] { return check_order(key, d); });
+}
+
+int ix_each_recno(const ix_desc* d, void (*visit)(int32_t recno, void* context), void* context) {
+    return guarded([&] {
+        auto walk = [&](const uint8_t* b) {
+            if (!ixb_valid(b)) return;
+            for (int off = 0; off < ixb_used(b); off += ixb_entry_size(b, off))
+                visit(ixb_recno(b, off), context);
+        };
+        walk(d->root);
+        struct stat st;
+        if (fstat(d->handle, &st) != 0) return 1;
+        // Straight from the file in runs of blocks: the pool and the images stay untouched.
+        constexpr int RUN = 64;
+        std::vector<uint8_t> run(std::size_t(RUN) * IX_BLOCK_SIZE);
+        for (off_t at = IX_HEADER_SIZE; at + IX_BLOCK_SIZE <= st.st_size;) {
+            const off_t blocks = std::min<off_t>(RUN, (st.st_size - at) / IX_BLOCK_SIZE);
+            if (!file_read_at(d->handle, at, run.data(), std::size_t(blocks) * IX_BLOCK_SIZE))
+                return 1;
+            for (off_t i = 0; i < blocks; ++i) {
+                const uint8_t* b = run.data() + i * IX_BLOCK_SIZE;
+                if (ixb_p0(b) != -2) walk(b);  // a free block's entries are gone
+            }
+            at += blocks * IX_BLOCK_SIZE;
+        }
+        return 1;
+    });
+}
+
+int32_t ix_pending_overwrites(ix_desc* d, std::vector<int32_t>* positions) {
+    return guarded([&] {
+        slots_to_image(d->handle);
+        file_image& img = image_of(d->handle);
+        positions->clear();
+        img.each([&](int32_t pos, const image_block& held) {
+            if (held.dirty && off_t(pos) + IX_BLOCK_SIZE <= img.disk_end) positions->push_back(pos);
+        });
+        std::sort(positions->begin(), positions->end());
+        return static_cast<int>(std::min<off_t>(img.disk_end, INT32_MAX));
+    });
+}
+
+int ix_write_back(ix_desc* d, bool durable) {
+    return guarded([&] {
+        if (write_back(d, durable)) return 1;
+        return record_failure({IX_WRITE_FAILED, pool.failed_at});
+    });
+}
+
+int ix_flush(ix_desc* d) {
+    return ix_write_back(d, false);
+}
+
+int ix_close(ix_desc* d) {
+    int result = ix_flush(d);
+    forget(d->handle);
+    const int fd = d->handle;
+    d->handle = -1;
+    if (close(fd) != 0 && result == 1) result = record_failure({IX_WRITE_FAILED, 0});
+    return result;
+}
+
+void ix_discard(ix_desc* d) {
+    if (d->handle < 0) return;
+    forget(d->handle);
+    close(d->handle);
+    d->handle = -1;
+}
+
+namespace {
+
+int find(ix_entry* e, ix_desc* d) {
+    ix_entry want = bounded(e);
+    if (!descend(d, want.key, false)) return 0;
+    // With duplicates the descent stops before the first equal key; step onto it.
+    if (d->dups) return next(e, d) == 1 ? 1 : 0;
+    block_view b = view_current(d, d->level);
+    entry_copy_out(b.b, d->path[d->level].off, e);
     return 1;
+}
+
+int find_exact(ix_entry* e, ix_desc* d) {
+    ix_entry want = bounded(e);
+    ix_entry got = want;
+    if (!find(&got, d)) return 0;
+    if (d->dups) {
+        while (got.recno != want.recno)
+            if (next(&got, d) != 1 || std::strcmp(got.key, want.key) != 0) return 0;
+    }
+    *e = got;
+    return 1;
+}
+
+}  // namespace
+
+int ix_find(ix_entry* e, ix_desc* d) {
+    return guarded([&] { return find(e, d); });
+}
+
+int ix_position_before(const char* key, int length, ix_entry* e, ix_desc* d) {
+    std::memset(e, 0, sizeof *e);
+    std::memcpy(e->key, key, static_cast<size_t>(length));
+    const auto last = static_cast<unsigned char>(key[length - 1]);
+    e->key[length - 1] = last > 1 ? static_cast<char>(last - 1) : '\0';
+    const int found = ix_find(e, d);
+    return found < 0 ? found : 1;
+}
+
+int ix_find_exact(ix_entry* e, ix_desc* d) {
+    return guarded([&] { return find_exact(e, d); });
+}
+
+int ix_add(const ix_entry* in, ix_desc* d) {
+    return guarded([&] {
+        ix_entry e = bounded(in);
+        e.child = -1;
+        int found = descend(d, e.key, true);
+        if (found && !d->dups) return 0;
+        if (insert_up(d, d->level, e, d->level)) descend(d, e.key, true);
+        return 1;
+    });
 }
 
 int ix_delete(const ix_entry* in, ix_desc* d) {
-    ix_entry e = bounded(in);
-    if (!ix_find_exact(&e, d)) return 0;
-    int level = d->level;
-    blk b = load_current(d, level);
-    int32_t child = ixb_child(b.b, d->path[level].off);
-    if (child != -1) {
-        // An internal entry gives way to its in-order successor, the first entry of the
-        // leftmost leaf of its right subtree; that copy is then removed from the leaf.
-        descend_left(d, child);
-        const int leaf = d->level;
-        const int32_t leaf_pos = d->path[leaf].pos;
-        blk lb = load_current(d, leaf);
-        if (ixb_used(lb.b) == 0) ix_report(READ_ERROR, leaf_pos);
-        ix_entry succ;
-        entry_copy_out(lb.b, 0, &succ);
-        d->path[leaf].off = 0;
-        if (replace(d, level, succ, leaf))
-            relocate_successor(d, succ, leaf_pos);
-        else
-            d->level = static_cast<int16_t>(leaf);
-        level = d->level;
-    }
-    const int leaf_level = level;
-    for (;;) {
-        b = load_current(d, level);
-        // Only a tree out of key order can leave the path off an entry here.
-        if (d->path[level].off < 0 || d->path[level].off >= ixb_used(b.b))
-            ix_report(READ_ERROR, d->path[level].pos);
-        remove_entry(b.b, d->path[level].off);
-        mark_changed(d, b);
-        int used = ixb_used(b.b);
-        if (level == 0) {
-            if (used == 0) collapse_root(d);
-            break;
+    return guarded([&] {
+        ix_entry e = bounded(in);
+        if (!find_exact(&e, d)) return 0;
+        int level = d->level;
+        blk b = load_current(d, level);
+        int32_t child = ixb_child(b.b, d->path[level].off);
+        if (child != -1) {
+            // An internal entry gives way to its in-order successor, the first entry of
+            // the leftmost leaf of its right subtree; that copy is then removed from the
+            // leaf.
+            descend_left(d, child);
+            const int leaf = d->level;
+            const int32_t leaf_pos = d->path[leaf].pos;
+            blk lb = load_current(d, leaf);
+            if (ixb_used(lb.b) == 0) fail(IX_DAMAGED, leaf_pos);
+            ix_entry succ;
+            entry_copy_out(lb.b, 0, &succ);
+            d->path[leaf].off = 0;
+            if (replace(d, level, succ, leaf))
+                relocate_successor(d, succ, leaf_pos);
+            else
+                d->level = static_cast<int16_t>(leaf);
+            level = d->level;
         }
-        if (used >= IX_UNDERFLOW || !rebalance(d, level, leaf_level)) break;
-        --level;
-    }
-    descend(d, e.key, false);
-    return 1;
+        const int leaf_level = level;
+        for (;;) {
+            b = load_current(d, level);
+            // Only a tree out of key order can leave the path off an entry here.
+            if (d->path[level].off < 0 || d->path[level].off >= ixb_used(b.b))
+                fail(IX_DAMAGED, d->path[level].pos);
+            remove_entry(b.b, d->path[level].off);
+            mark_changed(d, b);
+            int used = ixb_used(b.b);
+            if (level == 0) {
+                if (used == 0) collapse_root(d);
+                break;
+            }
+            if (used >= IX_UNDERFLOW || !rebalance(d, level, leaf_level)) break;
+            --level;
+        }
+        descend(d, e.key, false);
+        return 1;
+    });
 }
 
 int ix_next(ix_entry* e, ix_desc* d) {
-    block_view b = view_current(d, d->level);
-    descend_left(d, child_at(b.b, d->path[d->level].off));
-    for (;;) {
-        const int level = d->level;
-        b = view_current(d, level);
-        int used = ixb_used(b.b);
-        int off = d->path[level].off;
-        if (off < 0)
-            off = 0;
-        else if (off < used)
-            off += ixb_entry_size(b.b, off);
-        else
-            off = used;
-        d->path[level].off = static_cast<int16_t>(off);
-        if (off < used) {
-            entry_copy_out(b.b, off, e);
-            return 1;
-        }
-        if (level == 0) {
-            ix_last(d);
-            return IX_END;
-        }
-        d->level = static_cast<int16_t>(level - 1);
-    }
+    return guarded([&] { return next(e, d); });
 }
 
-void ix_first(ix_desc* d) {
-    d->level = 0;
-    d->path[0] = {0, -1};
-    descend_left(d, ixb_p0(d->root));
+int ix_first(ix_desc* d) {
+    return guarded([&] {
+        d->level = 0;
+        d->path[0] = {0, -1};
+        descend_left(d, ixb_p0(d->root));
+        return 1;
+    });
 }
 
-void ix_last(ix_desc* d) {
-    int level = 0;
-    int32_t pos = 0;
-    for (;;) {
-        block_view b = view_level(d, level, pos);
-        d->level = static_cast<int16_t>(level);
-        int used = ixb_used(b.b);
-        int32_t child = -1;
-        if (used > 0) {
-            int lo = last_offset(b.b);
-            child = ixb_child(b.b, lo);
-            d->path[level].off = static_cast<int16_t>(lo);
-        }
-        if (child == -1) {
-            d->path[level].off = static_cast<int16_t>(used);
-            return;
-        }
-        check_child(d, level, child);
-        ++level;
-        pos = child;
-    }
+int ix_last(ix_desc* d) {
+    return guarded([&] {
+        last(d);
+        return 1;
+    });
 }
 
-ix_write_error::ix_write_error(const char* text, long at)
-    : std::runtime_error(text), position(at) {}
-
-bool ix_throw_write_errors(bool on) {
-    const bool was = throw_write_errors;
-    throw_write_errors = on;
-    return was;
+const std::string& ix_last_error() {
+    return last_error;
 }
 
 void ix_pool_reset() {
-    pool.ready = false;
-    pool_setup();
-    images_clear();
+    reset();
 }

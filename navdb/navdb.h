@@ -17,29 +17,39 @@
 // Only regular files are opened: a directory or FIFO in a file's place is
 // refused with its name.
 //
-// Every write is checked. Records go straight to the data files; the index and
-// the pre-filter table reach their files at a flush (ap_add or ap_update with
-// flush: record, index entry and pre-filter entry together) or at ap_close, the
-// table through a new file renamed into place. When the disk refuses a write,
-// the saved records rewritten since get their old images back and the data
-// files are cut back to the records the index on disk knows, so the database
-// stays as it was before the changes not yet saved, and the program ends with
-// status 1 and the report "\n  ERROR WHILE WRITING FILE <file>: <reason>...".
-// Before the first unsaved change, airfile.jnl beside airfile.dat records the
-// saved state (and, before each index write-back, the index blocks it
-// overwrites); a program stopped with unsaved changes (killed, power lost)
-// leaves it, and the next opening puts the database back as it was last saved
-// before anything else.
+// Every write is checked. Records go straight to the data files; the index and the
+// pre-filter table reach their files at a flush (ap_add or ap_update with flush: record,
+// index entry and pre-filter entry together) or at ap_close, the table through a new
+// file renamed into place. Before the first unsaved change, airfile.jnl beside
+// airfile.dat records the saved state (and, before each index write-back, the index
+// blocks it overwrites); a program stopped with unsaved changes (killed, power lost)
+// leaves it, and the next opening puts the database back as it was last saved before
+// anything else.
 //
-// A program that must go on after a refused write (the planner, whose pilot
-// would lose the unsaved route) calls ap_return_write_failures(true) first.
-// The refusal is then undone as above but does not end the program: ap_add
-// and ap_update give AP_WRITE_FAILED, ap_close returns, the database is left
-// closed, and ap_last_error() is the one-line report "ERROR WHILE WRITING FILE
-// <file>: <reason>" (followed by "; " and the trouble when the undo itself
-// failed, which the next opening tries again). ap_close then also writes the
-// pre-filter table before the journal goes, so that its failure leaves the
-// last saved state too. The caller reopens (ap_open) to go on.
+// Errors. Besides the results of each call, every call that reads the index or writes
+// can give one of three failures, with ap_last_error() the one-line report for a caller
+// that goes on (the planner's message box) and ap_last_report() the text a program
+// that stops with it writes on its standard output:
+//   AP_WRITE_FAILED  the disk refused a write (full, a file-size limit, an input/output
+//                    error). "ERROR WHILE WRITING FILE <file>: <reason>" (followed by
+//                    "; " and the trouble when the undo itself failed, which the next
+//                    opening tries again); the report adds "The changes not yet saved
+//                    were undone." A refusal the index reports itself reads "ERROR WHILE
+//                    WRITING FILE <index> - Record Number <n>", its report the index's.
+//   AP_DAMAGED       the index is damaged: the index's "ERROR WHILE READING FILE -
+//                    Record Number <n>" (report "\n  <that>\n").
+//   AP_NO_MEMORY     an allocation failed: "Cannot get memory for ap_open_id1" (or for
+//                    the database, or the index); report "\n\n<that>\n\n\a\a". A program
+//                    that stops on it aborts.
+// A call that changes the database (ap_add, ap_update, ap_close, and ap_open closing
+// what was open) and fails so undoes every unsaved change first: the saved records
+// rewritten since get their old images back, the data files are cut back to the records
+// the index on disk knows, the index keeps its last flushed state, and the database is
+// left closed, so that it is as it was last saved; the caller reopens (ap_open) to go
+// on. So does a failed allocation in any call. A finding call that meets damage leaves
+// the database open and unchanged.
+// The library never ends the program: a program that cannot go on after damage or a
+// failed allocation, wherever it is met, names its handler with ap_on_failure.
 //
 // Every read returns the record in navigation-record form and leaves behind
 // the current and next positions of its file and which file it came from;
@@ -54,10 +64,6 @@
 // A database whose files or directory the user may not write (installed for all users)
 // opens for reading: ap_read_only() says so, and ap_add and ap_update refuse with
 // AP_ADD_READ_ONLY and ap_last_error() AP_READ_ONLY_MESSAGE; closing writes nothing.
-//
-// Index input/output errors end the program with the index library's report;
-// while write failures are returned, its writing report becomes AP_WRITE_FAILED
-// with ap_last_error() "ERROR WHILE WRITING FILE <index> - Record Number <n>".
 #pragma once
 
 #include <cstdint>
@@ -92,9 +98,11 @@ inline constexpr int AP_ADD_FULL = 3;       // would exceed AP_MAX_RECORDS
 // The data file is shorter than its index says (cut short behind it): the record would
 // take a number an index entry already names. Nothing is changed; navindex mends it.
 inline constexpr int AP_ADD_DAMAGED = 5;
-// ap_add and ap_update, while write failures are returned: the disk refused a
-// write; the unsaved changes are undone and the database is closed.
+
+// The failures any call may give (see Errors above); distinct from every other result.
 inline constexpr int AP_WRITE_FAILED = 4;
+inline constexpr int AP_DAMAGED = 6;
+inline constexpr int AP_NO_MEMORY = 7;
 
 // ap_next_* results.
 inline constexpr int AP_NEXT_OK = 0;
@@ -110,13 +118,18 @@ inline constexpr int AP_CLOSED = -2;
 // Additions after which the database closes and reopens itself.
 inline constexpr int AP_ADD_LIMIT = 100;
 
-// Opens the database (see above). Gives AP_OPEN_OK, AP_OPEN_NO_INDEX or
-// AP_OPEN_NO_DATA. An open database is closed first.
+// Opens the database (see above). Gives AP_OPEN_OK, AP_OPEN_NO_INDEX, AP_OPEN_NO_DATA
+// or AP_OPEN_JOURNAL (ap_last_error() naming the file), or AP_DAMAGED (the index header
+// or its first path), AP_NO_MEMORY (the pre-filter table), or AP_WRITE_FAILED (closing
+// the database open before, which is closed first).
 int ap_open(int mode);
 // ap_open on the database in `nav_files` (a directory, with or without its
 // trailing '/', or "" for the current directory), whatever NAV_FILES says.
 int ap_open_dir(const std::string& nav_files, int mode);
-void ap_close();
+// Writes back what changed and closes: 0, or AP_WRITE_FAILED, AP_DAMAGED or
+// AP_NO_MEMORY (everything unsaved undone); closed in every case. 0 when nothing is
+// open.
+int ap_close();
 
 // The journal's path in a database directory (NAV_FILES form), and whether
 // one is there: true with the refusal message naming the fix.
@@ -148,14 +161,15 @@ int ap_rebuild_index(const std::string& nav_files, ap_rebuild_progress progress,
 
 // Looks the identifier (5 characters) up in the index and reads the record
 // into rec. AP_FOUND, AP_NOT_FOUND, AP_DELETED (rec holds the marked record)
-// or AP_NO_INDEX. An index entry naming a record beyond the data files counts
-// as not found.
+// or AP_NO_INDEX; AP_DAMAGED or AP_NO_MEMORY. An index entry naming a record beyond the
+// data files counts as not found.
 int ap_find(nav_record& rec, const char ident[IDENT_LEN]);
 
 // The record numbers of every index entry of the identifier (5 characters), in index
 // order: identifiers repeat in a large database (an NDB and a VORTAC both "ERI"), and
 // ap_find gives only one of them. Records marked for deletion are among them (read a
-// record to tell). Empty when not open in mode 1 or the identifier is blank.
+// record to tell). Empty when not open in mode 1 or the identifier is blank, and on
+// damage or a failed allocation (reported as by ap_find: ap_last_error, the handler).
 std::vector<int32_t> ap_find_all(const char ident[IDENT_LEN]);
 
 // Reads the record with this record number; makes it current. 0, or 1 when
@@ -182,7 +196,7 @@ int ap_next_int(nav_record& rec);
 // reopen fail, the addition is on disk and the database is left closed, with
 // ap_last_error() set).
 // AP_ADD_OK, AP_ADD_READ_ONLY, AP_ADD_FULL or AP_ADD_DAMAGED (with
-// ap_last_error() set), or AP_WRITE_FAILED.
+// ap_last_error() set); AP_WRITE_FAILED, AP_DAMAGED or AP_NO_MEMORY (undone).
 int ap_add(const nav_record& rec, bool flush);
 
 // Rewrites the current record with rec (same identifier). A change of class
@@ -190,8 +204,8 @@ int ap_add(const nav_record& rec, bool flush);
 // and adds rec to the other file. 0, or 1 when there is no current record of
 // the kind needed, AP_ADD_READ_ONLY when not open in mode 1, AP_ADD_FULL
 // when a move would exceed AP_MAX_RECORDS, or AP_ADD_DAMAGED when the file it
-// moves to is shorter than the index says (nothing changed in these cases), or
-// AP_WRITE_FAILED (the change undone).
+// moves to is shorter than the index says (nothing changed in these cases);
+// AP_WRITE_FAILED, AP_DAMAGED or AP_NO_MEMORY (the change undone).
 int ap_update(const nav_record& rec, bool flush);
 
 // The index key of an identifier: its characters up to the first blank (or
@@ -233,14 +247,23 @@ const std::string& ap_intfile_path();
 const std::string& ap_index_path();
 const std::string& ap_id1_path();
 
-// The message of the last failed ap_open, refused ap_add or refused write,
-// naming the file.
+// The message of the last failed ap_open, refused ap_add or failure, naming the file,
+// in one line.
 const std::string& ap_last_error();
+// The same failure as a program that stops with it writes it on the standard output
+// (see Errors above); the message itself for the ordinary refusals.
+const std::string& ap_last_report();
 
-// Whether a refused write ends the program (off, the default, for the
-// utilities) or is undone and given back as AP_WRITE_FAILED (on; see above).
-void ap_return_write_failures(bool on);
+// Names the function that hears every AP_DAMAGED and AP_NO_MEMORY, once the failure is
+// recorded and before the call gives it; nullptr (the default) for none. A program that
+// cannot go on after them ends there; the library itself never ends the program.
+void ap_on_failure(void (*handler)(int code));
 
-// Closes (as ap_close) and forgets every state, the last error and the
-// write-failure setting included; tests start from here.
+// For a caller that walks ap_index() itself: records the failure an ix_ call gave
+// (`code` < 0, its report in ix_last_error()) as the database's, tells the handler, and
+// gives AP_DAMAGED or AP_NO_MEMORY.
+int ap_index_failed(int code);
+
+// Closes (as ap_close) and forgets every state, the last error and the failure handler
+// included; tests start from here.
 void ap_reset();

@@ -28,6 +28,10 @@ bool add_key(ix_desc* index, const nav_record& rec, int32_t recno, std::string* 
     e.recno = recno;
     const int result = ix_add(&e, index);
     if (result == 1) return true;
+    if (result < 0) {
+        *error = ix_last_error();
+        return false;
+    }
     *error = "ADD_KEY returns " + std::to_string(result) + "\nKey = " + e.key + " record # " +
              std::to_string(recno);
     return false;

@@ -1,13 +1,46 @@
-// Opening the navigation database in a utility program.
+// Opening and closing the navigation database in a utility program.
 //
-// A utility cannot go on without its database: when ap_open fails, the program stops
-// with the library's message (which names the file and the reason) on the error stream
-// and exit status 1.
+// A utility cannot go on without its database, nor after the database failed: when
+// ap_open fails, the program stops with the library's message (which names the file and
+// the reason) on the error stream and exit status 1. Once opened, damage to the index
+// and a refused write, wherever they are met, end the program with the database's
+// report on the standard output and exit status 1 (the unsaved changes already undone),
+// a failed allocation with its report and abort().
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "navdb/navdb.h"
+#include "platform/fatal.h"
 #include "utilities/program_end.h"
 
+// Ends the program on a failure of the database (AP_WRITE_FAILED, AP_DAMAGED or
+// AP_NO_MEMORY) with its report.
+[[noreturn]] inline void end_on_database_failure(int code) {
+    if (code == AP_NO_MEMORY) {
+        exit_run_restore_hooks();
+        std::fputs(ap_last_report().c_str(), stdout);
+        std::fflush(stdout);
+        std::abort();
+    }
+    sys_exit(1, ap_last_report().c_str());
+}
+
+// Whether a database call's result is one of the failures that end a utility.
+inline bool database_failed(int result) {
+    return result == AP_WRITE_FAILED || result == AP_DAMAGED || result == AP_NO_MEMORY;
+}
+
 inline void open_database_or_stop(int mode) {
-    if (ap_open(mode) != AP_OPEN_OK) stop_program(ap_last_error());
+    ap_on_failure([](int code) { end_on_database_failure(code); });
+    const int opened = ap_open(mode);
+    if (database_failed(opened)) end_on_database_failure(opened);
+    if (opened != AP_OPEN_OK) stop_program(ap_last_error());
+}
+
+// Writes back what changed and closes; a failure ends the program.
+inline void close_database_or_stop() {
+    const int closed = ap_close();
+    if (database_failed(closed)) end_on_database_failure(closed);
 }

@@ -1,7 +1,7 @@
 // What a maintenance command does after the database refused one of its writes.
 //
-// The planner asks the database to give refused writes back (ap_return_write_failures)
-// instead of ending the session, which would lose the pilot's unsaved route. By then the
+// The database gives a refused write back (AP_WRITE_FAILED), and the planner does not
+// end the session on it, which would lose the pilot's unsaved route. By then the
 // database has undone the change and is closed. `report_write_failure` shows the report
 // (ap_last_error()) in an error box and opens the database again, at its last saved
 // state, so that the command goes on; a database that cannot be opened again is said

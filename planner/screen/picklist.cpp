@@ -34,7 +34,9 @@ int read_hit(nav_record &record, int32_t recno) {
 void scan(ix_desc *index, const char *key, int length, int32_t *hits, int &count, bool &exact) {
     ix_entry entry;
     while (count < MAX_HITS) {
-        if (ix_next(&entry, index) != 1) return;
+        const int stepped = ix_next(&entry, index);
+        if (stepped < 0 && stepped != IX_END) ap_index_failed(stepped);
+        if (stepped != 1) return;
         int cmp = std::strncmp(entry.key, key, static_cast<size_t>(length));
         if (cmp < 0) continue;
         if (cmp > 0) return;
@@ -72,7 +74,8 @@ int pick_record(nav_record &record, const char *text, int length) {
     bool first_page = true;
 
     ix_entry position;
-    ix_position_before(key, n, &position, index);
+    const int positioned = ix_position_before(key, n, &position, index);
+    if (positioned < 0) return ap_index_failed(positioned);
     bool exact = false;
     for (;;) {
         scan(index, key, n, hits, count, exact);

@@ -16,6 +16,7 @@
 //                    do not use it)
 //   AP_DELETED    2  the record found or chosen is marked deleted (status "d")
 //   AP_NO_INDEX   3  the database is not open with its index (mode 1)
+//   AP_DAMAGED, AP_NO_MEMORY  the index failed (ap_last_error, the failure handler)
 #pragma once
 
 #include "navdb/navdb.h"

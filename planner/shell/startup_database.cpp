@@ -2,6 +2,7 @@
 #include "planner/shell/startup_database.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,10 +22,25 @@ bool data_version_ok() {
     return std::memcmp(rec.name, DATA_VERSION, std::strlen(DATA_VERSION)) == 0;
 }
 
+namespace {
+
+// Damage to the index or a failed allocation, wherever the planner meets it, ends the
+// session with the database's report; a write the disk refuses is only reported and
+// undone by the command that asked for it, since ending would lose the route.
+void end_on_database_failure(int code) {
+    if (code == AP_NO_MEMORY) {
+        exit_run_restore_hooks();
+        std::fputs(ap_last_report().c_str(), stdout);
+        std::fflush(stdout);
+        std::abort();
+    }
+    sys_exit(1, ap_last_report().c_str());
+}
+
+}  // namespace
+
 void startup_open_database() {
-    // A write the disk refuses is reported and undone; ending the session would lose
-    // the route.
-    ap_return_write_failures(true);
+    ap_on_failure(end_on_database_failure);
     bool opened = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
     if (data_version_ok()) return;
     beep();

@@ -6,10 +6,12 @@
 // back, writes "\nFILE VERSIONS DO NOT MATCH\n" on the standard output and
 // ends the program with exit status 0. A database that cannot be opened is
 // no mismatch: the message names the file that failed and the exit status
-// is 1. It returns only when the versions match. It first asks the database
-// to give refused writes back rather than end the program
-// (ap_return_write_failures), so that a full disk costs the pilot a change,
-// not the session and the route.
+// is 1. It returns only when the versions match. It first names the database's
+// failure handler (ap_on_failure): damage to the index, wherever it is met, ends the
+// program with status 1 and the report "\n  ERROR WHILE READING FILE - Record Number
+// <n>\n", a failed allocation aborts after its report; a refused write only fails its
+// command (AP_WRITE_FAILED), so that a full disk costs the pilot a change, not the
+// session and the route.
 //
 // show_data_cycle writes, on the message line of the route window, which data cycle
 // the version record names ("Navigation data NASR 2026-02-19"), and how old it is

@@ -441,7 +441,6 @@ TEST_F(FixMaint, RefusedWriteIsReported) {
 // report and undone; the window goes on, on the database opened again, and the planner
 // does not end. Afterwards the files hold exactly what they held before.
 TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
-    ap_return_write_failures(true);
     // An end of the program throws program_exit, so that it fails this test alone.
     struct exits_throw {
         exits_throw() { exit_throw_on(true); }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -12,8 +13,8 @@
 
 #include "navdb/index.h"
 #include "navdb/index_block.h"
-#include "platform/fatal.h"
 #include "test_index_util.h"
+#include "tests/common/file_size_limit.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST_F(IndexFile, TwoOpenIndexesShareThePool) {
     EXPECT_EQ(ixtest::read_disk(other).entries, want2);
 }
 
-// --- damaged files: the index report and exit status 1, never a stray access ---
+// --- damaged files: IX_DAMAGED and the index report, never a stray access ---
 
 // A two-level index of 73 keys as in the root split above: the root at 0 with K0036,
 // the left leaf at 2054 and the right leaf at 1030.
@@ -301,19 +302,22 @@ std::vector<uint8_t> two_level_file(const std::string& path) {
     return file_bytes(path);
 }
 
-// Opens the index and steps through all of it, with the report written to stderr.
-void open_and_walk(const std::string& path) {
-    dup2(2, 1);
+// Opens the index, steps through all of it and finds a key: 1, or the first failure.
+int open_and_walk(const std::string& path) {
     ix_pool_reset();
     ix_desc d;
-    if (ix_open(path.c_str(), &d, 0) != 1) std::exit(2);
+    int r = ix_open(path.c_str(), &d, 0);
+    if (r != 1) return r;
     ix_entry e;
-    while (ix_next(&e, &d) == 1) {
+    while ((r = ix_next(&e, &d)) == 1) {
     }
     ix_entry k = entry("K0040", 0);
-    ix_find(&k, &d);
-    ix_close(&d);
-    std::exit(0);
+    if (r == IX_END) r = ix_find(&k, &d);
+    if (r < 0) {
+        ix_discard(&d);
+        return r;
+    }
+    return ix_close(&d);
 }
 
 struct damage {
@@ -381,34 +385,27 @@ const damage damages[] = {
 TEST_F(IndexFile, DamagedFilesGetTheReport) {
     std::vector<uint8_t> good = two_level_file(path);
     ASSERT_EQ(good.size(), 3078u);
-    EXPECT_EXIT(open_and_walk(path), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(open_and_walk(path), 1);
     for (const damage& c : damages) {
         std::vector<uint8_t> bad = good;
         c.apply(bad);
         ixtest::write_bytes(path, bad);
-        EXPECT_EXIT(open_and_walk(path), ::testing::ExitedWithCode(1),
-                    std::string("\n  ") + c.report + "\n")
-            << c.name;
+        EXPECT_EQ(open_and_walk(path), IX_DAMAGED) << c.name;
+        EXPECT_EQ(ix_last_error(), c.report) << c.name;
     }
 }
 
-// When exits throw (programs run in-process), the report leaves no block of the failed
-// index in the pool, so that a later index on the same file handle reads its own.
-TEST_F(IndexFile, ReportInProcessLeavesThePoolClean) {
+// A failed index discarded leaves no block of its own in the pool, so that a later index
+// on the same file handle reads its own.
+TEST_F(IndexFile, DiscardAfterDamageLeavesThePoolClean) {
     std::vector<uint8_t> f = two_level_file(path);
     ixb_set_used(f.data() + 1030, 1015);
     ixtest::write_bytes(path, f);
     ASSERT_EQ(ix_open(path.c_str(), &d, 0), 1);
-    exit_throw_on(true);
     ix_entry e = entry("K0070", 0);
-    try {
-        ix_find(&e, &d);
-        ADD_FAILURE() << "no report";
-    } catch (const program_exit& x) {
-        EXPECT_EQ(x.status, 1);
-    }
-    exit_throw_on(false);
-    close(d.handle);
+    EXPECT_EQ(ix_find(&e, &d), IX_DAMAGED);
+    EXPECT_EQ(ix_last_error(), "ERROR WHILE READING FILE - Record Number 1030");
+    ix_discard(&d);
     std::string other = dir.file("fresh.ixx");
     ASSERT_EQ(ix_create(other.c_str(), &d, 0), 1);
     ASSERT_NO_FATAL_FAILURE(add_keys(1000, 1200));
@@ -428,19 +425,33 @@ TEST_F(IndexFile, DamagedFreeListGetsTheReport) {
     std::vector<uint8_t> f = two_level_file(path);
     le::put_i32(f.data() + IX_HEADER_FREE_AT, 50000);
     ixtest::write_bytes(path, f);
-    auto fill = [&] {
-        dup2(2, 1);
-        ix_pool_reset();
-        ix_desc damaged;
-        if (ix_open(path.c_str(), &damaged, 0) != 1) std::exit(2);
-        for (int i = 100; i < 200; ++i) {
-            ix_entry e = entry(key5(i), i);
-            ix_add(&e, &damaged);
-        }
-        std::exit(0);
-    };
-    EXPECT_EXIT(fill(), ::testing::ExitedWithCode(1),
-                "\n  ERROR WHILE READING FILE - Record Number 50000\n");
+    ix_pool_reset();
+    ASSERT_EQ(ix_open(path.c_str(), &d, 0), 1);
+    int result = 1;
+    for (int i = 100; i < 200 && result == 1; ++i) {
+        ix_entry e = entry(key5(i), i);
+        result = ix_add(&e, &d);
+    }
+    EXPECT_EQ(result, IX_DAMAGED);
+    EXPECT_EQ(ix_last_error(), "ERROR WHILE READING FILE - Record Number 50000");
+    ix_discard(&d);
+}
+
+// A flush the disk refuses (a file-size limit) gives the writing report with the block's
+// position and keeps the file as of the last flush; a close that fails so still closes.
+TEST_F(IndexFile, RefusedWritesAreReturned) {
+    ASSERT_EQ(two_level_file(path).size(), 3078u);
+    ASSERT_EQ(ix_open(path.c_str(), &d, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(add_keys(100, 200));
+    {
+        test_common::file_size_limit full(3078 + 100);
+        EXPECT_EQ(ix_flush(&d), IX_WRITE_FAILED);
+        EXPECT_EQ(errno, EFBIG);
+        EXPECT_EQ(ix_last_error(), "ERROR WHILE WRITING FILE - Record Number 3078");
+        EXPECT_EQ(ix_close(&d), IX_WRITE_FAILED);
+    }
+    EXPECT_EQ(d.handle, -1);
+    EXPECT_EQ(file_bytes(path).size(), 3078u);
 }
 
 }  // namespace
@@ -448,7 +459,7 @@ TEST_F(IndexFile, DamagedFreeListGetsTheReport) {
 namespace {
 
 // Random damage to a three-level file, then random operations: each run ends normally
-// or with the index report, never on a signal.
+// or with the index report (the child ends at the first failure), never on a signal.
 TEST_F(IndexFile, RandomDamageEndsInTheReportOrNothing) {
     ASSERT_EQ(ix_create(path.c_str(), &d, 0), 1);
     std::mt19937 rng(99);
@@ -488,26 +499,37 @@ TEST_F(IndexFile, RandomDamageEndsInTheReportOrNothing) {
             ix_pool_reset();
             std::mt19937 ops(seed);
             ix_desc x;
-            if (ix_open(path.c_str(), &x, int(ops() % 2)) != 1) _exit(2);
+            auto check = [&](int r) {
+                if (r >= 0 || r == IX_END) return;
+                if (ix_last_error().rfind("ERROR WHILE", 0) != 0) _exit(3);
+                ix_discard(&x);
+                _exit(1);
+            };
+            const int opened = ix_open(path.c_str(), &x, int(ops() % 2));
+            if (opened == 0) _exit(2);
+            check(opened);
             for (int i = 0; i < 400; ++i) {
                 ix_entry e = entry(key5(int(ops() % 20000)), int(ops() % 50));
                 switch (ops() % 5) {
                     case 0:
-                        ix_add(&e, &x);
+                        check(ix_add(&e, &x));
                         break;
                     case 1:
-                        ix_delete(&e, &x);
+                        check(ix_delete(&e, &x));
                         break;
                     case 2:
-                        ix_find_exact(&e, &x);
+                        check(ix_find_exact(&e, &x));
                         break;
-                    default:
-                        ix_find(&e, &x);
-                        for (int k = 0; k < 30 && ix_next(&e, &x) == 1; ++k) {
+                    default: {
+                        check(ix_find(&e, &x));
+                        int r = 1;
+                        for (int k = 0; k < 30 && (r = ix_next(&e, &x)) == 1; ++k) {
                         }
+                        check(r);
+                    }
                 }
             }
-            ix_close(&x);
+            check(ix_close(&x));
             _exit(0);
         }
         int status = 0;

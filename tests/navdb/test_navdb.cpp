@@ -586,5 +586,74 @@ TEST_F(NavDbChange, NoAdditionBeyondTheRecordLimit) {
     EXPECT_EQ(file_size(path("airfile.dat")), 4 * NAV_RECORD_SIZE);
 }
 
+// --- failures: returned codes, the reports, the handler ---
+
+using NavDbFailure = NavDbTest;
+
+std::vector<int> told;
+void tell(int code) {
+    told.push_back(code);
+}
+
+// Damage the index reports at opening fails the opening: closed, both reports, and the
+// handler hears it once.
+TEST_F(NavDbFailure, DamagedIndexAtOpeningIsReturnedAndTold) {
+    build_standard();
+    std::string index = read_file(path("airfile.ixx"));
+    index[4] = char(0xd0);  // root `used` 2000, beyond the 1014-byte entry area
+    index[5] = char(0x07);
+    write_file(path("airfile.ixx"), index);
+    told.clear();
+    ap_on_failure(tell);
+    EXPECT_EQ(ap_open(AP_MODE_FULL), AP_DAMAGED);
+    EXPECT_EQ(ap_mode(), AP_CLOSED);
+    EXPECT_EQ(ap_last_error(), "ERROR WHILE READING FILE - Record Number 0");
+    EXPECT_EQ(ap_last_report(), "\n  ERROR WHILE READING FILE - Record Number 0\n");
+    EXPECT_EQ(told, std::vector<int>{AP_DAMAGED});
+    EXPECT_EQ(ap_close(), 0);
+}
+
+// Damage a find meets is returned and told, and leaves the database open and the rest of
+// the index readable.
+TEST_F(NavDbFailure, DamageMetByAFindLeavesTheDatabaseOpen) {
+    std::vector<nav_record> navs{version_record()};
+    for (int i = 0; i < 300; ++i) {
+        char ident[8];
+        std::snprintf(ident, sizeof ident, "K%03d", i);
+        navs.push_back(make_record(ident, "A  ", i, i));
+    }
+    build(navs, {});
+    // The leaf the opening walks to stays whole; another block is spoiled.
+    ix_desc d;
+    ASSERT_EQ(ix_open(path("airfile.ixx").c_str(), &d, 0), 1);
+    const int32_t first_leaf = d.path[1].pos;
+    ASSERT_GT(first_leaf, 0);
+    ix_discard(&d);
+    const int32_t spoiled = first_leaf == 1030 ? 2054 : 1030;
+    std::string index = read_file(path("airfile.ixx"));
+    ASSERT_GT(index.size(), std::size_t(spoiled) + 1024);
+    index[std::size_t(spoiled) + 4] = char(0xf7);  // `used` 1015
+    index[std::size_t(spoiled) + 5] = char(0x03);
+    write_file(path("airfile.ixx"), index);
+    ix_pool_reset();
+
+    told.clear();
+    ap_on_failure(tell);
+    ASSERT_EQ(ap_open(AP_MODE_FULL), AP_OPEN_OK);
+    int damaged = 0;
+    nav_record r;
+    for (const nav_record& n : navs) {
+        const int found = ap_find(r, n.ident);
+        EXPECT_TRUE(found == AP_FOUND || found == AP_DAMAGED) << found;
+        damaged += found == AP_DAMAGED;
+    }
+    EXPECT_GT(damaged, 0);
+    EXPECT_EQ(told, std::vector<int>(std::size_t(damaged), AP_DAMAGED));
+    EXPECT_EQ(ap_last_error(),
+              "ERROR WHILE READING FILE - Record Number " + std::to_string(spoiled));
+    EXPECT_EQ(ap_mode(), AP_MODE_FULL);
+    EXPECT_EQ(ap_find(r, "*****"), AP_FOUND);
+}
+
 }  // namespace
 }  // namespace navdb_test

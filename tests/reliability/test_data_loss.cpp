@@ -109,7 +109,6 @@ TEST(DataLoss, RefusedWriteIsUndoneAndGivenBackWhenAsked) {
         copy_sample(dir.path());
         const auto before = database_bytes(dir.path());
         ASSERT_EQ(database_fixture::open_in_process(dir.path(), AP_MODE_FULL), AP_OPEN_OK);
-        ap_return_write_failures(true);
         int result;
         {
             test_common::file_size_limit full(static_cast<rlim_t>(c.limit));
@@ -119,6 +118,9 @@ TEST(DataLoss, RefusedWriteIsUndoneAndGivenBackWhenAsked) {
         EXPECT_EQ(ap_mode(), AP_CLOSED);
         EXPECT_EQ(ap_last_error(),
                   "ERROR WHILE WRITING FILE " + dir.file(c.file) + ": File too large");
+        EXPECT_EQ(ap_last_report(), "\n  ERROR WHILE WRITING FILE " + dir.file(c.file) +
+                                        ": File too large\n  The changes not yet saved were "
+                                        "undone.\n");
         const auto after = database_bytes(dir.path());
         for (const std::string& name : database_files())
             EXPECT_TRUE(after.at(name) == before.at(name)) << name << " changed";
@@ -357,5 +359,26 @@ TEST(DataLoss, DataFileCutShortBehindItsIndexRefusesAdditions) {
         for (const char* ident : {"QB0", "QB1", "QB2"})
             EXPECT_EQ(found_ident(dir.path(), ident), ident);
         EXPECT_EQ(found_ident(dir.path(), "QA1"), "");
+    }
+}
+
+// A damaged index ends every program that opens the database with the index's report on
+// the standard output and status 1, as the library reports it.
+TEST(DataLoss, EveryProgramEndsOnADamagedIndexWithTheReport) {
+    for (const char* program : {"wptload", "wptsave", "navpurge", "rnavfind"}) {
+        SCOPED_TRACE(program);
+        temp_dir dir("reliability");
+        copy_sample(dir.path());
+        std::string index = read_file(dir.file("airfile.ixx"));
+        index[4] = char(0xd0);  // root `used` 2000, beyond the 1014-byte entry area
+        index[5] = char(0x07);
+        write_file(dir.file("airfile.ixx"), index);
+        write_file(dir.file("userwpts.dat"), transfer_file(user_records("U", 1)));
+        const auto before = database_bytes(dir.path());
+        const result r = run(program, dir.path(), {}, "KSFO\n", nav_files(dir));
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find("\n  ERROR WHILE READING FILE - Record Number 0\n"), std::string::npos)
+            << r.out << r.err;
+        EXPECT_TRUE(database_bytes(dir.path()) == before);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "navdb/index.h"
@@ -152,6 +153,25 @@ TEST_F(StartupEnvironment, MissingDatabaseNamesTheFileAndFails) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("airfile.dat"), std::string::npos) << out;
     EXPECT_EQ(out.find("FILE VERSIONS DO NOT MATCH"), std::string::npos) << out;
+}
+
+// A damaged index ends the start-up with the index's report and status 1, byte for byte.
+TEST_F(StartupEnvironment, DamagedIndexEndsWithTheReport) {
+    test_common::temp_dir db("damaged");
+    std::filesystem::copy(ZELM_SAMPLE_DB, db.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::resize_file(db.path() + "/airfile.ixx", 700);  // the header cut short
+    ::setenv("NAV_FILES", (db.path() + "/").c_str(), 1);
+    testing::internal::CaptureStdout();
+    int status = -1;
+    try {
+        startup("zelm");
+        startup_open_database();
+    } catch (const program_exit& e) {
+        status = e.status;
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "\n  ERROR WHILE READING FILE - Record Number 0\n");
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ namespace {
 bool mark_deleted(nav_record& rec) {
     if (!is_live_user_record(rec)) return false;
     rec.status = 'd';
-    if (ap_update(rec, false) != 0) {
-        ap_close();
+    const int updated = ap_update(rec, false);
+    if (database_failed(updated)) end_on_database_failure(updated);
+    if (updated != 0) {
+        close_database_or_stop();
         stop_program("Cannot rewrite record " + std::string(rec.ident, IDENT_LEN));
     }
     return true;
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
         if (mark_deleted(rec)) ++deleted_int;
     }
 
-    ap_close();
+    close_database_or_stop();
     std::printf("Read %d A/N/V, %d ints, deleted %d A/N/V, %d ints\n", read_nav, read_int,
                 deleted_nav, deleted_int);
     return output_checked(0);

@@ -107,6 +107,6 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!answer(line)) break;
     }
-    ap_close();
+    close_database_or_stop();
     return output_checked(0);
 }

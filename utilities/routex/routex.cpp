@@ -164,7 +164,7 @@ int export_route(const std::string& format_name, const std::string& route_path,
 
     xc_output out;
     bool ok = xc_export(static_cast<xc_format>(format), plan, out);
-    ap_close();
+    close_database_or_stop();
     if (!ok) stop_program("routex: " + out.error);
     // The ICAO line is text for a person and a filing form: a control byte of a route
     // file's airway or name field is escaped, not passed on.
@@ -198,13 +198,13 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     if (!xc_import(bytes, xc_database_lookup, in,
                    airways ? xc_airway_exit(xc_database_airway_exit) : xc_airway_exit())) {
         awy_close();
-        ap_close();
+        close_database_or_stop();
         stop_program("routex: " + in_path + ": " + cp437_to_utf8(in.error));
     }
     std::vector<std::string> notes = in.notes;
     int built = xc_route_from_import(in, &notes);
     awy_close();
-    ap_close();
+    close_database_or_stop();
     if (built != 0) stop_program(std::string("routex: ") + ROUTE_FULL_MESSAGE);
     int rc = route_file_save(route_path, route_wpt, route_count);
     if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);

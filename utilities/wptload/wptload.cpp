@@ -66,7 +66,7 @@ std::string record_dump(const nav_record& r) {
 }
 
 void reopen() {
-    ap_close();
+    close_database_or_stop();
     open_database_or_stop(AP_MODE_FULL);
 }
 
@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
             std::string line;
             append(line, "\nAdding %5.5s", rec.ident);
             std::fputs(cp437_to_utf8(line).c_str(), stdout);
-            if (ap_add(rec, false) != AP_ADD_OK) {
+            const int added = ap_add(rec, false);
+            if (database_failed(added)) end_on_database_failure(added);
+            if (added != AP_ADD_OK) {
                 std::printf("\n%s", ap_last_error().c_str());
                 full = true;
                 break;
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     }
 
     const bool read_error = std::ferror(in) != 0;
-    ap_close();
+    close_database_or_stop();
     std::fclose(in);
     std::printf("\n\nRead %d records, stored %d", read, stored);
     if (refused > 0) std::printf(", refused %d", refused);

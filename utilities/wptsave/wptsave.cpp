@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!replacement.open(OUTPUT_NAME, &error)) {
         std::perror("Unable to open outfile file ");
-        ap_close();
+        close_database_or_stop();
         abnormal_end();
     }
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Unable to write outfile file : %s\n", error.c_str());
         abnormal_end();
     }
-    ap_close();
+    close_database_or_stop();
     std::printf("Read %d A/N/V, %d ints, saved %d A/N/V, %d ints\n", read_nav, read_int, saved_nav,
                 saved_int);
     return output_checked(0);
