@@ -56,13 +56,8 @@ std::string creation_date(std::time_t t) {
 }  // namespace
 
 bool lnmpln_write(const xc_plan& plan, xc_output& out) {
-    std::vector<std::string> names = xc_names_utf8(plan);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (xc_export_kind(plan.points[i]) != XC_USER) continue;
-        std::string fit = xc_mend_name(names[i], XC_FPL_IDENT_MAX);
-        if (fit != names[i]) xc_note_mended(out.mended, names[i], fit);
-        names[i] = fit;
-    }
+    std::vector<std::string> names =
+        xc_export_names(plan, XC_FPL_IDENT_MAX, out.mended, XC_MEND_USER);
     xml_writer w;
     w.start("LittleNavmap");
     w.attribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
@@ -99,9 +94,5 @@ bool lnmpln_write(const xc_plan& plan, xc_output& out) {
     w.end();
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the flight plan file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the flight plan file");
 }
