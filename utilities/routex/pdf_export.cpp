@@ -18,6 +18,7 @@
 #include "planner/state/route_table.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/environment.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ namespace {
                  "ROUTE.ROU OUT.pdf\n",
                  what.c_str(), kneeboard_paper_names());
     std::exit(2);
-}
-
-// A whole number of the environment within 0 .. max; false when unset or no number.
-bool env_number(const char* name, double max, double& value) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= 0 && v <= max)) return false;
-    value = v;
-    return true;
 }
 
 // The aircraft, then the route's own cruise values, then the environment's.
@@ -63,8 +53,8 @@ void flight_values() {
             break;
         }
     double v = 0;
-    if (env_number("ALTITUDE", 65535, v)) operating_altitude = static_cast<uint16_t>(v);
-    if (env_number("TAS", 9999, v)) true_airspeed = static_cast<float>(v);
+    if (routex_env_number("ALTITUDE", 65535, v)) operating_altitude = static_cast<uint16_t>(v);
+    if (routex_env_number("TAS", 9999, v)) true_airspeed = static_cast<float>(v);
 }
 
 }  // namespace
