@@ -230,20 +230,21 @@ bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error) {
     return true;
 }
 
-bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& error) {
+bool wb_read_text(const std::string& path, const char* what, std::string& text,
+                  wb_file_error& error) {
     file_ptr f(file_open(path.c_str(), "r"));
     if (!f) {
         const bool missing = errno == ENOENT;
         error = {0, file_error_text(path), missing};
         return false;
     }
-    std::string text;
+    text.clear();
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
         text.append(buf, n);
         if (text.size() > 64 * 1024) {
-            error = {0, path + ": too large for a weight-and-balance file"};
+            error = {0, path + ": too large for " + what};
             return false;
         }
     }
@@ -251,6 +252,12 @@ bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& erro
         error = {0, file_error_text(path)};
         return false;
     }
+    return true;
+}
+
+bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& error) {
+    std::string text;
+    if (!wb_read_text(path, "a weight-and-balance file", text, error)) return false;
     return wb_parse(text, out, error);
 }
 
