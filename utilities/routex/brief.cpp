@@ -15,11 +15,11 @@
 #include "planner/flight/weather_reports.h"
 #include "planner/flight/winds_bulletin.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"
 #include "platform/files.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/route_load.h"
 
 namespace {
 
@@ -98,21 +98,12 @@ std::string saved_path_of(const std::string& route_path) {
 }  // namespace
 
 int brief_route(const std::string& route_path) {
-    std::vector<waypoint> wpts;
-    int rc = route_file_load(route_path, wpts);
-    if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
+    const std::vector<waypoint> wpts = routex_load_route(route_path);
     if (wpts.empty()) stop_program("routex: " + route_path + " holds no waypoints");
     bool database = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
     if (!database)
         std::fprintf(stderr, "routex: %s; only the departure and destination are briefed\n",
                      ap_last_error().c_str());
-    route_reset();
-    for (const waypoint& w : wpts) {
-        if (route_count >= ROUTE_CAPACITY) break;
-        route_wpt[route_count] = w;
-        side_entry_blank(route_side[route_count]);
-        ++route_count;
-    }
     const int altitude = cruise_altitude();
     operating_altitude = uint16_t(altitude);
     const std::time_t now = std::time(nullptr);

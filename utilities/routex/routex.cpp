@@ -45,6 +45,7 @@
 #include "utilities/routex/brief.h"
 #include "utilities/routex/environment.h"
 #include "utilities/routex/pdf_export.h"
+#include "utilities/routex/route_load.h"
 #include "utilities/routex/routex_commands.h"
 #include "utilities/routex/routex_wb.h"
 
@@ -128,16 +129,8 @@ int export_route(const std::string& format_name, const std::string& route_path,
                  const std::string& out_path) {
     int format = xc_format_of(format_name);
     if (format < 0) usage_error("unknown format \"" + format_name + "\"");
-    std::vector<waypoint> wpts;
-    int rc = route_file_load(route_path, wpts);
-    if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
+    routex_load_route(route_path);
     open_database_or_stop(AP_MODE_FULL);
-    route_reset();
-    for (const waypoint& w : wpts) {
-        route_wpt[route_count] = w;
-        side_entry_blank(route_side[route_count]);  // no record pointer: found by name
-        ++route_count;
-    }
     std::string stem = route_path.substr(route_path.rfind('/') + 1);
     std::snprintf(route_name, sizeof route_name, "%.12s", stem.c_str());
     xc_plan plan = xc_plan_of_route();
