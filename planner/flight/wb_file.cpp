@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "planner/flight/text_words.h"
 #include "platform/files.h"
 
 namespace {
@@ -29,19 +30,6 @@ struct parser {
         return false;
     }
 };
-
-std::vector<std::string> words(std::string_view text) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        std::size_t j = i;
-        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-        if (j > i) out.emplace_back(text.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
 
 // The words from `first` on, joined by single blanks.
 std::string rest(const std::vector<std::string>& w, std::size_t first) {
@@ -221,7 +209,8 @@ bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error) {
             return p.fail("longer than " + std::to_string(WB_LINE_MAX) + " characters");
         if (line.find('\0') != std::string_view::npos) return p.fail("not a text line");
         line = line.substr(0, line.find(';'));
-        std::vector<std::string> w = words(line);
+        const std::vector<std::string_view> found = text_words(line);
+        const std::vector<std::string> w(found.begin(), found.end());
         if (!w.empty() && !statement(p, w)) return false;
     }
     ++p.line;  // what the file lacks is missing at its end
