@@ -2,6 +2,7 @@
 // Everything here works on UTF-8 text; exchange.cpp converts to and from code page 437.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,8 @@ enum xc_mend_scope { XC_MEND_ALL, XC_MEND_USER };
 std::vector<std::string> xc_export_names(const xc_plan& plan, std::size_t max,
                                          std::vector<std::string>& mended,
                                          xc_mend_scope scope = XC_MEND_ALL);
+// The time in UTC as strftime's `format` writes it (at most 39 characters).
+std::string xc_utc_text(std::time_t t, const char* format);
 // Ends the document into out.bytes; false with `error` in out.error when writing failed.
 bool xc_finish_xml(xml_writer& w, xc_output& out, const char* error);
 // Adds "FROM -> TO" to the list unless it is there.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "geo/geodesy.h"
 #include "planner/exchange/codecs.h"
@@ -320,6 +321,14 @@ std::vector<std::string> xc_export_names(const xc_plan& plan, std::size_t max,
         names[i] = fit;
     }
     return names;
+}
+
+std::string xc_utc_text(std::time_t t, const char* format) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
 }
 
 bool xc_finish_xml(xml_writer& w, xc_output& out, const char* error) {

@@ -23,7 +23,6 @@
 //
 // A user waypoint's identifier is mended to letters and digits (at most 12). Little
 // Navmap alone reads the format; its own exports of other formats come back here.
-#include <ctime>
 
 #include "planner/exchange/codecs.h"
 
@@ -45,14 +44,6 @@ const char* lnm_type(xc_kind kind) {
     return "USER";
 }
 
-std::string creation_date(std::time_t t) {
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
-    return text;
-}
-
 }  // namespace
 
 bool lnmpln_write(const xc_plan& plan, xc_output& out) {
@@ -67,7 +58,7 @@ bool lnmpln_write(const xc_plan& plan, xc_output& out) {
     w.element("FlightplanType", xc_flies_airways(plan) ? "IFR" : "VFR");
     w.element("CruisingAlt", std::to_string(plan.altitude));
     w.element("CruisingAltF", std::to_string(plan.altitude));
-    w.element("CreationDate", creation_date(plan.created));
+    w.element("CreationDate", xc_utc_text(plan.created, "%Y-%m-%dT%H:%M:%S+00:00"));
     w.element("FileVersion", "1.0");
     w.element("ProgramName", "ZELM");
     w.end();
