@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/flight/text_words.h"
+#include "planner/flight/text_split.h"
 
 namespace {
 

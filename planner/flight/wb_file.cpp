@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "planner/flight/text_words.h"
+#include "planner/flight/text_split.h"
 #include "platform/files.h"
 
 namespace {
@@ -198,12 +198,7 @@ bool complete(parser& p) {
 bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error) {
     parser p;
     p.error = &error;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (std::string_view line : text_lines(text)) {
         ++p.line;
         if (line.size() > std::size_t(WB_LINE_MAX))
             return p.fail("longer than " + std::to_string(WB_LINE_MAX) + " characters");
