@@ -1,6 +1,7 @@
 // METAR and TAF answers of the data service, the saved reports, the bulletin choice.
 #include "planner/flight/weather_reports.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -31,7 +32,11 @@ std::time_t iso_time(const std::string& s) {
 std::time_t time_field(const json& o, const char* key) {
     auto it = o.find(key);
     if (it == o.end()) return 0;
-    if (it->is_number()) return std::time_t(it->get<double>());
+    if (it->is_number()) {
+        // Unix seconds; a figure no time can be (beyond a million years) is unknown.
+        const double seconds = it->get<double>();
+        return std::fabs(seconds) < 3.2e13 ? std::time_t(seconds) : 0;
+    }
     if (it->is_string()) return iso_time(it->get<std::string>());
     return 0;
 }
