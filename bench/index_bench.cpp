@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "navdb/index.h"
 
 namespace {
@@ -348,51 +349,32 @@ BENCHMARK(BM_step_sqlite)->Apply(sizes);
 BENCHMARK(BM_step_lmdb)->Apply(sizes);
 
 // The console table, then our time over SQLite's and LMDB's for each operation and size.
-class ratio_reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            // A single run, or the median of repetitions (--benchmark_repetitions=N).
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
-            // BM_<op>_<engine>/<n>
-            std::string name = r.run_name.str();
-            size_t slash = name.find('/');
-            std::string base = name.substr(0, slash), n = name.substr(slash + 1);
-            size_t cut = base.rfind('_');
-            std::string op = base.substr(3, cut - 3), engine = base.substr(cut + 1);
-            double& at = times_[{op, std::stoi(n)}][engine];
-            if (median || at == 0) at = r.GetAdjustedRealTime();
-        }
+void print_ratios(const bench_common::run_figures& figures) {
+    // BM_<op>_<engine>/<n>: the times by operation and size, then by engine.
+    std::map<std::pair<std::string, int>, std::map<std::string, double>> times;
+    for (const auto& named : figures) {
+        const bench_common::run_figure& f = named.second;
+        const std::size_t cut = f.function.rfind('_');
+        const std::string op = f.function.substr(3, cut - 3), engine = f.function.substr(cut + 1);
+        times[{op, std::stoi(f.args)}][engine] = f.time;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-8s %9s %12s %12s %12s %13s %11s %9s\n", "op", "keys", "index (ms)",
-                    "sqlite (ms)", "lmdb (ms)", "index/sqlite", "index/lmdb", "ns/key");
-        for (const auto& [key, t] : times_) {
-            auto z = t.find("zelm"), s = t.find("sqlite"), l = t.find("lmdb");
-            if (z == t.end()) continue;
-            auto ms = [&](auto it) { return it == t.end() ? 0.0 : it->second; };
-            auto ratio = [&](auto it) { return it == t.end() ? 0.0 : z->second / it->second; };
-            std::printf("%-8s %9d %12.3f %12.3f %12.3f %13.2f %11.2f %9.1f\n", key.first.c_str(),
-                        key.second, z->second, ms(s), ms(l), ratio(s), ratio(l),
-                        z->second * 1e6 / key.second);
-        }
+    std::printf("\n%-8s %9s %12s %12s %12s %13s %11s %9s\n", "op", "keys", "index (ms)",
+                "sqlite (ms)", "lmdb (ms)", "index/sqlite", "index/lmdb", "ns/key");
+    for (const auto& [key, t] : times) {
+        auto z = t.find("zelm"), s = t.find("sqlite"), l = t.find("lmdb");
+        if (z == t.end()) continue;
+        auto ms = [&](auto it) { return it == t.end() ? 0.0 : it->second; };
+        auto ratio = [&](auto it) { return it == t.end() ? 0.0 : z->second / it->second; };
+        std::printf("%-8s %9d %12.3f %12.3f %12.3f %13.2f %11.2f %9.1f\n", key.first.c_str(),
+                    key.second, z->second, ms(s), ms(l), ratio(s), ratio(l),
+                    z->second * 1e6 / key.second);
     }
-
-  private:
-    std::map<std::pair<std::string, int>, std::map<std::string, double>> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = bench_common::run_with_ratios(argc, argv, print_ratios);
     std::filesystem::remove_all(bench_dir());
-    return 0;
+    return status;
 }

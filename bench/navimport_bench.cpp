@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "bench/ratio_reporter.h"
 
 namespace fs = std::filesystem;
 
@@ -170,45 +170,23 @@ BENCHMARK(BM_InflateConusLibdeflate)->Unit(benchmark::kMillisecond)->Iterations(
 
 // The console table, then the conterminous import's time over the time of inflating its
 // inputs alone, measured in the same run.
-class ratio_reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            // A single run, or the median of repetitions (--benchmark_repetitions=N).
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
-            double& at = ms_[r.run_name.str()];
-            if (median || at == 0) at = r.GetAdjustedRealTime();
-        }
+void print_ratios(const bench_common::run_figures& figures) {
+    auto find = [&](const std::string& prefix) {
+        for (const auto& [name, f] : figures)
+            if (name.rfind(prefix, 0) == 0) return f.time;
+        return 0.0;
+    };
+    const double import_ms = find("BM_ImportConterminousUs");
+    for (const char* floor : {"BM_InflateConusZlib", "BM_InflateConusLibdeflate"}) {
+        const double floor_ms = find(floor);
+        if (import_ms > 0 && floor_ms > 0)
+            std::printf("conterminous import / %s: %.2f (%.0f ms / %.0f ms)\n", floor + 3,
+                        import_ms / floor_ms, import_ms, floor_ms);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto find = [&](const std::string& prefix) {
-            for (const auto& [name, ms] : ms_)
-                if (name.rfind(prefix, 0) == 0) return ms;
-            return 0.0;
-        };
-        const double import_ms = find("BM_ImportConterminousUs");
-        for (const char* floor : {"BM_InflateConusZlib", "BM_InflateConusLibdeflate"}) {
-            const double floor_ms = find(floor);
-            if (import_ms > 0 && floor_ms > 0)
-                std::printf("conterminous import / %s: %.2f (%.0f ms / %.0f ms)\n", floor + 3,
-                            import_ms / floor_ms, import_ms, floor_ms);
-        }
-    }
-
-  private:
-    std::map<std::string, double> ms_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_common::run_with_ratios(argc, argv, print_ratios);
 }

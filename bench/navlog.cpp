@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "planner/flight/aircraft.h"
 #include "planner/state/config.h"
 #include "planner/state/route_table.h"
@@ -60,44 +60,23 @@ BENCHMARK(BM_NavlogFullRoute)->Arg(10)->Arg(50)->Arg(ROUTE_CAPACITY - 1);
 BENCHMARK(BM_NavlogNoDescent)->Arg(10)->Arg(50)->Arg(ROUTE_CAPACITY - 1);
 
 // The console table, then the log's time over that of the log without a descent.
-class ratio_reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            // One run, or the median of repetitions.
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
-            const std::string name = r.run_name.function_name;
-            const int legs = std::stoi(r.run_name.args);
-            if (median || !medians_[legs].contains(name))
-                times_[legs][name] = r.GetAdjustedRealTime();
-            if (median) medians_[legs].insert(name);
-        }
+void print_ratios(const bench_common::run_figures& figures) {
+    std::map<int, std::map<std::string, double>> times;  // by points, then by benchmark
+    for (const auto& named : figures) {
+        const bench_common::run_figure& f = named.second;
+        times[std::stoi(f.args)][f.function] = f.time;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%5s %16s %16s %10s\n", "points", "full (us)", "no descent (us)", "ratio");
-        for (const auto& [legs, t] : times_) {
-            auto full = t.find("BM_NavlogFullRoute"), flat = t.find("BM_NavlogNoDescent");
-            if (full == t.end() || flat == t.end()) continue;
-            std::printf("%6d %16.2f %16.2f %10.2f\n", legs, full->second / 1000.0,
-                        flat->second / 1000.0, full->second / flat->second);
-        }
+    std::printf("\n%5s %16s %16s %10s\n", "points", "full (us)", "no descent (us)", "ratio");
+    for (const auto& [legs, t] : times) {
+        auto full = t.find("BM_NavlogFullRoute"), flat = t.find("BM_NavlogNoDescent");
+        if (full == t.end() || flat == t.end()) continue;
+        std::printf("%6d %16.2f %16.2f %10.2f\n", legs, full->second / 1000.0,
+                    flat->second / 1000.0, full->second / flat->second);
     }
-
-  private:
-    std::map<int, std::map<std::string, double>> times_;
-    std::map<int, std::set<std::string>> medians_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_common::run_with_ratios(argc, argv, print_ratios);
 }

@@ -6,13 +6,12 @@
 // from the file (the "FromFile" rows); the end of the run prints memory over file.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "bench/ratio_reporter.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "planner/commands/ots_scan.h"
@@ -91,48 +90,11 @@ BENCHMARK(BM_NameSearchAirportsWildcardFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameSearchAllWildcardFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OtsScan)->Unit(benchmark::kMillisecond);
 
-constexpr char FROM_FILE[] = "FromFile";
-
-// The console table, then memory over file for each search, on the medians of the
-// repetitions (or the one run).
-class ratio_reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type != Run::RT_Iteration && !median) continue;
-            auto& [ms, was_median] = figures_[r.run_name.str()];
-            if (median || !was_median) {
-                ms = r.GetAdjustedRealTime();
-                was_median = median;
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %12s\n", "search", "memory (ms)", "file (ms)",
-                    "memory/file");
-        for (const auto& [name, f] : figures_) {
-            auto file = figures_.find(name + FROM_FILE);
-            if (file == figures_.end()) continue;
-            std::printf("%-32s %12.3f %12.3f %12.2f\n", name.c_str(), f.first, file->second.first,
-                        f.first / file->second.first);
-        }
-    }
-
-  private:
-    std::map<std::string, std::pair<double, bool>> figures_;
-};
-
 }  // namespace
 
+// The console table, then memory over file for each search.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_common::run_with_ratios(argc, argv, [](const bench_common::run_figures& f) {
+        bench_common::print_memory_over_file(f, "search", 32);
+    });
 }

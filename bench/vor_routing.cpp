@@ -21,11 +21,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "bench/ratio_reporter.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
@@ -211,61 +211,26 @@ std::string database_of(const leg_case& c) {
     return c.conus ? conus_database() : sample_database();
 }
 
-constexpr char FROM_FILE[] = "FromFile";
+using bench_common::FROM_FILE;
 
 // The console table, then memory over file for each VOR leg and the legs by vertex
-// count, on the medians of the repetitions (or the one run).
-class ratio_reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type != Run::RT_Iteration && !median) continue;
-            // The run's own name (without the aggregate's suffix); a median replaces a
-            // single run's figure.
-            const std::string name = r.run_name.str();
-            figure& f = figures_[name];
-            if (median || !f.median) {
-                f.ms = r.GetAdjustedRealTime();
-                f.median = median;
-            }
-            auto v = r.counters.find("vertices");
-            if (v != r.counters.end()) f.vertices = v->second;
-        }
+// count.
+void print_ratios(const bench_common::run_figures& figures) {
+    bench_common::print_memory_over_file(figures, "VOR leg", 28);
+    std::printf("\n%-34s %9s %10s %14s\n", "by vertex count", "vertices", "ms", "us/vertex");
+    std::vector<std::pair<double, std::string>> by_vertices;
+    for (const auto& [name, f] : figures) {
+        auto v = f.counters.find("vertices");
+        if (name.starts_with("BM_VorConusFromSfo/") && v != f.counters.end() && v->second > 0)
+            by_vertices.push_back({v->second, name});
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %12s\n", "VOR leg", "memory (ms)", "file (ms)",
-                    "memory/file");
-        for (const auto& [name, f] : figures_) {
-            auto file = figures_.find(name + FROM_FILE);
-            if (file == figures_.end()) continue;
-            std::printf("%-28s %12.3f %12.3f %12.2f\n", name.c_str(), f.ms, file->second.ms,
-                        f.ms / file->second.ms);
-        }
-        std::printf("\n%-34s %9s %10s %14s\n", "by vertex count", "vertices", "ms", "us/vertex");
-        std::vector<std::pair<double, std::string>> by_vertices;
-        for (const auto& [name, f] : figures_)
-            if (name.starts_with("BM_VorConusFromSfo/") && f.vertices > 0)
-                by_vertices.push_back({f.vertices, name});
-        std::sort(by_vertices.begin(), by_vertices.end());
-        for (const auto& [vertices, name] : by_vertices) {
-            const figure& f = figures_[name];
-            std::printf("%-34s %9.0f %10.3f %14.2f\n", name.c_str(), vertices, f.ms,
-                        1000.0 * f.ms / vertices);
-        }
+    std::sort(by_vertices.begin(), by_vertices.end());
+    for (const auto& [vertices, name] : by_vertices) {
+        const double ms = figures.at(name).time;
+        std::printf("%-34s %9.0f %10.3f %14.2f\n", name.c_str(), vertices, ms,
+                    1000.0 * ms / vertices);
     }
-
-  private:
-    struct figure {
-        double ms = 0;
-        double vertices = 0;
-        bool median = false;
-    };
-    std::map<std::string, figure> figures_;
-};
+}
 
 }  // namespace
 
@@ -290,10 +255,5 @@ int main(int argc, char** argv) {
             rnav_bench(s, database_of(c), c.from, c.to, c.altitude);
         })->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_common::run_with_ratios(argc, argv, print_ratios);
 }

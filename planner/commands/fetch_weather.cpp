@@ -12,6 +12,7 @@
 #include "planner/commands/winds_command.h"
 #include "planner/flight/flight_category.h"
 #include "planner/flight/weather_fetch.h"
+#include "planner/flight/weather_reports.h"
 #include "planner/flight/winds_forecast.h"
 #include "planner/route/display.h"
 #include "planner/route/route_files.h"
@@ -39,15 +40,6 @@ struct shown_line {
     int cat_at = 0, cat_len = 0;
 };
 
-std::string utc_text(std::time_t t) {
-    if (t <= 0) return "?";
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%MZ", &tm);
-    return buf;
-}
-
 // `text` in lines of the window's width, each after `indent` blanks.
 void add_wrapped(std::vector<shown_line>& out, const std::string& text, int indent) {
     const std::size_t width = std::size_t(TEXT_WIDTH - indent);
@@ -68,14 +60,7 @@ void add_wrapped(std::vector<shown_line>& out, const std::string& text, int inde
 std::vector<shown_line> report_lines(const wx_reports& r, const std::vector<std::string>& order,
                                      std::time_t now) {
     std::vector<shown_line> out;
-    std::vector<std::string> stations = order;
-    auto add_station = [&](const wx_report& w) {
-        for (const std::string& s : stations)
-            if (s == w.station) return;
-        stations.push_back(w.station);
-    };
-    for (const wx_report& w : r.metars) add_station(w);
-    for (const wx_report& w : r.tafs) add_station(w);
+    const std::vector<std::string> stations = wx_report_stations(r, order);
     for (const std::string& s : stations) {
         const wx_report* metar = wx_report_of(r.metars, s);
         const wx_report* taf = wx_report_of(r.tafs, s);
@@ -200,7 +185,7 @@ cmd_result fetch_weather() {
         wx_reports saved;
         std::string why = got.stopped ? "Stopped" : "No network";
         if (read_file(saved_path, text) && wx_reports_decode(text, saved)) {
-            lines.push_back({why + ": the reports saved " + utc_text(saved.fetched)});
+            lines.push_back({why + ": the reports saved " + wx_utc_text(saved.fetched)});
             route_weather_reports = saved;
             for (const shown_line& l : report_lines(saved, stations, now)) lines.push_back(l);
         } else {
@@ -212,7 +197,7 @@ cmd_result fetch_weather() {
         return CMD_DONE;
     }
 
-    lines.push_back({"Fetched " + utc_text(now)});
+    lines.push_back({"Fetched " + wx_utc_text(now)});
     std::string error;
     if (!got.winds_text.empty()) {
         const std::string winds_path = build_path("WINDS.TXT", route_dir, ".TXT");

@@ -2,6 +2,7 @@
 // Everything here works on UTF-8 text; exchange.cpp converts to and from code page 437.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,11 +55,19 @@ bool icao_is(std::string_view text);
 bool icao_read(std::string_view text, const xc_lookup& lookup, const xc_airway_exit& airway,
                xc_file_route& route, std::string& error);
 
+// Which points' names xc_export_names mends: every point's, or the user waypoints' alone
+// (a format that takes a published record's name as it is).
+enum xc_mend_scope { XC_MEND_ALL, XC_MEND_USER };
 // The name each point goes out under: its exchange name (UTF-8), mended to at most
 // `max` letters and digits when max > 0 (a published identifier is one already); each
 // change is listed in `mended`.
 std::vector<std::string> xc_export_names(const xc_plan& plan, std::size_t max,
-                                         std::vector<std::string>& mended);
+                                         std::vector<std::string>& mended,
+                                         xc_mend_scope scope = XC_MEND_ALL);
+// The time in UTC as strftime's `format` writes it (at most 39 characters).
+std::string xc_utc_text(std::time_t t, const char* format);
+// Ends the document into out.bytes; false with `error` in out.error when writing failed.
+bool xc_finish_xml(xml_writer& w, xc_output& out, const char* error);
 // Adds "FROM -> TO" to the list unless it is there.
 void xc_note_mended(std::vector<std::string>& mended, const std::string& from,
                     const std::string& to);

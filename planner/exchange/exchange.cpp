@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "geo/geodesy.h"
 #include "planner/exchange/codecs.h"
@@ -310,15 +311,30 @@ void xc_note_mended(std::vector<std::string>& mended, const std::string& from,
 }
 
 std::vector<std::string> xc_export_names(const xc_plan& plan, std::size_t max,
-                                         std::vector<std::string>& mended) {
+                                         std::vector<std::string>& mended, xc_mend_scope scope) {
     std::vector<std::string> names = xc_names_utf8(plan);
     if (max == 0) return names;
-    for (std::string& name : names) {
-        std::string fit = xc_mend_name(name, max);
-        if (fit != name) xc_note_mended(mended, name, fit);
-        name = fit;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (scope == XC_MEND_USER && xc_export_kind(plan.points[i]) != XC_USER) continue;
+        std::string fit = xc_mend_name(names[i], max);
+        if (fit != names[i]) xc_note_mended(mended, names[i], fit);
+        names[i] = fit;
     }
     return names;
+}
+
+std::string xc_utc_text(std::time_t t, const char* format) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
+}
+
+bool xc_finish_xml(xml_writer& w, xc_output& out, const char* error) {
+    if (w.finish(out.bytes)) return true;
+    out.error = error;
+    return false;
 }
 
 std::string xc_leg_airway(const xc_plan& plan, std::size_t i) {

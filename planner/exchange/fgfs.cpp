@@ -72,11 +72,7 @@ bool fgfs_write(const xc_plan& plan, xc_output& out) {
     }
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the flight plan file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the flight plan file");
 }
 
 bool fgfs_read(const xmlNode* root, xc_file_route& route, std::string& error) {

@@ -65,14 +65,6 @@ std::string comment_text(const std::string& text) {
     return out;
 }
 
-std::string created_text(std::time_t t) {
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 // The table entry of the point, added when it is new; its index.
 std::size_t entry_of(std::vector<table_entry>& table, table_entry e, std::size_t position,
                      const std::string& original, std::vector<std::string>& mended) {
@@ -138,7 +130,7 @@ bool fpl_write(const xc_plan& plan, xc_output& out) {
     xml_writer w;
     w.start("flight-plan");
     w.attribute("xmlns", FPL_NS);
-    w.element("created", created_text(plan.created));
+    w.element("created", xc_utc_text(plan.created, "%Y-%m-%dT%H:%M:%SZ"));
     w.start("waypoint-table");
     for (const table_entry& e : table) {
         w.start("waypoint");
@@ -163,11 +155,7 @@ bool fpl_write(const xc_plan& plan, xc_output& out) {
     }
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the flight plan file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the flight plan file");
 }
 
 bool fpl_read(const xmlNode* root, xc_file_route& route, std::string& error) {

@@ -70,11 +70,7 @@ bool gpx_write(const xc_plan& plan, xc_output& out) {
     }
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the GPX file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the GPX file");
 }
 
 bool gpx_read(const xmlNode* root, xc_file_route& route, std::string& error) {

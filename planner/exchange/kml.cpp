@@ -86,9 +86,5 @@ bool kml_write(const xc_plan& plan, xc_output& out) {
     }
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the KML file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the KML file");
 }

@@ -23,7 +23,6 @@
 //
 // A user waypoint's identifier is mended to letters and digits (at most 12). Little
 // Navmap alone reads the format; its own exports of other formats come back here.
-#include <ctime>
 
 #include "planner/exchange/codecs.h"
 
@@ -45,24 +44,11 @@ const char* lnm_type(xc_kind kind) {
     return "USER";
 }
 
-std::string creation_date(std::time_t t) {
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
-    return text;
-}
-
 }  // namespace
 
 bool lnmpln_write(const xc_plan& plan, xc_output& out) {
-    std::vector<std::string> names = xc_names_utf8(plan);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (xc_export_kind(plan.points[i]) != XC_USER) continue;
-        std::string fit = xc_mend_name(names[i], XC_FPL_IDENT_MAX);
-        if (fit != names[i]) xc_note_mended(out.mended, names[i], fit);
-        names[i] = fit;
-    }
+    std::vector<std::string> names =
+        xc_export_names(plan, XC_FPL_IDENT_MAX, out.mended, XC_MEND_USER);
     xml_writer w;
     w.start("LittleNavmap");
     w.attribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
@@ -72,7 +58,7 @@ bool lnmpln_write(const xc_plan& plan, xc_output& out) {
     w.element("FlightplanType", xc_flies_airways(plan) ? "IFR" : "VFR");
     w.element("CruisingAlt", std::to_string(plan.altitude));
     w.element("CruisingAltF", std::to_string(plan.altitude));
-    w.element("CreationDate", creation_date(plan.created));
+    w.element("CreationDate", xc_utc_text(plan.created, "%Y-%m-%dT%H:%M:%S+00:00"));
     w.element("FileVersion", "1.0");
     w.element("ProgramName", "ZELM");
     w.end();
@@ -99,9 +85,5 @@ bool lnmpln_write(const xc_plan& plan, xc_output& out) {
     w.end();
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the flight plan file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the flight plan file");
 }

@@ -97,13 +97,8 @@ bool read_dms(std::string_view text, char positive, char negative, double max, d
 }  // namespace
 
 bool pln_write(const xc_plan& plan, xc_output& out) {
-    std::vector<std::string> names = xc_names_utf8(plan);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (xc_export_kind(plan.points[i]) != XC_USER) continue;
-        std::string fit = xc_mend_name(names[i], XC_PLN_IDENT_MAX);
-        if (fit != names[i]) xc_note_mended(out.mended, names[i], fit);
-        names[i] = fit;
-    }
+    std::vector<std::string> names =
+        xc_export_names(plan, XC_PLN_IDENT_MAX, out.mended, XC_MEND_USER);
     const xc_point& dep = plan.points.front();
     const xc_point& des = plan.points.back();
     bool ifr = xc_flies_airways(plan);
@@ -149,11 +144,7 @@ bool pln_write(const xc_plan& plan, xc_output& out) {
     }
     w.end();
     w.end();
-    if (!w.finish(out.bytes)) {
-        out.error = "Unable to write the flight plan file";
-        return false;
-    }
-    return true;
+    return xc_finish_xml(w, out, "Unable to write the flight plan file");
 }
 
 bool pln_read(const xmlNode* root, xc_file_route& route, std::string& error) {

@@ -6,19 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "planner/flight/text_split.h"
 
-std::vector<std::string_view> words_of(std::string_view s) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-        std::size_t start = i;
-        while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-        if (i > start) out.push_back(s.substr(start, i - start));
-    }
-    return out;
-}
+namespace {
 
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;
@@ -79,7 +69,7 @@ bool sky_layer(std::string_view w, std::string_view& cover, int& feet) {
 
 metar_conditions metar_conditions_read(std::string_view raw) {
     metar_conditions c;
-    std::vector<std::string_view> words = words_of(raw);
+    std::vector<std::string_view> words = text_words(raw);
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string_view w = words[i];
         if (w == "RMK" || w == "TEMPO" || w == "BECMG" || w == "NOSIG") break;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "planner/flight/text_split.h"
 #include "platform/files.h"
 
 namespace {
@@ -29,19 +30,6 @@ struct parser {
         return false;
     }
 };
-
-std::vector<std::string> words(std::string_view text) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        std::size_t j = i;
-        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-        if (j > i) out.emplace_back(text.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
 
 // The words from `first` on, joined by single blanks.
 std::string rest(const std::vector<std::string>& w, std::size_t first) {
@@ -210,18 +198,14 @@ bool complete(parser& p) {
 bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error) {
     parser p;
     p.error = &error;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (std::string_view line : text_lines(text)) {
         ++p.line;
         if (line.size() > std::size_t(WB_LINE_MAX))
             return p.fail("longer than " + std::to_string(WB_LINE_MAX) + " characters");
         if (line.find('\0') != std::string_view::npos) return p.fail("not a text line");
         line = line.substr(0, line.find(';'));
-        std::vector<std::string> w = words(line);
+        const std::vector<std::string_view> found = text_words(line);
+        const std::vector<std::string> w(found.begin(), found.end());
         if (!w.empty() && !statement(p, w)) return false;
     }
     ++p.line;  // what the file lacks is missing at its end
@@ -230,20 +214,21 @@ bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error) {
     return true;
 }
 
-bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& error) {
+bool wb_read_text(const std::string& path, const char* what, std::string& text,
+                  wb_file_error& error) {
     file_ptr f(file_open(path.c_str(), "r"));
     if (!f) {
         const bool missing = errno == ENOENT;
         error = {0, file_error_text(path), missing};
         return false;
     }
-    std::string text;
+    text.clear();
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
         text.append(buf, n);
         if (text.size() > 64 * 1024) {
-            error = {0, path + ": too large for a weight-and-balance file"};
+            error = {0, path + ": too large for " + what};
             return false;
         }
     }
@@ -251,6 +236,12 @@ bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& erro
         error = {0, file_error_text(path)};
         return false;
     }
+    return true;
+}
+
+bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& error) {
+    std::string text;
+    if (!wb_read_text(path, "a weight-and-balance file", text, error)) return false;
     return wb_parse(text, out, error);
 }
 

@@ -50,5 +50,11 @@ bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error);
 // set when it cannot be read (line 0, the system's reason) or is refused.
 bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& error);
 
+// Reads the whole text file at `path` (found case-insensitively) into `text`. False
+// with `error` set (line 0, `missing` when there is no such file) when it cannot be
+// read, or is larger than 64 KiB: "<path>: too large for <what>".
+bool wb_read_text(const std::string& path, const char* what, std::string& text,
+                  wb_file_error& error);
+
 // "<name> line <n>: <reason>", or "<name>: <reason>" for line 0.
 std::string wb_error_text(const std::string& name, const wb_file_error& error);

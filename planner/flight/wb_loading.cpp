@@ -92,24 +92,9 @@ std::string wb_loading_text(const wb_loading& l, const std::string& aircraft_nam
 bool wb_loading_read(const std::string& path, wb_loading& out, wb_file_error& error,
                      bool& missing) {
     missing = false;
-    file_ptr f(file_open(path.c_str(), "r"));
-    if (!f) {
-        missing = errno == ENOENT;
-        error = {0, file_error_text(path), missing};
-        return false;
-    }
     std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-        text.append(buf, n);
-        if (text.size() > 64 * 1024) {
-            error = {0, path + ": too large for a loading file"};
-            return false;
-        }
-    }
-    if (std::ferror(f.get())) {
-        error = {0, file_error_text(path)};
+    if (!wb_read_text(path, "a loading file", text, error)) {
+        missing = error.missing;
         return false;
     }
     return wb_loading_parse(text, out, error);

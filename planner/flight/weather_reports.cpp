@@ -1,6 +1,7 @@
 // METAR and TAF answers of the data service, the saved reports, the bulletin choice.
 #include "planner/flight/weather_reports.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -142,6 +143,28 @@ std::string wx_age_text(std::time_t report, std::time_t now) {
     else
         std::snprintf(buf, sizeof buf, "%ld d %ld h", minutes / 1440, minutes / 60 % 24);
     return buf;
+}
+
+std::string wx_utc_text(std::time_t t) {
+    if (t <= 0) return "?";
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%MZ", &tm);
+    return buf;
+}
+
+std::vector<std::string> wx_report_stations(const wx_reports& r,
+                                            const std::vector<std::string>& order) {
+    std::vector<std::string> stations = order;
+    auto add = [&](const wx_report& w) {
+        for (const std::string& s : stations)
+            if (s == w.station) return;
+        stations.push_back(w.station);
+    };
+    for (const wx_report& w : r.metars) add(w);
+    for (const wx_report& w : r.tafs) add(w);
+    return stations;
 }
 
 windtemp_query windtemp_query_for(double lat, double lon, int cruise_altitude, std::time_t now,

@@ -46,6 +46,13 @@ const wx_report* wx_report_of(const std::vector<wx_report>& list, std::string_vi
 
 // "25 min", "3 h 05 min", "2 d 4 h"; "?" for an unknown time.
 std::string wx_age_text(std::time_t report, std::time_t now);
+// "2026-11-18 10:56Z"; "?" for an unknown time.
+std::string wx_utc_text(std::time_t t);
+
+// The stations to show: those of `order` (the route's), then any other station with a
+// METAR or a TAF, in the order of the reports.
+std::vector<std::string> wx_report_stations(const wx_reports& r,
+                                            const std::vector<std::string>& order);
 
 struct windtemp_query {
     std::string region = "us";  // us, alaska, hawaii, other_pac

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "planner/flight/text_split.h"
+
 namespace {
 
 struct word {
@@ -88,12 +90,7 @@ int winds_bulletin_decode(std::string_view text, winds_bulletin& out) {
     // index in out.levels (a file may hold several tables, low and high).
     std::vector<std::size_t> ends, level_of;
     int line_no = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = text.substr(pos, nl - pos);
-        pos = nl + 1;
+    for (std::string_view line : text_lines(text)) {
         ++line_no;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         auto words = split_words(line);

@@ -21,6 +21,7 @@
 #include "platform/break.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/sixel.h"
+#include "tests/chart/hand_route.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 #include "tests/display/display_fixture.h"
@@ -28,7 +29,8 @@
 
 namespace {
 
-constexpr int32_t DEG = COORD_PER_DEGREE;
+using chart_test::DEG;
+using chart_test::put_entry;
 
 // True when some pixel of the rectangle [x0, x1) x [y0, y1) has the colour.
 bool any_pixel(const canvas& c, int x0, int y0, int x1, int y1, int colour) {
@@ -36,23 +38,6 @@ bool any_pixel(const canvas& c, int x0, int y0, int x1, int y1, int colour) {
         for (int x = x0; x < x1; ++x)
             if (gr_get_pixel(c, x, y) == colour) return true;
     return false;
-}
-
-// A route entry made by hand: position in degrees, identifier, facility type and the
-// course of the leg leaving it.
-void put_entry(int i, double lat, double lon, const char* ident, const char* fac, double course) {
-    waypoint& w = route_wpt[i];
-    waypoint_blank(w);
-    std::memset(w.ident, ' ', 5);
-    std::memcpy(w.ident, ident, std::strlen(ident));
-    std::memset(w.fac, ' ', 3);
-    std::memcpy(w.fac, fac, std::strlen(fac));
-    std::memset(w.ref_ident, ' ', 5);
-    w.lat = int32_t(lat * DEG);
-    w.lon = int32_t(lon * DEG);
-    w.true_course = course;
-    route_side[i].rec_ptr = -1;
-    if (i + 1 > route_count) route_count = int16_t(i + 1);
 }
 
 // The index of the last route entry with this 5-character identifier, or -1.

@@ -11,26 +11,13 @@
 #include "planner/output/chart_frame.h"
 #include "planner/output/chart_labels.h"
 #include "planner/output/profile.h"
+#include "tests/chart/hand_route.h"
 #include "tests/display/display_fixture.h"
 
 namespace {
 
-constexpr int32_t DEG = COORD_PER_DEGREE;
-
-void put_entry(int i, double lat, double lon, const char* ident, const char* fac, double course) {
-    waypoint& w = route_wpt[i];
-    waypoint_blank(w);
-    std::memset(w.ident, ' ', 5);
-    std::memcpy(w.ident, ident, std::strlen(ident));
-    std::memset(w.fac, ' ', 3);
-    std::memcpy(w.fac, fac, std::strlen(fac));
-    std::memset(w.ref_ident, ' ', 5);
-    w.lat = int32_t(lat * DEG);
-    w.lon = int32_t(lon * DEG);
-    w.true_course = course;
-    route_side[i].rec_ptr = -1;
-    if (i + 1 > route_count) route_count = int16_t(i + 1);
-}
+using chart_test::DEG;
+using chart_test::put_entry;
 
 struct drawn_text {
     std::string text;

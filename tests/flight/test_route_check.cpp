@@ -12,10 +12,11 @@
 #include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
+#include "tests/flight/navlog_fixture.h"
 
 namespace {
 
-constexpr int32_t NM = 60000;
+using navlog_test::NM;
 
 struct check_case {
     unsigned altitude;
@@ -40,19 +41,10 @@ TEST(HemisphericRule, VfrAndIfrAltitudes) {
     EXPECT_FALSE(vfr_altitude(18500));
 }
 
-// The check's inputs are the fixture's own: a route table, flight parameters, the
-// built-in aircraft (1000 on board) and no forecast.
-class RouteCheck : public ::testing::Test {
+// The check's inputs are the navigation log fixture's: a route table, flight parameters
+// (each test sets the altitude), the built-in aircraft (1000 on board) and no forecast.
+class RouteCheck : public navlog_test::NavlogFixture {
   protected:
-    void SetUp() override {
-        fp.true_airspeed = 150.0f;
-        fp.cruise_fuel_burn = 200.0f;
-    }
-    route_table_state rt{};
-    flight_params_state fp{};
-    aircraft_record ac = aircraft_builtin();
-    winds_forecast_state fc{};
-    void log() { navlog_calculate(rt, fp, ac, fc); }
     // Points on the equator at these nm east of 0 (VORs, no variation), MEAs of the legs
     // that end at each (hundreds of feet).
     void make(const std::vector<double>& east, const std::vector<int16_t>& mea) {

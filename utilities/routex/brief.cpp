@@ -12,24 +12,16 @@
 #include "navdb/navdb.h"
 #include "planner/flight/flight_category.h"
 #include "planner/flight/weather_fetch.h"
+#include "planner/flight/weather_reports.h"
 #include "planner/flight/winds_bulletin.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"
 #include "platform/files.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/route_load.h"
 
 namespace {
-
-std::string utc_text(std::time_t t) {
-    if (t <= 0) return "?";
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%MZ", &tm);
-    return buf;
-}
 
 std::string ident_text(const char ident[5]) {
     std::string s(ident, 5);
@@ -52,26 +44,18 @@ int cruise_altitude() {
 
 // The reports of each station in the order given, then those of any other.
 void print_reports(const wx_reports& r, const std::vector<std::string>& order, std::time_t now) {
-    std::vector<std::string> stations = order;
-    auto add = [&](const wx_report& w) {
-        for (const std::string& s : stations)
-            if (s == w.station) return;
-        stations.push_back(w.station);
-    };
-    for (const wx_report& w : r.metars) add(w);
-    for (const wx_report& w : r.tafs) add(w);
-    for (const std::string& s : stations) {
+    for (const std::string& s : wx_report_stations(r, order)) {
         const wx_report* metar = wx_report_of(r.metars, s);
         const wx_report* taf = wx_report_of(r.tafs, s);
         wx_category cat = metar ? metar_category(metar->text) : WX_CAT_NONE;
         std::printf("\n%-5s %s\n", s.c_str(), cat == WX_CAT_NONE ? "----" : wx_category_name(cat));
         if (metar)
-            std::printf("  METAR observed %s (%s old)\n    %s\n", utc_text(metar->time).c_str(),
+            std::printf("  METAR observed %s (%s old)\n    %s\n", wx_utc_text(metar->time).c_str(),
                         wx_age_text(metar->time, now).c_str(), metar->text.c_str());
         else
             std::printf("  no METAR\n");
         if (taf)
-            std::printf("  TAF issued %s (%s old)\n    %s\n", utc_text(taf->time).c_str(),
+            std::printf("  TAF issued %s (%s old)\n    %s\n", wx_utc_text(taf->time).c_str(),
                         wx_age_text(taf->time, now).c_str(), taf->text.c_str());
         else
             std::printf("  no TAF\n");
@@ -114,21 +98,12 @@ std::string saved_path_of(const std::string& route_path) {
 }  // namespace
 
 int brief_route(const std::string& route_path) {
-    std::vector<waypoint> wpts;
-    int rc = route_file_load(route_path, wpts);
-    if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
+    const std::vector<waypoint> wpts = routex_load_route(route_path);
     if (wpts.empty()) stop_program("routex: " + route_path + " holds no waypoints");
     bool database = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
     if (!database)
         std::fprintf(stderr, "routex: %s; only the departure and destination are briefed\n",
                      ap_last_error().c_str());
-    route_reset();
-    for (const waypoint& w : wpts) {
-        if (route_count >= ROUTE_CAPACITY) break;
-        route_wpt[route_count] = w;
-        side_entry_blank(route_side[route_count]);
-        ++route_count;
-    }
     const int altitude = cruise_altitude();
     operating_altitude = uint16_t(altitude);
     const std::time_t now = std::time(nullptr);
@@ -148,14 +123,14 @@ int brief_route(const std::string& route_path) {
         text << in.rdbuf();
         wx_reports kept;
         if (in && wx_reports_decode(text.str(), kept)) {
-            std::printf("No network: the reports saved %s\n", utc_text(kept.fetched).c_str());
+            std::printf("No network: the reports saved %s\n", wx_utc_text(kept.fetched).c_str());
             print_reports(kept, stations, now);
         } else {
             std::printf("No network: the weather service cannot be reached, no reports saved\n");
             status = 1;
         }
     } else {
-        std::printf("Fetched %s\n", utc_text(now).c_str());
+        std::printf("Fetched %s\n", wx_utc_text(now).c_str());
         for (const std::string& p : got.problems) std::printf("%s\n", p.c_str());
         print_reports(got.reports, stations, now);
         if (!got.winds_text.empty()) print_winds(got.winds_text, got.query, altitude);

@@ -14,10 +14,11 @@
 #include "planner/output/kneeboard.h"
 #include "planner/output/wb_page.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/environment.h"
+#include "utilities/routex/route_load.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ namespace {
                  "ROUTE.ROU OUT.pdf\n",
                  what.c_str(), kneeboard_paper_names());
     std::exit(2);
-}
-
-// A whole number of the environment within 0 .. max; false when unset or no number.
-bool env_number(const char* name, double max, double& value) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= 0 && v <= max)) return false;
-    value = v;
-    return true;
 }
 
 // The aircraft, then the route's own cruise values, then the environment's.
@@ -63,8 +53,8 @@ void flight_values() {
             break;
         }
     double v = 0;
-    if (env_number("ALTITUDE", 65535, v)) operating_altitude = static_cast<uint16_t>(v);
-    if (env_number("TAS", 9999, v)) true_airspeed = static_cast<float>(v);
+    if (routex_env_number("ALTITUDE", 65535, v)) operating_altitude = static_cast<uint16_t>(v);
+    if (routex_env_number("TAS", 9999, v)) true_airspeed = static_cast<float>(v);
 }
 
 }  // namespace
@@ -90,17 +80,8 @@ int export_pdf(const std::vector<std::string>& args) {
     const std::string& route_path = files[0];
     const std::string& out_path = files[1];
 
-    std::vector<waypoint> wpts;
-    int rc = route_file_load(route_path, wpts);
-    if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
+    routex_load_route(route_path);
     open_database_or_stop(AP_MODE_FULL);
-    route_reset();
-    for (const waypoint& w : wpts) {
-        if (route_count >= ROUTE_CAPACITY) break;
-        route_wpt[route_count] = w;
-        side_entry_blank(route_side[route_count]);  // no record pointer: found by name
-        ++route_count;
-    }
     std::string stem = route_path.substr(route_path.rfind('/') + 1);
     std::snprintf(route_name, sizeof route_name, "%.12s", stem.c_str());
     flight_values();

@@ -45,7 +45,9 @@
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
 #include "utilities/routex/brief.h"
+#include "utilities/routex/environment.h"
 #include "utilities/routex/pdf_export.h"
+#include "utilities/routex/route_load.h"
 #include "utilities/routex/routex_commands.h"
 #include "utilities/routex/routex_wb.h"
 
@@ -98,22 +100,11 @@ const char HELP[] =
     routex_usage_error(what);
 }
 
-// A whole number of the environment within 0 .. max; false when unset or no number.
-bool env_number(const char* name, double max, double& value) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return false;
-    char* end = nullptr;
-    double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= 0 && v <= max)) return false;
-    value = v;
-    return true;
-}
-
 // The cruise values of the environment over the plan's own.
 void environment_cruise(xc_plan& plan) {
     double v = 0;
-    if (env_number("ALTITUDE", 65535, v)) plan.altitude = static_cast<uint16_t>(v);
-    if (env_number("TAS", 9999, v)) plan.tas = static_cast<float>(v);
+    if (routex_env_number("ALTITUDE", 65535, v)) plan.altitude = static_cast<uint16_t>(v);
+    if (routex_env_number("TAS", 9999, v)) plan.tas = static_cast<float>(v);
 }
 
 // The airway files of AIRWAY_FILES, else of NAV_FILES; false when they cannot be opened
@@ -146,17 +137,8 @@ int export_route(const std::string& format_name, const std::string& route_path,
                  const std::string& out_path) {
     int format = xc_format_of(format_name);
     if (format < 0) usage_error("unknown format \"" + format_name + "\"");
-    std::vector<waypoint> wpts;
-    int rc = route_file_load(route_path, wpts);
-    if (rc == RF_OPEN) stop_program("routex: cannot open " + file_error_text(route_path));
-    if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
+    routex_load_route(route_path);
     open_database_or_stop(AP_MODE_FULL);
-    route_reset();
-    for (const waypoint& w : wpts) {
-        route_wpt[route_count] = w;
-        side_entry_blank(route_side[route_count]);  // no record pointer: found by name
-        ++route_count;
-    }
     std::string stem = route_path.substr(route_path.rfind('/') + 1);
     std::snprintf(route_name, sizeof route_name, "%.12s", stem.c_str());
     xc_plan plan = xc_plan_of_route();
@@ -192,7 +174,7 @@ int import_route(const std::string& in_path, const std::string& route_path) {
     if (!xc_read_file(in_path, bytes, error)) stop_program(error);
     open_database_or_stop(AP_MODE_FULL);
     double v = 0;
-    operating_altitude = env_number("ALTITUDE", 65535, v) ? static_cast<uint16_t>(v) : 0;
+    operating_altitude = routex_env_number("ALTITUDE", 65535, v) ? static_cast<uint16_t>(v) : 0;
     bool airways = open_airways();
     xc_import_result in;
     if (!xc_import(bytes, xc_database_lookup, in,

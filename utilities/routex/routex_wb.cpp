@@ -9,10 +9,10 @@
 #include "planner/flight/aircraft.h"
 #include "planner/flight/wb_session.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "planner/state/waypoint.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/route_load.h"
 
 namespace {
 
@@ -37,15 +37,7 @@ void route_altitude() {
 }  // namespace
 
 int routex_wb(const std::string& route_path) {
-    std::vector<waypoint> wpts;
-    const int rc = route_file_load(route_path, wpts);
-    if (rc != RF_OK) stop_program(std::string(route_file_message(rc)) + ": " + route_path);
-    route_reset();
-    for (const waypoint& w : wpts) {
-        route_wpt[route_count] = w;
-        side_entry_blank(route_side[route_count]);
-        ++route_count;
-    }
+    routex_load_route(route_path);
 
     wb_session_reset();
     const std::string error = wb_loading_restore(route_path);
