@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "formats/config.h"
 #include "planner/flight/aircraft.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

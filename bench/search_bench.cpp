@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/dbmaint/ots_scan.h"
 #include "planner/dbmaint/search.h"
-#include "planner/state/config.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bench/bench_navdata.h"
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/routing/airway.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/routing/vor_route.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "formats/config.h"
 #include "planner/screen/message.h"
-#include "planner/state/config.h"
 
 int16_t config_save(int16_t, int16_t) {
     std::string error;

@@ -1,5 +1,5 @@
 // "Save configuration": the parameters written to PLOVANE.CFG in the NAV_FILES
-// directory (planner/state/config.h). A file that cannot be written gives an error box
+// directory (formats/config.h). A file that cannot be written gives an error box
 // "Configuration not saved: <reason>" and leaves the old file as it was.
 #pragma once
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/path.h"
 #include "planner/flight/aircraft.h"
@@ -10,7 +11,6 @@
 #include "planner/routing/vor_route.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 

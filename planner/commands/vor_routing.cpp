@@ -1,6 +1,7 @@
 // F4 and F8: the VOR router on the leg from the current entry to the next.
 #include <cstring>
 
+#include "formats/config.h"
 #include "planner/commands/routing_commands.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
@@ -8,7 +9,6 @@
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"

@@ -12,7 +12,7 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/textform.h"
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/winds.h"
 #include "planner/output/kneeboard.h"

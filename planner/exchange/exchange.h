@@ -41,8 +41,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/waypoint.h"
 #include "navdb/record.h"
-#include "planner/state/waypoint.h"
 
 enum xc_format { XC_GPX = 0, XC_FPL = 1, XC_FMS = 2, XC_ICAO = 3 };
 inline constexpr int XC_FORMATS = 4;

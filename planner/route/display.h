@@ -28,7 +28,7 @@
 
 #include <cstdint>
 
-#include "planner/state/config.h"
+#include "formats/config.h"
 
 struct window;
 

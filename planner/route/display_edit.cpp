@@ -5,12 +5,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "formats/config.h"
 #include "planner/route/airway_edit.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

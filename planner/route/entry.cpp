@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/dbmaint/search.h"
 #include "planner/flight/navlog.h"
@@ -19,7 +20,6 @@
 #include "planner/screen/picklist.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

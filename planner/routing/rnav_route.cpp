@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 // max_2vr max_leg min_leg max_rho no_t use_cls use_far enf_h wp_goal

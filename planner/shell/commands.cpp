@@ -6,6 +6,7 @@
 // header).
 #include "planner/shell/commands.h"
 
+#include "formats/config.h"
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
 #include "planner/commands/chart_commands.h"
@@ -15,8 +16,8 @@
 #include "planner/commands/dos_shell.h"
 #include "planner/commands/duat_command.h"
 #include "planner/commands/exchange_commands.h"
-#include "planner/commands/kneeboard_command.h"
 #include "planner/commands/fetch_weather.h"
+#include "planner/commands/kneeboard_command.h"
 #include "planner/commands/print_commands.h"
 #include "planner/commands/profile_command.h"
 #include "planner/commands/questions.h"
@@ -38,9 +39,9 @@
 #include "planner/route/entry_maint.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
+#include "planner/shell/config_editor.h"
 #include "planner/shell/help.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

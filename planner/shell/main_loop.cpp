@@ -1,11 +1,11 @@
 // The key loop.
 #include "planner/shell/main_loop.h"
 
+#include "formats/config.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/state/config.h"
 
 void main_loop_key(int key) {
     if (key >= '0' && key <= '9') {

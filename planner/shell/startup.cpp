@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/commands/questions.h"
 #include "planner/flight/aircraft.h"
@@ -21,7 +22,6 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup_database.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/dbmaint/search.h"
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
-#include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"

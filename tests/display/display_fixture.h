@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
@@ -17,7 +18,6 @@
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"

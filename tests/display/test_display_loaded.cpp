@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "planner/route/route_files.h"
-#include "planner/state/route_file.h"
 #include "tests/display/display_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
@@ -19,7 +20,6 @@
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"

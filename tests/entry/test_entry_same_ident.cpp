@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
 #include "planner/commands/route_update.h"
@@ -16,7 +17,6 @@
 #include "planner/route/route_files.h"
 #include "planner/routing/airway.h"
 #include "planner/shell/planner_reset.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "tests/common/route_idents.h"

@@ -1,13 +1,13 @@
 // The flight parameter questions of Alt-A and Alt-T, driven by scripted keys.
 #include <gtest/gtest.h>
 
+#include "formats/config.h"
 #include "planner/commands/questions.h"
 #include "planner/flight/aircraft.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"

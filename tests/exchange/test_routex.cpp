@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "planner/exchange/exchange.h"
-#include "planner/state/route_file.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/utilities/program_run.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/flight/aircraft.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "geo/geodesy.h"
 #include "planner/commands/kneeboard_command.h"
 #include "planner/commands/profile_command.h"
 #include "planner/output/kneeboard.h"
 #include "planner/route/display.h"
-#include "planner/state/route_file.h"
 #include "tests/common/shell_command.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "geo/magvar.h"
 #include "navdb/record.h"
 #include "planner/routing/crossings.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"
 #include "tests/common/route_idents.h"

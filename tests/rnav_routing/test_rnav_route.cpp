@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
@@ -20,7 +21,6 @@
 #include "planner/routing/rnav_route.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
@@ -18,7 +19,6 @@
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/route/entry.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/video.h"

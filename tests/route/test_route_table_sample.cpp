@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/commands/route_update.h"
@@ -14,7 +15,6 @@
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "tests/common/sample_session.h"
 

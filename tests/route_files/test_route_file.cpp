@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/path.h"
-#include "planner/state/route_file.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

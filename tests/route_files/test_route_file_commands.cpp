@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/route_files.h"
-#include "planner/state/route_file.h"
 #include "tests/common/temp_dir.h"
 #include "tests/entry/entry_fixture.h"
 

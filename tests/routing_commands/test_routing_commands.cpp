@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "geo/rnav_reference.h"
 #include "navdb/navdb.h"
@@ -26,7 +27,6 @@
 #include "planner/routing/vor_route.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/memory.h"

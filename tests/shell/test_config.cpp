@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/commands/config_command.h"
-#include "planner/state/config.h"
+#include "planner/shell/config_editor.h"
 #include "tests/common/temp_dir.h"
 #include "tests/screen/test_input_fixture.h"
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
+#include "planner/shell/config_editor.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"

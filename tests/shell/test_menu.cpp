@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/commands/toggles.h"
 #include "planner/route/airway_edit.h"
 #include "planner/screen/menu.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
+#include "planner/shell/config_editor.h"
 #include "planner/shell/help.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"

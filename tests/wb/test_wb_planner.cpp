@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "planner/commands/check_route.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/commands/wb_command.h"
@@ -19,7 +20,6 @@
 #include "planner/route/route_files.h"
 #include "planner/screen/menu.h"
 #include "planner/shell/commands.h"
-#include "planner/state/route_file.h"
 #include "tests/common/sample_session.h"
 #include "tests/utilities/program_run.h"
 #include "tests/wb/wb_fixture.h"

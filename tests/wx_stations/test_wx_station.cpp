@@ -9,7 +9,7 @@
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
 

@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "planner/state/version.h"
+#include "formats/version.h"
 #include "platform/usage.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/nasr_build.h"

@@ -43,7 +43,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 #include "platform/le_bytes.h"
 
 inline constexpr std::size_t ROUTE_ENTRY_OLD_SIZE = 116;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/flight/flight_category.h"
 #include "planner/flight/weather_fetch.h"
 #include "planner/flight/winds_bulletin.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"
 #include "platform/files.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
@@ -13,7 +14,6 @@
 #include "planner/output/kneeboard.h"
 #include "planner/output/wb_page.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"

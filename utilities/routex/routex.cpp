@@ -25,18 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/cp437.h"
 #include "utilities/open_database.h"
 #include "utilities/program_end.h"
+#include "utilities/routex/brief.h"
 #include "utilities/routex/pdf_export.h"
 #include "utilities/routex/routex_wb.h"
-#include "utilities/routex/brief.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <ctime>
 #include <string>
 
+#include "formats/version.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
-#include "planner/state/version.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/usage.h"

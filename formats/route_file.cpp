@@ -1,5 +1,5 @@
 // Route file bytes, and their load and save through a temporary file and a backup.
-#include "planner/state/route_file.h"
+#include "formats/route_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 
 constexpr std::size_t ROUTE_FILE_COUNT_SIZE = 2;
 constexpr int ROUTE_FILE_MAX_COUNT = 100;  // the route table's capacity

@@ -1,9 +1,9 @@
 // Codecs and blank values of the waypoint record and the side entry.
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 
 #include <cstring>
 
-#include "planner/state/config.h"
+#include "formats/config.h"
 #include "platform/le_bytes.h"
 
 void waypoint_encode(const waypoint& w, uint8_t out[WAYPOINT_SIZE]) {

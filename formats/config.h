@@ -33,8 +33,8 @@
 //   - `config_write` writes the 47 bytes through a temporary file renamed into place; a
 //     failure says why and leaves the old file as it was. The "Save configuration"
 //     command that shows the failure is `config_save` (planner/commands/config_command.h).
-//   - `config_edit` is the full-screen editor; a page outside 0-4 typed there becomes 0.
-//     Changing "Display version" redraws the route display when the editor closes.
+//   - The full-screen editor of the parameters is `config_edit`
+//     (planner/shell/config_editor.h).
 //   - `n_number` may arrive from a file without its NUL: read it with a bound of 7.
 #pragma once
 
@@ -152,20 +152,6 @@ inline char (&n_number)[7] = config.n_number;
 
 inline int16_t& page_changed = config_module.page_changed;
 
-// Kinds of an editor row; a negative kind -k is a text field of k bytes.
-enum : int8_t { CFG_YES_NO = 0, CFG_INT = 1, CFG_INT_REDRAW = 2 };
-
-// One row of the editor's table; the table ends with a row whose name is empty.
-struct config_param {
-    const char* name;
-    int8_t kind;
-    void* value;
-};
-
-// The editor's rows in editor order (28 rows and the empty end row).
-extern const config_param config_params[];
-constexpr int CONFIG_PARAM_COUNT = 28;
-
 // Encodes the block into its 47 file bytes and back.
 void config_encode(const config_block& block, uint8_t out[CONFIG_BLOCK_SIZE]);
 void config_decode(const uint8_t in[CONFIG_BLOCK_SIZE], config_block& block);
@@ -188,17 +174,9 @@ int config_page();
 // Returns an empty string when no path can be composed.
 std::string config_path();
 
-// Commands of the "Configuration" menu (arguments ignored, result 0).
+// The "Load configuration" command (arguments ignored, result 0).
 int16_t config_load(int16_t a = 0, int16_t b = 0);
-int16_t config_edit(int16_t a = 0, int16_t b = 0);
 
 // Writes the block to config_path(). False with *error ("<path>: <reason>") when the
 // file cannot be written; the old file is then untouched.
 bool config_write(std::string* error);
-
-// The editor's steps, in window `w` of the editor: draws parameter i (name, and its
-// value 25 columns right of it), and edits parameter j until a key leaves it (Esc,
-// Alt-X, Up, Down or another key that leaves an input field), which it returns.
-struct window;
-void config_show_param(window* w, int i);
-int config_edit_param(window* w, int j);

@@ -1,5 +1,5 @@
 // The nearest weather reporting station and the short station name.
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 
 #include <cstdlib>
 #include <span>
