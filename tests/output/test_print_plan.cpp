@@ -19,7 +19,7 @@
 #include "tests/common/file_size_limit.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

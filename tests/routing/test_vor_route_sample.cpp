@@ -3,7 +3,7 @@
 // shorter.
 #include <cstdio>
 
-#include "tests/vor_routing/vor_routing_fixture.h"
+#include "tests/routing/vor_routing_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "planner/commands/airway_commands.h"
 #include "planner/route/airway_edit.h"
 #include "planner/shell/commands.h"
-#include "test_airway_fixture.h"
+#include "tests/routing/test_airway_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "planner/output/chart_frame.h"
 #include "planner/output/chart_labels.h"
 #include "planner/output/profile.h"
-#include "tests/display/display_fixture.h"
+#include "tests/route/display_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "planner/commands/duat_command.h"
 #include "planner/output/duat.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "planner/route/display.h"
 #include "tests/common/shell_command.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 #include "tests/utilities/program_run.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "planner/flight/wb_plot.h"
 #include "planner/flight/wb_report.h"
 #include "tests/common/temp_dir.h"
-#include "tests/wb/wb_fixture.h"
+#include "tests/flight/wb_fixture.h"
 
 namespace {
 

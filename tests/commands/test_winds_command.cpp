@@ -7,7 +7,7 @@
 #include "planner/commands/winds_command.h"
 #include "planner/flight/winds_bulletin.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

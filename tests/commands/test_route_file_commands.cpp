@@ -11,7 +11,7 @@
 #include "planner/flight/navlog.h"
 #include "planner/route/route_files.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

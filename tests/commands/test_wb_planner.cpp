@@ -21,8 +21,8 @@
 #include "planner/screen/menu.h"
 #include "planner/shell/commands.h"
 #include "tests/common/sample_session.h"
+#include "tests/flight/wb_fixture.h"
 #include "tests/utilities/program_run.h"
-#include "tests/wb/wb_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "tests/common/http_test_server.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "planner/commands/closest_wx.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

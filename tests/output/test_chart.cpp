@@ -22,8 +22,8 @@
 #include "platform/graphics/sixel.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
-#include "tests/display/display_fixture.h"
 #include "tests/graphics/png_read.h"
+#include "tests/route/display_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/common/airway_builder.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
-#include "tests/vor_routing/vor_routing_fixture.h"
+#include "tests/routing/vor_routing_fixture.h"
 
 namespace {
 

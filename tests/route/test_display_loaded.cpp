@@ -6,7 +6,7 @@
 
 #include "formats/route_file.h"
 #include "planner/route/route_files.h"
-#include "tests/display/display_fixture.h"
+#include "tests/route/display_fixture.h"
 
 namespace {
 
