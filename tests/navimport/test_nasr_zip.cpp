@@ -19,7 +19,7 @@ using test_common::http_test_server;
 using test_common::test_request;
 using test_common::test_response;
 
-const std::string NASR = std::string(ZELM_NAVDATA_DIR) + "/nasr-2026-02-19";
+const std::string NASR = std::string(ZELM_SOURCE_DIR) + "/data/nasr-2026-02-19";
 
 using entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -61,9 +61,6 @@ std::string counts_of(const std::string& output) {
 
 class NasrZip : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!fs::is_directory(NASR)) GTEST_SKIP() << "no published NASR data in " << NASR;
-    }
     temp_dir dir{"nasr_zip"};
 };
 
