@@ -16,7 +16,7 @@
 using command = int16_t (*)(int16_t a, int16_t b);
 
 struct hot_key {
-    uint16_t key;  // key code (platform/keyboard.h); 0 ends the table
+    uint16_t key;  // key code (platform/terminal/keyboard.h); 0 ends the table
     command cmd;
 };
 

@@ -7,7 +7,7 @@
 //   3. the hot-key table (planner/shell/commands.h): the command runs with (0, 0);
 //   4. "/" opens the main menu at the top-left; the chosen command runs with (0, 0);
 //   5. Esc is ignored; any other key beeps.
-// The loop has no state of its own but `current_page` (planner/shell/config.h).
+// The loop has no state of its own but `current_page` (formats/config.h).
 #pragma once
 
 // Never returns: the planner ends only through `shutdown`.

@@ -255,7 +255,7 @@ TEST_F(FixMaint, BearingAndDistanceLatitudeRewritesTheRecordLookedUp) {
     run();
     nav_record r;
     EXPECT_EQ(find("SFO", r), AP_FOUND);
-    EXPECT_EQ(std::memcmp(&r, &sfo, sizeof r), 0) << "the reference fix was overwritten";
+    EXPECT_TRUE(r == sfo) << "the reference fix was overwritten";
     int16_t ptr;
     EXPECT_EQ(find("KSQL", r, &ptr), AP_FOUND);
     EXPECT_EQ(ptr, ksql_ptr);
@@ -492,7 +492,7 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
         int16_t ptr;
         EXPECT_EQ(find("KAAT", r, &ptr), AP_FOUND);
         EXPECT_EQ(ptr, kaat_ptr);
-        EXPECT_EQ(std::memcmp(&r, &kaat, sizeof r), 0);
+        EXPECT_TRUE(r == kaat);
         EXPECT_EQ(find("ZZAP", r), AP_NOT_FOUND);
     }
 
@@ -506,7 +506,7 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
     v = on_disk("KAAT");
     ASSERT_EQ(v.found, AP_FOUND);
     EXPECT_EQ(v.ptr, kaat_ptr);
-    EXPECT_EQ(std::memcmp(&v.rec, &kaat, sizeof kaat), 0);
+    EXPECT_TRUE(v.rec == kaat);
     EXPECT_EQ(v.rebuilt_ptr, kaat_ptr);
     EXPECT_TRUE(v.prefilter_matches);
     EXPECT_TRUE(v.prefilter_rebuilt_same);
@@ -514,8 +514,20 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
 
 // Esc, E and Alt-X close the menu as Enter does; other keys show it again.
 TEST_F(FixMaint, MenuKeys) {
-    for (uint16_t k : {uint16_t(KEY_ENTER), uint16_t(KEY_ESC), uint16_t('E'), KEY_ALT_X}) {
+    // Each closing key ends the window after two that chose nothing: run() checks that
+    // every key was read (so 'q' and F5 left the menu open) and the window is gone.
+    for (uint16_t k :
+         {uint16_t(KEY_ENTER), uint16_t(KEY_ESC), uint16_t('E'), uint16_t('e'), KEY_ALT_X}) {
+        SCOPED_TRACE(k);
         key_script({'q', KEY_F5, k});
         run();
     }
+    // A key that chooses nothing is echoed, then the menu is drawn again over it.
+    key_script({'q'});
+    run_out(fix_maintenance);
+    const std::string shown = screen();
+    EXPECT_NE(shown.find("A = Add fixes/navaids"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Your choice?"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Your choice?  q"), std::string::npos) << shown;
+    EXPECT_NE(win_top(), route_window) << "the menu closed on a key that chooses nothing";
 }

@@ -88,7 +88,7 @@ TEST(RouteFileBytes, DamagedFilesAreRefusedAndLeaveTheOutputAlone) {
         std::vector<waypoint> out = route_of(1);
         EXPECT_EQ(c.result, route_file_decode(as_bytes(c.bytes), out)) << c.what;
         ASSERT_EQ(out.size(), 1u) << c.what;
-        EXPECT_EQ(0, std::memcmp(&out[0].lat, &route_of(1)[0].lat, 4)) << c.what;
+        EXPECT_EQ(out[0].lat, route_of(1)[0].lat) << c.what;
     }
     // Bytes beyond the last record are not part of the route.
     std::vector<waypoint> out;
