@@ -2,6 +2,7 @@
 #include "planner/dbmaint/ots_scan.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 
@@ -119,8 +120,10 @@ int16_t ots_scan(int16_t, int16_t) {
         chosen(0, 0);
         // The room for the list counts against the planner's memory like every work
         // table; the list itself lives in it.
-        void* room = mem_alloc(static_cast<uint32_t>(OTS_SCAN_MAX * sizeof(ots_entry)));
-        ots_entry* list = static_cast<ots_entry*>(room);
+        // Held so that it is given back also when the scan is left by an exception.
+        std::unique_ptr<void, void (*)(void*)> room(
+            mem_alloc(static_cast<uint32_t>(OTS_SCAN_MAX * sizeof(ots_entry))), mem_free);
+        ots_entry* list = static_cast<ots_entry*>(room.get());
         const int n = ots_collect(ots_mask, ots_order, list);
         win_goto(w, 1, 1);
         for (int k = 0; k < n; ++k) {
@@ -134,7 +137,6 @@ int16_t ots_scan(int16_t, int16_t) {
                 status_memory();
             }
         }
-        mem_free(room);
     }
     win_close(w);
     return 0;
