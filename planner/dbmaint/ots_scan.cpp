@@ -2,9 +2,9 @@
 #include "planner/dbmaint/ots_scan.h"
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "navdb/navdb.h"
 #include "planner/dbmaint/write_failure.h"
