@@ -31,7 +31,12 @@ std::time_t iso_time(const std::string& s) {
 std::time_t time_field(const json& o, const char* key) {
     auto it = o.find(key);
     if (it == o.end()) return 0;
-    if (it->is_number()) return std::time_t(it->get<double>());
+    if (it->is_number()) {
+        // A number no clock can hold (a damaged answer) is no time, like a missing one:
+        // a time is after 1970 and before the year 10000.
+        const double seconds = it->get<double>();
+        return seconds > 0 && seconds < 253402300800.0 ? std::time_t(seconds) : 0;
+    }
     if (it->is_string()) return iso_time(it->get<std::string>());
     return 0;
 }

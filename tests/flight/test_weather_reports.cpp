@@ -2,6 +2,8 @@
 // winds-aloft bulletin a flight takes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "navdb/data_cycle.h"
 #include "planner/flight/weather_reports.h"
 
@@ -50,6 +52,15 @@ TEST(WeatherReports, MetarAndTafAnswersNewestReportPerStation) {
     }
     for (const char* bad : {"{\"status\":\"error\",\"error\":\"bad ids\"}", "<html>", "[{"})
         EXPECT_FALSE(wx_reports_from_json(bad, false, out)) << bad;
+
+    // A time beyond any clock is no time: the report is kept, its time unknown.
+    for (const char* huge : {"1e300", "-5", "1763463360999999999999999999"}) {
+        const std::string answer =
+            std::string(R"([{"icaoId":"KSFO","obsTime":)") + huge + R"(,"rawOb":"KSFO"}])";
+        ASSERT_TRUE(wx_reports_from_json(answer, false, out)) << huge;
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].time, 0) << huge;
+    }
 }
 
 TEST(WeatherReports, SavedFileRoundTrip) {
