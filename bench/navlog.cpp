@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "formats/config.h"
 #include "planner/flight/aircraft.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

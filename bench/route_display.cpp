@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/route/display.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "bench/bench_navdata.h"
 #include "bench/ratio_reporter.h"
+#include "formats/config.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "planner/commands/ots_scan.h"
 #include "planner/dbmaint/search.h"
-#include "planner/state/config.h"
 
 namespace {
 

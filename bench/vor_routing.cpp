@@ -26,13 +26,13 @@
 
 #include "bench/bench_navdata.h"
 #include "bench/ratio_reporter.h"
+#include "formats/config.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/routing/airway.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/routing/vor_route.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/config.h"
 #include "fuzz/fuzz_files.h"
-#include "planner/state/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write("PLOVANE.CFG", {reinterpret_cast<const char*>(data), size});

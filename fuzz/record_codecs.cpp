@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/waypoint.h"
 #include "navdb/record.h"
-#include "planner/state/waypoint.h"
 #include "utilities/old_records.h"
 
 namespace {

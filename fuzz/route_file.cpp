@@ -1,6 +1,6 @@
 // Route file bytes from anywhere: decoding never reads past them, and what decodes
 // encodes back to the same bytes.
-#include "planner/state/route_file.h"
+#include "formats/route_file.h"
 
 #include <cstddef>
 #include <cstdint>

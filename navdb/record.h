@@ -124,6 +124,9 @@ struct nav_record {
     int8_t var;
     int16_t elev;
     int32_t mtime;
+
+    // Field by field (the struct has padding, which no comparison may read).
+    friend bool operator==(const nav_record&, const nav_record&) = default;
 };
 
 struct int_record {

@@ -1,4 +1,4 @@
-// Text forms of coordinates and values.
+// Text forms of coordinates and values, and the parsers of the typed coordinates.
 //
 // Pure formatters that turn the stored numbers of the navigation database and the
 // navigation log into the fixed text forms every screen, printout and utility shows.
@@ -49,3 +49,10 @@ char* time_text(char* buf, uint16_t seconds);
 // speeds above 199 knots show as 99. No wind (direction -1) and calm (speed 0) are
 // "9900".
 char* wind_text(char* buf, int16_t direction, int16_t speed);
+
+// The parsers (textparse.cpp) turn a typed latitude or longitude back into an internal
+// coordinate; they read only the text and keep no state.
+// "N37 12 30.5", "37/12/30.5", "37.2", "S33 56": 0 with the internal coordinate in
+// `value`, 1 when illegal. Longitudes take 'W' (west, positive) or 'E' (east).
+int parse_latitude(const char* text, int32_t& value);
+int parse_longitude(const char* text, int32_t& value);

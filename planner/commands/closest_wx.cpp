@@ -6,7 +6,7 @@
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/textform.h"
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/picklist.h"

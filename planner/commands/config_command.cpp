@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "formats/config.h"
 #include "planner/screen/message.h"
-#include "planner/state/config.h"
 
 const cmd_entry cmd_config_load = {
     .name = "config-load",

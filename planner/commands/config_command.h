@@ -1,5 +1,5 @@
 // The "Configuration" menu: "Load configuration" reads PLOVANE.CFG in the NAV_FILES
-// directory over the parameters (planner/state/config.h); "Save configuration" writes
+// directory over the parameters (formats/config.h); "Save configuration" writes
 // them there, and a file that cannot be written gives an error box "Configuration not
 // saved: <reason>" and leaves the old file as it was; "Change configuration" is the
 // full-screen editor: a page outside 0-4 typed there becomes 0, a new display page

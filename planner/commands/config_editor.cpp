@@ -1,12 +1,15 @@
 // The full-screen configuration editor ("Change configuration").
+#include "planner/commands/config_editor.h"
+
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "formats/config.h"
 #include "planner/commands/config_command.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {
@@ -54,6 +57,40 @@ bool is_leaving(int key) {
 }
 
 }  // namespace
+
+// Editor rows in the editor's order.
+const config_param config_params[] = {
+    {"Display route verbose", CFG_YES_NO, &config.verbose_display},
+    {"Slant-range corr rqd", CFG_YES_NO, &config.slant_range_corr},
+    {"Auto-route perf display", CFG_YES_NO, &config.autoroute_perf_display},
+    {"Auto-route sanity", CFG_YES_NO, &config.autoroute_sanity},
+    {"Auto-route use MAA", CFG_YES_NO, &config.autoroute_use_maa},
+    {"Strip boundaries", CFG_YES_NO, &config.strip_boundaries},
+    {"Auto-strip airways", CFG_YES_NO, &config.auto_strip_airways},
+    {"Use MEA in strip", CFG_YES_NO, &config.use_mea_in_strip},
+    {"ILS only on nearest", CFG_YES_NO, &config.ils_only_nearest},
+    {"Minimum runway", CFG_INT, &config.min_runway},
+    {"Show vertex count", CFG_YES_NO, &config.show_vertex_count},
+    {"Force wpt distance", CFG_INT, &config.force_wpt_distance},
+    {"Max to dest a/r", CFG_INT, &config.max_to_dest},
+    {"Radar file", CFG_YES_NO, &config.radar_file},
+    {"NDB's -- include", CFG_YES_NO, &config.include_ndb},
+    {"H VOR -- include", CFG_YES_NO, &config.include_hvor},
+    {"L VOR -- include", CFG_YES_NO, &config.include_lvor},
+    {"T VOR -- include", CFG_YES_NO, &config.include_tvor},
+    {"Intersections--include", CFG_YES_NO, &config.include_intersections},
+    {"Use airways f/autoroute", CFG_YES_NO, &config.ar_use_airways},
+    {"Use VOR's f/autoroute", CFG_YES_NO, &config.ar_use_vors},
+    {"Use NDB's f/autoroute", CFG_YES_NO, &config.ar_use_ndbs},
+    {"Strict VOR svc in a/r", CFG_YES_NO, &config.strict_vor_service},
+    {"VOR table size in RNAV", CFG_INT, &config.vor_table_size},
+    {"Default wind dir (true)", CFG_INT, &config.default_wind_dir},
+    {"Default wind speed", CFG_INT, &config.default_wind_speed},
+    {"Display version", CFG_INT_REDRAW, &config.current_page},
+    {"N-number", -7, &config.n_number},
+    {"", 0, nullptr},
+};
+static_assert(std::size(config_params) == CONFIG_PARAM_COUNT + 1);
 
 void config_show_param(window* w, int i) {
     const config_param& p = config_params[i];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "navdb/navdb.h"
 #include "planner/dbmaint/write_failure.h"

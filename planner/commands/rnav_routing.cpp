@@ -1,13 +1,13 @@
 // F5: RNAV waypoints on every long leg; "Display RNAV parameter".
 #include <cstring>
 
+#include "formats/config.h"
 #include "planner/commands/routing_commands.h"
 #include "planner/routing/rnav_route.h"
 #include "planner/screen/input.h"
 #include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/commands/route_file_commands.h"
 #include "planner/route/display.h"
@@ -12,7 +13,6 @@
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 const cmd_entry cmd_enter_route = {

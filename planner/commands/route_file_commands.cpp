@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/route_file.h"
 #include "planner/flight/wb_session.h"
 #include "planner/route/display.h"
 #include "planner/route/route_files.h"
@@ -14,7 +15,6 @@
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 
 namespace {

@@ -3,7 +3,7 @@
 //
 // Saving asks for the name on line 18 of the route window with the default name
 // (planner/route/route_files.h) offered; the name becomes the route name. The file is
-// written through planner/state/route_file.h: a failure gives its error box and leaves
+// written through formats/route_file.h: a failure gives its error box and leaves
 // the previous file and its backup as they were; success is confirmed on line 18 with
 // the path and the count written, and the route is then unchanged.
 //

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/path.h"
 #include "planner/flight/aircraft.h"
@@ -12,7 +13,6 @@
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"

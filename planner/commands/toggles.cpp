@@ -1,8 +1,8 @@
 // The shell's toggles.
 #include "planner/commands/toggles.h"
 
+#include "formats/config.h"
 #include "planner/route/display.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 

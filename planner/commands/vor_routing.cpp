@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/config.h"
 #include "planner/commands/routing_commands.h"
 #include "planner/routing/airway.h"
 #include "planner/routing/vor_route.h"
@@ -10,7 +11,6 @@
 #include "planner/screen/message.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"

@@ -11,7 +11,7 @@
 #include "navdb/path.h"
 #include "navdb/textform.h"
 #include "planner/dbmaint/wx_forecast.h"
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/winds.h"
 #include "planner/flight/winds_file.h"

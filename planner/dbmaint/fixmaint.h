@@ -34,6 +34,7 @@
 #include <string>
 
 #include "navdb/record.h"
+#include "planner/fixes/fix_rules.h"
 
 // What the form takes from route entry, the layer above (planner/route/entry_maint.h
 // gives them): the readers of a typed latitude and longitude (0 with the internal
@@ -58,17 +59,3 @@ inline constexpr char ILLEGAL_LATITUDE_SPECIFICATION[] =
     "Illegal latitude specification (as N36 50 00.0)";
 inline constexpr char ILLEGAL_LONGITUDE_SPECIFICATION[] =
     "Illegal longitude specification (as W121 50 00.0)";
-
-// The facility flags description of a record ("Flags:  ILS ", " VOR flags:  OTS-CLASS-I",
-// " Usage: E/R-HIGH SID", ...), also shown on the waypoint information page.
-std::string facility_flags_text(const nav_record& r);
-// "Weather reporting:  SA FT ..." ; empty when the record reports no weather.
-std::string weather_text(const nav_record& r);
-
-// The check of a typed facility type code (three characters, capitals): null when it
-// is valid, else the message of the first bad character ("1st character bad!", ...).
-const char* fac_code_error(const char code[3]);
-
-// The stored frequency of a typed number: up to 137.99 it is MHz (hundredths of a MHz),
-// above that kHz.
-int16_t typed_frequency(double f);

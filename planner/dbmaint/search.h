@@ -21,20 +21,7 @@
 #include <functional>
 
 #include "navdb/record.h"
-
-// 1 when the pattern (NUL-terminated, capitals) occurs in the first `width` characters
-// of `field`, else 0.
-int name_match(const char* field, int width, const char* pattern);
-
-// 1 when the configuration leaves the record out of searches and charts.
-int record_excluded(const nav_record& r);
-
-// The scan of a search: every record of airfile.dat whose pre-filter class letter is in
-// `classes`, that the configuration keeps and whose name or city holds `pattern` is
-// given to `found`, which returns false to end the scan. Ctrl-C (break_flag, cleared
-// first) ends it too. Returns the number of records examined (those of the classes).
-int name_search_scan(const char* classes, const char* pattern,
-                     const std::function<bool(const nav_record&)>& found);
+#include "planner/fixes/name_match.h"
 
 // How a search adds a record it found to the route: the record and its record pointer.
 // An empty one adds nothing.

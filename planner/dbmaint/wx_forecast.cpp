@@ -4,7 +4,7 @@
 #include <span>
 
 #include "navdb/navdb.h"
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 
 std::vector<forecast_station> wx_forecast_stations(const winds_bulletin& b,
                                                    std::vector<std::string>& unknown) {

@@ -54,8 +54,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/waypoint.h"
 #include "navdb/record.h"
-#include "planner/state/waypoint.h"
 
 enum xc_format {
     XC_GPX = 0,

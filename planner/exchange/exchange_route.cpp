@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "formats/version.h"
 #include "geo/geodesy.h"
 #include "navdb/data_cycle.h"
 #include "navdb/navdb.h"
@@ -13,7 +14,6 @@
 #include "planner/routing/airway.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
-#include "planner/state/version.h"
 #include "platform/files.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
+#include "formats/route_file.h"
 #include "navdb/path.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/route_check.h"
 #include "planner/flight/wb_file.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/files.h"
 

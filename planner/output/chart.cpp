@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
-#include "planner/dbmaint/search.h"
+#include "planner/fixes/name_match.h"
 #include "planner/output/chart_frame.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/files.h"
 #include "platform/memory.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "geo/geodesy.h"
-#include "planner/dbmaint/wx_station.h"
+#include "planner/fixes/wx_station.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/process.h"

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/route_check.h"
 #include "planner/screen/input.h"
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 route_display_state route_display;

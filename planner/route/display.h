@@ -6,7 +6,7 @@
 // page is a list of (column type, spacing) pairs ended by type -1; there are 34 column
 // types (`route_columns`), each with a header, a width, a formatter and, for the Route
 // (3) and Var (23) columns, an in-place editor. The five pages are `display_pages[0..4]`;
-// slots 5-9 are null. The page shown is `current_page` (planner/shell/config.h); a
+// slots 5-9 are null. The page shown is `current_page` (formats/config.h); a
 // value outside 0-4 shows page 0 and never indexes the table.
 //
 // The page interface of the key loop:
@@ -30,8 +30,8 @@
 
 #include <cstdint>
 
+#include "formats/config.h"
 #include "planner/screen/command.h"
-#include "planner/state/config.h"
 
 struct window;
 

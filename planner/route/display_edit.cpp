@@ -5,13 +5,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "planner/route/display.h"
 #include "planner/routing/airway.h"
 #include "planner/screen/input.h"
 #include "planner/screen/message.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

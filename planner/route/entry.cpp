@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/config.h"
 #include "navdb/navdb.h"
 #include "planner/dbmaint/search.h"
 #include "planner/route/display.h"
@@ -15,7 +16,6 @@
 #include "planner/screen/message.h"
 #include "planner/screen/picklist.h"
 #include "planner/screen/window.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

@@ -33,6 +33,7 @@
 #include <cstdint>
 
 #include "navdb/record.h"
+#include "navdb/textform.h"
 
 // Entry states (the prompt shown next).
 enum : int16_t {
@@ -123,11 +124,6 @@ int16_t parse_typed_rnav(int a, const char* text);
 // The record pointer of the first fix of airway 1 (in its node order) that is also on
 // airway 2; 0 when there is none. Names are 6 characters, blank-padded.
 int16_t airway_crossing(const char* airway1, const char* airway2);
-
-// "N37 12 30.5", "37/12/30.5", "37.2", "S33 56": 0 with the internal coordinate in
-// `value`, 1 when illegal. Longitudes take 'W' (west, positive) or 'E' (east).
-int parse_latitude(const char* text, int32_t& value);
-int parse_longitude(const char* text, int32_t& value);
 
 // The true radial of a magnetic bearing from a VOR of this variation (west positive),
 // 0 .. 360 whatever the bearing typed.

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/route_file.h"
 #include "planner/screen/input.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "planner/flight/navlog.h"
@@ -17,7 +18,6 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/files.h"
 

@@ -3,7 +3,7 @@
 // offered after a route of two points was entered.
 //
 // Contract:
-//   - A route file that cannot be opened, or that the codec refuses (planner/state/
+//   - A route file that cannot be opened, or that the codec refuses (formats/
 //     route_file.h: bad count, cut short, unreadable), gives an error box and leaves the
 //     route table, its name and the display exactly as they were. A file that opens
 //     but is refused keeps the previous route name too.
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 
 // The messages of the route file commands.
 inline constexpr char ROUTE_LOAD_OPEN_FAILED[] = "Unable to open save file--giving up";

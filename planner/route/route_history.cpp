@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/path.h"
 #include "planner/route/display.h"
 #include "planner/route/route_files.h"
 #include "planner/route/route_history.h"
 #include "planner/screen/input.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/files.h"
 

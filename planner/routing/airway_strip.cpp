@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "planner/routing/airway.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 // Largest turn (degrees) at a fix that still counts as flying straight on.

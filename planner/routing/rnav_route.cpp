@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "planner/routing/airway.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"

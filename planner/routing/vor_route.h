@@ -42,8 +42,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/airway_format.h"
-#include "planner/state/config.h"
 
 struct flight_params_state;
 struct route_table_state;

@@ -5,7 +5,7 @@
 // A key code is one small integer: a key that produces a character gives its code
 // (1-255 in code page 437; Enter 13, Esc 27, Backspace 8, Del 127, Ctrl-letter 1-26),
 // a key without a character gives 128 + its PC scan code (F1 187 ... F10 196, Up 200,
-// Alt-X 173); platform/keyboard.h names them. Codes 129-255 are the leaving keys of an
+// Alt-X 173); platform/terminal/keyboard.h names them. Codes 129-255 are the leaving keys of an
 // input field.
 //
 // Rows and columns of read_field are window co-ordinates of the top window, row first.

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "formats/version.h"
 #include "navdb/data_cycle.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/screen/window.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
-#include "planner/state/version.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"

@@ -1,6 +1,7 @@
 // The planner's command tables.
 #include "planner/shell/commands.h"
 
+#include "formats/config.h"
 #include "planner/commands/aircraft_command.h"
 #include "planner/commands/airway_commands.h"
 #include "planner/commands/airway_edit.h"

@@ -1,8 +1,8 @@
 // The planner: brings the terminal and the screen up, opens the database and runs
 // the key loop, which ends only through the exit command.
+#include "formats/version.h"
 #include "planner/shell/main_loop.h"
 #include "planner/shell/startup.h"
-#include "planner/state/version.h"
 #include "platform/terminal/terminal.h"
 #include "platform/usage.h"
 

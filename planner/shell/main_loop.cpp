@@ -1,6 +1,7 @@
 // The key loop.
 #include "planner/shell/main_loop.h"
 
+#include "formats/config.h"
 #include "planner/commands/field_edit_command.h"
 #include "planner/route/display.h"
 #include "planner/route/route_history.h"
@@ -9,7 +10,6 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 
 namespace {

@@ -15,7 +15,7 @@
 // recomputed and the route display redrawn, once; messages the command left are then
 // shown over the route; the route's changed mark on the status line is brought up to
 // date and, while the route is changed, it is kept in the recovery file.
-// The loop has no state of its own but `current_page` (planner/state/config.h).
+// The loop has no state of its own but `current_page` (formats/config.h).
 #pragma once
 
 #include "planner/screen/command.h"

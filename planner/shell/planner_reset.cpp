@@ -1,6 +1,7 @@
 // Every module's reset, in one place.
 #include "planner/shell/planner_reset.h"
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/commands/dos_shell.h"
@@ -20,7 +21,6 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/video.h"

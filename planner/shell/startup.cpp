@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/magvar.h"
 #include "navdb/navdb.h"
 #include "planner/commands/exit_command.h"
@@ -24,7 +25,6 @@
 #include "planner/screen/status.h"
 #include "planner/screen/window.h"
 #include "planner/shell/startup_database.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/break.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/version.h"
 #include "planner/screen/status.h"  // title_window, key_bar_window
 #include "planner/state/flight_params.h"
-#include "planner/state/version.h"
 #include "platform/terminal/video.h"
 
 // Function-key summary written into the key bar.

@@ -24,10 +24,6 @@ bool is_blank(const char* field, std::size_t width) {
 
 }  // namespace
 
-uint16_t elevation_altitude(int16_t elev) {
-    return elev > 0 ? uint16_t(elev) : 0;
-}
-
 void route_reset() {
     route_table = {};
     for (int i = 0; i < ROUTE_CAPACITY; ++i) route_blank_waypoint(i);
@@ -68,30 +64,6 @@ void route_delete_waypoint(route_table_state& t, int i) {
         t.side[k] = t.side[k + 1];
     }
     --t.count;
-}
-
-waypoint wpt_of_record(const nav_record& rec, uint16_t cruise) {
-    waypoint w;
-    waypoint_blank(w);
-    std::memcpy(w.name, rec.name, sizeof w.name);
-    w.freq = rec.freq;
-    std::memcpy(w.ident, rec.ident, 5);
-    std::memcpy(w.fac, rec.fac, 3);
-    w.ref_var = rec.var;
-    if (rec.fac[0] == 'V' && (rec.flags & OUT_OF_SERVICE) == 0) {
-        std::memcpy(w.ref_ident, rec.ident, 5);
-        std::memcpy(w.ref_fac, rec.fac, 3);
-    }
-    if (rec.fac[0] == 'V' || rec.fac[0] == 'N') w.range = service_range(0.0, rec.fac, cruise);
-    w.lat = rec.lat;
-    w.lon = rec.lon;
-    if (rec.fac[0] == 'A') {
-        w.alt_mark = 'H';
-        w.altitude = elevation_altitude(rec.elev);
-    } else {
-        w.altitude = cruise;
-    }
-    return w;
 }
 
 int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr) {

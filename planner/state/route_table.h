@@ -16,7 +16,8 @@
 
 #include <cstdint>
 
-#include "planner/state/waypoint.h"
+#include "formats/fix_waypoint.h"
+#include "formats/waypoint.h"
 
 struct nav_record;
 
@@ -46,10 +47,6 @@ inline int16_t& route_count = route_table.count;
 inline int16_t& route_cursor = route_table.cursor;
 inline char (&route_name)[13] = route_table.name;
 
-// Altitude of a waypoint taken from a field elevation: below sea level counts as 0,
-// since the altitude field is unsigned.
-uint16_t elevation_altitude(int16_t elev);
-
 // Empties the table: count, cursor and name 0/empty, every record blank.
 void route_reset();
 
@@ -77,11 +74,6 @@ void route_delete_waypoint(int i);
 // elevation below sea level gives altitude 0 (the altitude is unsigned).
 // Returns 0, or 1 when the table is full (nothing changes).
 constexpr int16_t ROUTE_PTR_LAST_READ = -2;
-// A database fix as a route waypoint flown at `cruise`: the record's identifier, type,
-// name, frequency, position and variation; an airport at its field elevation (mark 'H'),
-// any other fix at the cruise altitude; a VOR in service its own RNAV reference, a VOR
-// or NDB its service range. Other fixes still want a reference VOR.
-waypoint wpt_of_record(const nav_record& rec, uint16_t cruise);
 int16_t route_insert_fix(const nav_record& rec, int after, int16_t rec_ptr = ROUTE_PTR_LAST_READ);
 
 // Completes a newly inserted waypoint: altitude, reference VOR, the legs to and from it.

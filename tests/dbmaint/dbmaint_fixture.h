@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
@@ -26,7 +27,6 @@
 #include "planner/screen/window.h"
 #include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/clock.h"

@@ -40,86 +40,6 @@ std::string padded(const char* text, std::size_t n) {
 
 }  // namespace
 
-// The facility type codes, character by character.
-TEST(FixMaintFields, FacilityTypeCodes) {
-    const struct {
-        const char* code;
-        const char* error;  // null: accepted
-    } cases[] = {
-        {"A  ", nullptr},
-        {"AM ", nullptr},
-        {"AMP", nullptr},
-        {"AP ", nullptr},
-        {"AW ", nullptr},
-        {"AWP", "3rd character bad!"},
-        {"APP", "3rd character bad!"},
-        {"AX ", "2nd character bad!"},
-        {"NC ", nullptr},
-        {"NH ", nullptr},
-        {"N  ", "2nd character bad!"},
-        {"NCX", "3rd character bad!"},
-        {"VDH", nullptr},
-        {"V T", nullptr},
-        {"VTU", nullptr},
-        {"VDX", "3rd character bad!"},
-        {"VD ", "3rd character bad!"},
-        {"VXH", "2nd character bad!"},
-        {"I  ", nullptr},
-        {"W  ", nullptr},
-        {"X  ", nullptr},
-        {"P  ", nullptr},
-        {"B  ", nullptr},
-        {"IA ", "2nd character bad!"},
-        {"W X", "3rd character bad!"},
-        {"Z  ", "1st character bad!"},
-        {"   ", "1st character bad!"},
-        {"a  ", "1st character bad!"},  // the routine turns codes to capitals first
-    };
-    for (const auto& c : cases) {
-        const char* e = fac_code_error(c.code);
-        if (c.error == nullptr)
-            EXPECT_EQ(e, nullptr) << c.code << ": " << e;
-        else
-            EXPECT_STREQ(e, c.error) << c.code;
-    }
-}
-
-TEST(FixMaintFields, FrequencyMhzAndKhz) {
-    const struct {
-        double typed;
-        int16_t stored;
-    } cases[] = {
-        {112.9, 11290}, {108.0, 10800}, {137.99, 13799}, {118.05, 11805},
-        {138, 138},     {350, 350},     {1600, 1600},    {0, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(typed_frequency(c.typed), c.stored) << c.typed;
-}
-
-TEST(FixMaintFields, FlagsAndWeatherDescriptions) {
-    nav_record r = nav_record_blank();
-    const struct {
-        const char* fac;
-        uint8_t flags;
-        const char* text;
-    } cases[] = {
-        {"A  ", 0x00, "Flags:  <NONE>"},
-        {"A  ", 0x81, "Flags:  ILS  (NFDC)"},
-        {"VDH", 0x27, " VOR flags:  OTS-CLASS-I OTS-CLASS-II TWEB HIGH-STRUCTURE"},
-        {"NM ", 0x43, " Type:  OTS-CLASS-I LOM (MARK)"},
-        {"I  ", 0x3f, " Usage: E/R-HIGH E/R-LOW IAP AREA STAR SID"},
-        {"UW ", 0x80, " (NFDC)"},
-    };
-    for (const auto& c : cases) {
-        std::memcpy(r.fac, c.fac, 3);
-        r.flags = c.flags;
-        EXPECT_EQ(facility_flags_text(r), c.text) << c.fac << " " << int(c.flags);
-    }
-    r.wx = 0;
-    EXPECT_EQ(weather_text(r), "");
-    r.wx = 0x7f;
-    EXPECT_EQ(weather_text(r), "Weather reporting:  SA FT NO UA FD FDHI SD");
-}
-
 // An intersection skips the fields it has no room for and lands in intfile.dat.
 TEST_F(FixMaint, AddAnIntersection) {
     const int32_t ints = ap_int_count();
@@ -257,7 +177,7 @@ TEST_F(FixMaint, BearingAndDistanceLatitudeRewritesTheRecordLookedUp) {
     run();
     nav_record r;
     EXPECT_EQ(find("SFO", r), AP_FOUND);
-    EXPECT_EQ(std::memcmp(&r, &sfo, sizeof r), 0) << "the reference fix was overwritten";
+    EXPECT_TRUE(r == sfo) << "the reference fix was overwritten";
     int16_t ptr;
     EXPECT_EQ(find("KSQL", r, &ptr), AP_FOUND);
     EXPECT_EQ(ptr, ksql_ptr);
@@ -493,7 +413,7 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
         int16_t ptr;
         EXPECT_EQ(find("KAAT", r, &ptr), AP_FOUND);
         EXPECT_EQ(ptr, kaat_ptr);
-        EXPECT_EQ(std::memcmp(&r, &kaat, sizeof r), 0);
+        EXPECT_TRUE(r == kaat);
         EXPECT_EQ(find("ZZAP", r), AP_NOT_FOUND);
     }
 
@@ -507,7 +427,7 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
     v = on_disk("KAAT");
     ASSERT_EQ(v.found, AP_FOUND);
     EXPECT_EQ(v.ptr, kaat_ptr);
-    EXPECT_EQ(std::memcmp(&v.rec, &kaat, sizeof kaat), 0);
+    EXPECT_TRUE(v.rec == kaat);
     EXPECT_EQ(v.rebuilt_ptr, kaat_ptr);
     EXPECT_TRUE(v.prefilter_matches);
     EXPECT_TRUE(v.prefilter_rebuilt_same);
@@ -515,10 +435,22 @@ TEST_F(FixMaint, WritesTheDiskRefusesAreBoxedUndoneAndTheWindowGoesOn) {
 
 // Esc, E and Alt-X close the menu as Enter does; other keys show it again.
 TEST_F(FixMaint, MenuKeys) {
-    for (uint16_t k : {uint16_t(KEY_ENTER), uint16_t(KEY_ESC), uint16_t('E'), KEY_ALT_X}) {
+    // Each closing key ends the window after two that chose nothing: run() checks that
+    // every key was read (so 'q' and F5 left the menu open) and the window is gone.
+    for (uint16_t k :
+         {uint16_t(KEY_ENTER), uint16_t(KEY_ESC), uint16_t('E'), uint16_t('e'), KEY_ALT_X}) {
+        SCOPED_TRACE(k);
         key_script({'q', KEY_F5, k});
         run();
     }
+    // A key that chooses nothing is echoed, then the menu is drawn again over it.
+    key_script({'q'});
+    run_out(cmd_fix_maintenance);
+    const std::string shown = screen();
+    EXPECT_NE(shown.find("A = Add fixes/navaids"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Your choice?"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Your choice?  q"), std::string::npos) << shown;
+    EXPECT_NE(win_top(), route_window) << "the menu closed on a key that chooses nothing";
 }
 
 namespace {

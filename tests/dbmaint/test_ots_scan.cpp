@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/commands/ots_scan.h"
 #include "planner/screen/window.h"
 #include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
-#include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"

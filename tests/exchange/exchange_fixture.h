@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/waypoint.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "planner/exchange/exchange.h"
-#include "planner/state/waypoint.h"
 #include "tests/common/shell_command.h"
 #include "tests/common/temp_dir.h"
 

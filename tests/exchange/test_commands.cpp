@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/waypoint.h"
 #include "planner/commands/exchange_commands.h"
 #include "planner/exchange/exchange.h"
 #include "planner/shell/commands.h"
 #include "planner/shell/main_loop.h"
-#include "planner/state/waypoint.h"
 #include "platform/terminal/video.h"
 #include "tests/common/temp_dir.h"
 #include "tests/exchange/exchange_fixture.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/winds_forecast.h"

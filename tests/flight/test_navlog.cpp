@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/config.h"
 #include "geo/geodesy.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "tests/flight/navlog_fixture.h"
 

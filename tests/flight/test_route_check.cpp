@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/flight/route_check.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "tests/flight/navlog_fixture.h"

@@ -1,12 +1,17 @@
 // The folders are layers: a source file includes headers of its own folder and of the
 // folders below it, never of one above, so no two folders include each other, directly
-// or round a circle. This test reads every #include of the program sources.
+// or round a circle. This test reads every #include of the program sources, and the
+// link graph of the build (each target's folder and the targets it links, written by
+// tests/CMakeLists.txt): a library links only layers below its own, and none whose
+// headers its folder does not include.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +27,9 @@ const std::vector<std::string> LAYERS = {
     "geo",
     "navdb",
     "net",
+    "formats",
     "planner/state",
+    "planner/fixes",
     "planner/flight",
     "planner/routing",
     "planner/exchange",
@@ -82,6 +89,27 @@ std::string folder_of(const std::string& path) {
     return fs::path(path).parent_path().string();
 }
 
+// One line of the link graph: a target of the program, the folder of its sources, and
+// the names it links directly (outside libraries among them).
+struct link_node {
+    std::string target, folder;
+    std::vector<std::string> links;
+};
+
+std::map<std::string, link_node> link_graph() {
+    std::map<std::string, link_node> graph;
+    std::ifstream in(ZELM_LINK_GRAPH);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        link_node node;
+        if (!(words >> node.target >> node.folder)) continue;
+        for (std::string name; words >> name;) node.links.push_back(name);
+        graph[node.target] = node;
+    }
+    return graph;
+}
+
 }  // namespace
 
 TEST(Layers, EveryProgramFolderHasARank) {
@@ -105,11 +133,68 @@ TEST(Layers, NoIncludeGoesUpOrSideways) {
     }
 }
 
+TEST(Layers, NoLibraryLinksALayerAbove) {
+    auto graph = link_graph();
+    ASSERT_TRUE(graph.count("planner_shell") && graph.count("navdb") && graph.count("routex"))
+        << "the link graph " << ZELM_LINK_GRAPH << " lacks the program's targets";
+    // The folders whose headers each folder's sources include.
+    std::map<std::string, std::set<std::string>> includes;
+    for (const auto& edge : program_includes())
+        includes[folder_of(edge.file)].insert(folder_of(edge.included));
+    // A program of utilities/ also uses what the headers shared by the utilities include.
+    for (auto& [folder, used] : includes)
+        if (rank_of(folder) == UTILITY_RANK && used.count("utilities"))
+            used.insert(includes["utilities"].begin(), includes["utilities"].end());
+    for (const auto& [target, node] : graph) {
+        const int rank = rank_of(node.folder);
+        EXPECT_NE(rank, -1) << target << " is built from " << node.folder << ", which is no layer";
+        for (const std::string& name : node.links) {
+            auto linked = graph.find(name);
+            if (linked == graph.end()) continue;  // an outside library
+            const std::string& to = linked->second.folder;
+            if (to != node.folder) {
+                EXPECT_LT(rank_of(to), rank) << target << " (" << node.folder << ") links " << name
+                                             << " (" << to << "), which is not below it";
+            }
+            EXPECT_TRUE(to == node.folder || includes[node.folder].count(to))
+                << target << " links " << name << " but " << node.folder << " includes nothing of "
+                << to;
+        }
+    }
+}
+
+TEST(Layers, NoUtilityLinksARouter) {
+    // What a program links in the end: its libraries and theirs.
+    auto graph = link_graph();
+    auto closure = [&](const std::string& target) {
+        std::set<std::string> seen;
+        std::vector<std::string> todo{target};
+        while (!todo.empty()) {
+            std::string t = todo.back();
+            todo.pop_back();
+            auto it = graph.find(t);
+            if (it == graph.end() || !seen.insert(t).second) continue;
+            for (const auto& name : it->second.links) todo.push_back(name);
+        }
+        return seen;
+    };
+    for (const auto& [target, node] : graph) {
+        if (rank_of(node.folder) != UTILITY_RANK) continue;
+        auto all = closure(target);
+        EXPECT_FALSE(all.count("planner_routing")) << target << " links the routers";
+        if (target == "routex") continue;  // the planner's navigation log and kneeboard
+        for (const auto& name : all)
+            EXPECT_NE(name.rfind("planner_", 0), 0u) << target << " links " << name;
+    }
+}
+
 TEST(Layers, RankRules) {
     // The table itself: the utilities stand above the planner, and each program is its
     // own folder at the top.
     EXPECT_LT(rank_of("platform"), rank_of("platform/terminal"));
-    EXPECT_LT(rank_of("navdb"), rank_of("planner/state"));
+    EXPECT_LT(rank_of("navdb"), rank_of("formats"));
+    EXPECT_LT(rank_of("formats"), rank_of("planner/state"));
+    EXPECT_LT(rank_of("planner/fixes"), rank_of("planner/screen"));
     EXPECT_LT(rank_of("planner/shell"), rank_of("utilities/navindex"));
     EXPECT_EQ(rank_of("utilities/navindex"), rank_of("utilities/wptload"));
     EXPECT_EQ(rank_of("utilities/navimport/extra"), -1);

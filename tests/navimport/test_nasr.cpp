@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
+#include "formats/route_file.h"
 #include "navimport_fixture.h"
-#include "planner/state/route_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "planner/commands/print_commands.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

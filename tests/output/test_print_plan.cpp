@@ -22,7 +22,7 @@
 #include "tests/common/run_command.h"
 #include "tests/common/small_database.h"
 #include "tests/common/temp_dir.h"
-#include "tests/entry/entry_fixture.h"
+#include "tests/route/entry_fixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "formats/config.h"
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/routing/airway.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "platform/files.h"
 #include "tests/reliability/reliability_fixture.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/airway_format.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
@@ -22,7 +23,6 @@
 #include "planner/screen/window.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "navdb/index.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "tests/common/sample_session.h"
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/commands/config_command.h"
+#include "planner/commands/config_editor.h"
 #include "planner/flight/navlog.h"
 #include "planner/screen/window.h"
 #include "planner/shell/main_loop.h"
-#include "planner/state/config.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/terminal/keyboard.h"

@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
+#include "formats/version.h"
 #include "navdb/record.h"
 #include "planner/screen/status.h"
 #include "planner/shell/startup_database.h"
-#include "planner/state/version.h"
 #include "platform/clock.h"
 #include "tests/common/sample_session.h"
 

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/commands/help_screen.h"
 #include "planner/route/display.h"
 #include "planner/screen/window.h"
@@ -19,7 +20,6 @@
 #include "planner/shell/main_loop.h"
 #include "planner/shell/planner_reset.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "planner/state/route_table.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/config.h"
 #include "planner/commands/airway_edit.h"
 #include "planner/commands/config_command.h"
+#include "planner/commands/config_editor.h"
 #include "planner/commands/exit_command.h"
 #include "planner/commands/help_screen.h"
 #include "planner/commands/history_commands.h"
@@ -20,7 +22,6 @@
 #include "planner/screen/window.h"
 #include "planner/shell/commands.h"
 #include "planner/shell/startup.h"
-#include "planner/state/config.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"

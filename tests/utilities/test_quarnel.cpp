@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 #include "tests/utilities/program_run.h"
 
 using namespace program_run;

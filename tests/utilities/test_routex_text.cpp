@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/state/route_file.h"
+#include "formats/route_file.h"
 #include "tests/utilities/program_run.h"
 
 namespace {

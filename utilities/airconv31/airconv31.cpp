@@ -1,6 +1,6 @@
 // airconv31: converts a version 3.0.0 airfile (105-byte records) into newair.dat in
 // the version 3.1.0 layout (106-byte records), which adds the source code.
-#include "planner/state/version.h"
+#include "formats/version.h"
 #include "platform/usage.h"
 #include "utilities/convert_file.h"
 #include "utilities/old_records.h"

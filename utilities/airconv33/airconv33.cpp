@@ -1,7 +1,7 @@
 // airconv33: converts a version 3.1.0 to 3.2.2 airfile (106-byte records) into
 // newair.dat in the current layout (107-byte records), which adds the weather flags.
+#include "formats/version.h"
 #include "navdb/record.h"
-#include "planner/state/version.h"
 #include "platform/usage.h"
 #include "utilities/convert_file.h"
 #include "utilities/old_records.h"

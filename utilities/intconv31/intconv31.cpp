@@ -1,7 +1,7 @@
 // intconv31: converts a version 3.0.0 intfile (24-byte records) into newint.dat in the
 // current layout (25-byte records), which adds the source code.
+#include "formats/version.h"
 #include "navdb/record.h"
-#include "planner/state/version.h"
 #include "platform/usage.h"
 #include "utilities/convert_file.h"
 #include "utilities/old_records.h"

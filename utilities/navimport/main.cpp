@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-#include "planner/state/version.h"
+#include "formats/version.h"
 #include "platform/text_escape.h"
 #include "platform/usage.h"
 #include "utilities/navimport/import.h"

@@ -16,10 +16,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "formats/fix_waypoint.h"
+#include "formats/route_file.h"
 #include "geo/geodesy.h"
 #include "navdb/path.h"
-#include "planner/state/route_file.h"
-#include "planner/state/route_table.h"
 #include "platform/cp437.h"
 #include "utilities/navimport/text.h"
 

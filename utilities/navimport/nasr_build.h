@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 #include "utilities/navimport/import.h"
 #include "utilities/navimport/nasr_input.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "planner/state/route_file.h"
+#include "formats/route_file.h"
 #include "platform/files.h"
 #include "platform/text_escape.h"
 #include "utilities/navimport/xp_input.h"

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/version.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
-#include "planner/state/version.h"
 #include "platform/usage.h"
 #include "utilities/program_end.h"
 

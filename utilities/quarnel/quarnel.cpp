@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "planner/state/version.h"
-#include "planner/state/waypoint.h"
+#include "formats/version.h"
+#include "formats/waypoint.h"
 #include "platform/files.h"
 #include "platform/le_bytes.h"
 #include "platform/usage.h"

@@ -1,7 +1,7 @@
 // The route file entry written before version 3.1.9 (ROUTE_ENTRY_OLD_SIZE = 116 bytes).
 //
 // Such a file is, like the current one, a 16-bit entry count followed by the entries.
-// The old entry decodes into the current waypoint record (planner/route/waypoint.h):
+// The old entry decodes into the current waypoint record (formats/waypoint.h):
 // the fields it has are carried, the fields it lacks get their neutral values (MEA 0,
 // fuel 0.0, the sixth via character a blank, the reserved field at 93 zero), and the
 // groundspeed is carried twice, into its own field and into the unused bytes at 99, as
@@ -43,7 +43,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 #include "platform/le_bytes.h"
 
 inline constexpr std::size_t ROUTE_ENTRY_OLD_SIZE = 116;

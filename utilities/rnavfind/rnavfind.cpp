@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/version.h"
 #include "geo/rnav_reference.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
-#include "planner/state/version.h"
 #include "platform/files.h"
 #include "platform/usage.h"
 #include "utilities/open_database.h"

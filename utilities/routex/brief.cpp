@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/flight/flight_category.h"
 #include "planner/flight/weather_fetch.h"

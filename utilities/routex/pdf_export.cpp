@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/navlog.h"

@@ -1,7 +1,7 @@
 // A route file read into the route table.
 #include "utilities/routex/route_load.h"
 
-#include "planner/state/route_file.h"
+#include "formats/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/files.h"
 #include "utilities/program_end.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/state/waypoint.h"
+#include "formats/waypoint.h"
 
 // Reads the route file and puts its points in the route table, each without a record
 // of the database (found again by name); the file's points are returned. Stops the

@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/route_file.h"
 #include "navdb/navdb.h"
 #include "planner/exchange/exchange.h"
 #include "planner/exchange/exchange_route.h"
 #include "planner/routing/airway.h"
 #include "planner/state/flight_params.h"
-#include "planner/state/route_file.h"
 #include "planner/state/route_table.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

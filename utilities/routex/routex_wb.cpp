@@ -6,11 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/route_file.h"
+#include "formats/waypoint.h"
 #include "planner/flight/aircraft.h"
 #include "planner/flight/wb_session.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
-#include "planner/state/waypoint.h"
 #include "utilities/program_end.h"
 #include "utilities/routex/route_load.h"
 

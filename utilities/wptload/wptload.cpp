@@ -17,11 +17,11 @@
 #include <ctime>
 #include <string>
 
+#include "formats/version.h"
 #include "navdb/navdb.h"
 #include "navdb/path.h"
 #include "navdb/record.h"
 #include "navdb/textform.h"
-#include "planner/state/version.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/text_escape.h"

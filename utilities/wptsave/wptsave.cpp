@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "formats/version.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
-#include "planner/state/version.h"
 #include "platform/files.h"
 #include "platform/usage.h"
 #include "utilities/open_database.h"
