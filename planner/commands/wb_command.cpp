@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -63,6 +64,16 @@ bool ask_load(window* w, int s, double& value) {
     while (*end == ' ') ++end;
     if (*end != '\0' || errno != 0 || !std::isfinite(value) || value < 0) {
         error_box(("Not a load: " + text).c_str());
+        return false;
+    }
+    // No station holds more than the whole aircraft may weigh: such a figure is a slip
+    // of the keys, and its weights would burst the form's columns.
+    const wb_aircraft& a = wb_session.aircraft;
+    const double pounds = st.tank ? value * a.fuel_density : value;
+    if (a.max_ramp > 0 && pounds > a.max_ramp) {
+        char max[16];
+        std::snprintf(max, sizeof max, "%.0f", a.max_ramp);
+        error_box(("Not a load: " + text + " (above the " + max + " lb max ramp)").c_str());
         return false;
     }
     return true;

@@ -35,6 +35,17 @@ void add_unique(std::vector<std::string>& list, const std::string& s) {
     list.push_back(s);
 }
 
+// The service knows a station by its ICAO identifier. The station list gives a station of
+// the contiguous US without an airport record of its own by its three-letter name (HGT,
+// Fort Hunter Liggett), which is KHGT to the service.
+std::string service_ident(const nav_record& station) {
+    std::string s = ident_of(station.ident);
+    const double lat = station.lat / 3600000.0, west = station.lon / 3600000.0;
+    const bool contiguous_us = lat > 24 && lat < 50 && west > 66 && west < 125.5;
+    if (s.size() == 3 && station_ident(s) && contiguous_us) s.insert(0, "K");
+    return s;
+}
+
 // The bulletin's name of a station: "OAK" for KOAK.
 std::string bulletin_name(const char ident[5]) {
     std::string s = ident_of(ident);
@@ -93,7 +104,7 @@ std::vector<std::string> route_weather_stations() {
         for (uint8_t product : {NAV_WX_SA, NAV_WX_FT}) {
             nav_record station;
             if (wx_scan_nearest(station, route_wpt[i].lat, route_wpt[i].lon, product))
-                add_unique(list, ident_of(station.ident));
+                add_unique(list, service_ident(station));
         }
     }
     return list;

@@ -7,8 +7,10 @@
 //   - `route_weather_stations` lists the departure and the destination (when they are
 //     airports) and, for each waypoint, its nearest station reporting METARs and its
 //     nearest issuing TAFs (the ones the station lists show as SA and FT: pre-filter entries within
-//     WX_SCAN_BOX hundredths of a degree, records not deleted, nearest by great circle). Each
-//     station once, in route order. Without an open database (mode 1) only the ends.
+//     WX_SCAN_BOX hundredths of a degree, records not deleted, nearest by great circle), by
+//     the ICAO identifier the service knows (a three-letter station of the contiguous US
+//     with a K before it). Each station once, in route order. Without an open database (mode 1)
+//     only the ends.
 //   - `weather_fetch` makes three requests (METAR, TAF, windtemp) through the download
 //     layer. A request that fails leaves its part empty and adds a line to `problems`;
 //     `reached` is false when none of them got an answer from the server. Ctrl-C stops

@@ -128,6 +128,11 @@ bool wx_reports_decode(std::string_view text, wx_reports& out) {
 const wx_report* wx_report_of(const std::vector<wx_report>& list, std::string_view station) {
     for (const wx_report& r : list)
         if (r.station == station) return &r;
+    // A three-letter station of the US is reported under its ICAO identifier: HGT as KHGT.
+    if (station.size() == 3)
+        for (const wx_report& r : list)
+            if (r.station.size() == 4 && r.station[0] == 'K' && r.station.substr(1) == station)
+                return &r;
     return nullptr;
 }
 

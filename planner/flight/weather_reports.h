@@ -41,7 +41,8 @@ bool wx_reports_from_json(std::string_view json, bool taf, std::vector<wx_report
 std::string wx_reports_encode(const wx_reports& r);
 bool wx_reports_decode(std::string_view text, wx_reports& out);
 
-// The report of a station in a list, or null.
+// The report of a station in a list, or null; a three-letter station also finds the
+// report of its K identifier (HGT that of KHGT).
 const wx_report* wx_report_of(const std::vector<wx_report>& list, std::string_view station);
 
 // "25 min", "3 h 05 min", "2 d 4 h"; "?" for an unknown time.

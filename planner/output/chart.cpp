@@ -112,6 +112,8 @@ void finish_chart(canvas& c, const chart_map& m, std::vector<label_request>& lab
     std::vector<gr_point> points;
     for (const label_request& r : labels) points.push_back(r.at);
     chart_scale_and_legend(c, m, layout, points, with_ndb);
+    // No label covers another point's symbol (a label's own places all lie clear of it).
+    for (const gr_point& p : points) label_reserve(layout, {p.x - 3, p.y - 3, p.x + 4, p.y + 4});
     std::stable_sort(
         labels.begin(), labels.end(),
         [](const label_request& a, const label_request& b) { return a.rank < b.rank; });

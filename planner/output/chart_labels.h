@@ -1,5 +1,6 @@
 // Labels that do not overlap: each label is placed near its point where no label placed
-// before it and no reserved area (the legend, the scale) lies, or left out.
+// before it and no reserved area (the legend, the scale, the symbols of the points) lies,
+// or left out.
 //
 // A label goes first where the chart puts it (at (x + 8, y + 4) below the point or
 // (x + 8, y - 10) above it, as asked), then at the other one of the two, then to the

@@ -300,7 +300,9 @@ void checkpoint_row(log_state& s, int a) {
         const waypoint& from = route_wpt[a - 1];
         v[C_MC] = printf_text("%03.0f", add_variation(from.true_course, from.ref_var));
         v[C_WIND] = leg_wind(a);
+        // Headings in three digits like the courses, as a pilot writes them.
         v[C_MH] = cell(COL_MH, a);
+        if (!v[C_MH].empty() && v[C_MH].size() < 3) v[C_MH].insert(0, 3 - v[C_MH].size(), '0');
         v[C_GS] = cell(COL_GS, a);
         v[C_DIST] = cell(COL_DIST, a);
         v[C_ETE] = cell(COL_ETE, a);

@@ -4,10 +4,13 @@
 // without a network, the stations coloured on the weather page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "planner/commands/fetch_weather.h"
 #include "planner/flight/flight_category.h"
@@ -160,6 +163,42 @@ TEST_F(FetchWeatherTest, WithoutANetworkTheSavedReportsAreShownWithTheirTime) {
     EXPECT_THROW(fetch_weather(), key_script_exhausted);
     EXPECT_TRUE(shows("No network: the weather service cannot be reached")) << screen();
     fresh_screen();
+}
+
+// A station the station list names by three letters (HGT, Fort Hunter Liggett, beside V25
+// south of Salinas) is asked for by its ICAO identifier, and its report colours it.
+class FetchWeatherAlongV25Test : public EntryTest {
+  protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        operating_altitude = 6500;
+        lines({"KSFO", "SFO", "V25", "PRB", "KPRB", ""});
+        enter_new_route();
+    }
+    void TearDown() override {
+        route_weather_reports = {};
+        EntryTest::TearDown();
+    }
+};
+
+TEST_F(FetchWeatherAlongV25Test, AThreeLetterStationIsAskedForByItsIcaoIdentifier) {
+    const std::vector<std::string> stations = route_weather_stations();
+    auto has = [&](const char* id) {
+        return std::find(stations.begin(), stations.end(), id) != stations.end();
+    };
+    EXPECT_TRUE(has("KHGT"));
+    EXPECT_FALSE(has("HGT"));
+    for (const std::string& s : stations) EXPECT_EQ(s.size(), 4u) << s;
+
+    wx_reports r;
+    r.metars.push_back({"KHGT", 0, "KHGT 181026Z 00000KT 1/2SM FG VV002 09/09 A3008"});
+    r.metars.push_back({"SFO", 0, "SFO 181026Z 00000KT 10SM CLR 09/09 A3008"});
+    const wx_report* hgt = wx_report_of(r.metars, "HGT");
+    ASSERT_NE(hgt, nullptr);
+    EXPECT_EQ(hgt->station, "KHGT");
+    EXPECT_EQ(wx_report_of(r.metars, "SFO")->station, "SFO");  // its own name first
+    EXPECT_EQ(wx_report_of(r.metars, "KSFO"), nullptr);
+    EXPECT_EQ(wx_report_of(r.metars, "HG"), nullptr);
 }
 
 }  // namespace

@@ -122,6 +122,37 @@ TEST_F(WbPlannerTest, TheFormLoadsStationsAndShowsBrokenLimitsInRed) {
     EXPECT_TRUE(wb_session.loading.fuel_from_plan);
 }
 
+// A figure no station can hold (more than the whole aircraft may weigh: a slip of the
+// keys, whose weights would burst the form's columns) is refused and the load kept.
+TEST_F(WbPlannerTest, ALoadHeavierThanTheAircraftIsRefused) {
+    const struct {
+        uint16_t key;
+        const char *typed, *station, *box;
+    } cases[] = {
+        {'3', "9999999", "bag1", "Not a load: 9999999 (above the 2558 lb max ramp)"},
+        {'5', "500", "fuel", "Not a load: 500 (above the 2558 lb max ramp)"},
+        {'1', "-5", "front", "Not a load: -5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wb_session.loading = wb_loading{};
+        fresh_screen();
+        key_script({c.key});
+        line(c.typed);
+        EXPECT_THROW(weight_balance(), key_script_exhausted);
+        EXPECT_EQ(error_box_text(), c.box);
+        EXPECT_EQ(wb_session.loading.load.count(c.station), 0u);
+    }
+    // The heaviest a station may hold still goes in.
+    wb_session.loading = wb_loading{};
+    fresh_screen();
+    key_script({'3'});
+    line("2558");
+    key_script({KEY_ESC});
+    weight_balance();
+    EXPECT_DOUBLE_EQ(wb_session.loading.load["bag1"], 2558);
+}
+
 TEST_F(WbPlannerTest, TheLoadingIsSavedAndLoadedWithTheRoute) {
     const int count = route_count;
     // A route nobody loaded gets no loading file.

@@ -196,6 +196,8 @@ TEST(NasrFetch, AnswersThatAreNoCycleZipAreRefused) {
     } usage[] = {
         {{"--next", "--nasr", ".", "--out", "db"}, "--next goes with --fetch-nasr"},
         {{"--fetch-nasr", "--nasr", ".", "--out", "db"}, "exclude each other"},
+        // Without --out, the message names the option given among those it goes with.
+        {{"--fetch-nasr"}, "--out and one of --xplane, --nasr and --fetch-nasr are required"},
     };
     for (const auto& u : usage) {
         r = run_program("navimport", u.args, env);

@@ -1,6 +1,6 @@
 // What the chart shows beside its points: labels that do not overlap (two that would,
-// moved apart; none overlapping on the sample's charts), the grid with its labels, the
-// scale and the legend; and the vertical profile.
+// moved apart; none overlapping on the sample's charts) nor cover another point's symbol, the grid
+// with its labels, the scale and the legend; and the vertical profile.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,6 +86,40 @@ TEST_F(ChartFrameTest, TwoLabelsThatWouldOverlapAreMovedApart) {
     const gr_point& p = a_kept ? b : a;
     EXPECT_LE(std::abs(moved->box.y0 - p.y), 12);
     EXPECT_LE(std::min(std::abs(moved->box.x0 - p.x), std::abs(moved->box.x1 - p.x)), 12);
+    EXPECT_TRUE(overlaps(c).empty());
+}
+
+// Every text of the chart that covers the symbol (the few pixels round it) of a point.
+std::vector<std::string> texts_on_points(const canvas& c, const std::vector<gr_point>& points) {
+    std::vector<std::string> out;
+    for (const drawn_text& t : texts_of(c))
+        for (const gr_point& p : points)
+            if (gr_boxes_overlap(t.box, {p.x - 3, p.y - 3, p.x + 4, p.y + 4}))
+                out.push_back(t.text);
+    return out;
+}
+
+TEST_F(ChartFrameTest, ALabelDoesNotCoverTheSymbolOfAnotherPoint) {
+    // AAA's leg runs south-east, so its label goes above it first; BBB, the route's last
+    // point, lies just there.
+    put_entry(0, 37.0, 122.0, "AAA", "V", 135.0);
+    put_entry(1, 36.0, 121.0, "CCC", "V", 315.0);
+    put_entry(2, 37.018, 121.942, "BBB", "V", 315.0);
+    canvas c;
+    ASSERT_EQ(chart_draw_route(c), 0);
+    chart_map m = chart_mapping(c, chart_widen({int32_t(36.0 * DEG), int32_t(37.018 * DEG),
+                                                int32_t(121.0 * DEG), int32_t(122.0 * DEG)},
+                                               15.0));
+    std::vector<gr_point> points;
+    for (int i = 0; i < 3; ++i)
+        points.push_back(chart_point(m, route_wpt[i].lat, route_wpt[i].lon));
+    const gr_point a = points[0], b = points[2];
+    ASSERT_TRUE(
+        gr_boxes_overlap(label_box(a.x + 8, a.y - 10, 3), {b.x - 3, b.y - 3, b.x + 4, b.y + 4}))
+        << "the case needs a label on a symbol";
+    EXPECT_EQ(texts_on_points(c, points), std::vector<std::string>{});
+    for (const char* id : {"AAA", "BBB", "CCC"})
+        EXPECT_NE(find_text(texts_of(c), id), nullptr) << id;
     EXPECT_TRUE(overlaps(c).empty());
 }
 

@@ -4,6 +4,7 @@
 // export and its refusals; the planner's "Print to PDF" and "Vertical profile".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -57,8 +58,8 @@ std::string window_cell(int type, int a) {
 }
 
 // What a checkpoint row must show: its identifier, then (for every row but the first)
-// the magnetic course, groundspeed, distance, ETE and fuel of the leg into it, in
-// this order, as the route window shows them.
+// the magnetic course, heading (where the window has one), groundspeed, distance, ETE and fuel of
+// the leg into it, in this order, as the route window shows them.
 std::vector<std::string> row_figures(int a) {
     const waypoint& w = route_wpt[a];
     std::string ident = wpt_is_computed(w) ? (w.fac[2] == 'D' ? "TOD" : "TOC")
@@ -72,12 +73,16 @@ std::vector<std::string> row_figures(int a) {
     if (!wpt_is_computed(route_wpt[a - 1])) {
         EXPECT_EQ(to_from.substr(to_from.size() - 3), course);
     }
-    return {ident,
-            course,
-            window_cell(COL_GS, a),
-            window_cell(COL_DIST, a),
-            window_cell(COL_ETE, a),
-            window_cell(COL_FUEL, a)};
+    // The heading as a pilot writes it, in three digits like the course (the window's
+    // " 31" is 031).
+    std::string heading = window_cell(COL_MH, a);
+    if (!heading.empty()) heading.insert(0, 3 - std::min<std::size_t>(3, heading.size()), '0');
+    std::vector<std::string> figures{ident, course};
+    if (!heading.empty()) figures.push_back(heading);
+    for (std::string f : {window_cell(COL_GS, a), window_cell(COL_DIST, a), window_cell(COL_ETE, a),
+                          window_cell(COL_FUEL, a)})
+        figures.push_back(f);
+    return figures;
 }
 
 // True when a line of the text starts with the row's identifier and holds its figures

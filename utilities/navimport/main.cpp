@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
                               routes_dir.empty() && argc == 3;
     if (fetch) nasr = "(fetched)";
     if (!recover_only && (xplane.empty() == nasr.empty() || out.empty()))
-        return usage_error("--out and one of --xplane and --nasr are required");
+        return usage_error("--out and one of --xplane, --nasr and --fetch-nasr are required");
     if (!nasr.empty() && !wxl_path.empty())
         return usage_error("--wxl goes with --xplane (the subscription has WXL_BASE.csv)");
     if (nasr.empty() && !routes_dir.empty()) return usage_error("--routes goes with --nasr");
