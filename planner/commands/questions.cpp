@@ -152,7 +152,8 @@ void ask_tas(int32_t flag) {
 void ask_fuel_burn(int32_t flag) {
     if (flag == 0)
         ask_speed_or_burn("Cruise fuel burn<%.0f>? ", "Fuel burn is fuel per hour above 0, as 8.4",
-                          cruise_fuel_burn);
+                          cruise_fuel_burn, aircraft_max_burn(aircraft),
+                          "A burn above %.1f an hour is not plausible for this aircraft");
 }
 
 // The altitude gives the 'D' and 'C' waypoints their altitude: the route changes too.

@@ -72,6 +72,10 @@ float aircraft_max_tas(const aircraft_record& ac) {
     return std::isfinite(fastest) && fastest > 0.0f ? 1.5f * fastest : 1000.0f;
 }
 
+float aircraft_max_burn(const aircraft_record& ac) {
+    return std::isfinite(ac.fuel_burn) && ac.fuel_burn > 0.0f ? 3.0f * ac.fuel_burn : 100000.0f;
+}
+
 aircraft_record aircraft_builtin() {
     return AIRCRAFT_DEFAULT;
 }

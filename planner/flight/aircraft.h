@@ -47,6 +47,10 @@ uint16_t aircraft_max_altitude();
 // the record gives neither.
 float aircraft_max_tas(const aircraft_record& ac);
 
+// The highest cruise fuel burn the aircraft record makes plausible: three times its own
+// (a C172 of 8.4 gal/h: 25.2); 100,000 when the record gives none.
+float aircraft_max_burn(const aircraft_record& ac);
+
 // The one aircraft record of the program.
 extern aircraft_record aircraft;
 

@@ -98,6 +98,13 @@ TEST_F(QuestionsTest, AnswersTakenOverOrRefused) {
     key_script({KEY_ENTER});
     ask_fuel_burn(0);
     EXPECT_FLOAT_EQ(cruise_fuel_burn, 8.4f);
+    // A burn beyond three times the aircraft's own is a slip of the keys, not a plan.
+    ASSERT_LT(aircraft_max_burn(aircraft), 9500.0f);
+    key_script_text("9500");
+    key_script({KEY_ENTER, KEY_CTRL_Z, KEY_ENTER});
+    ask_fuel_burn(0);
+    EXPECT_FLOAT_EQ(cruise_fuel_burn, 8.4f);
+    EXPECT_EQ(key_script_left(), 0u);
 }
 
 TEST_F(QuestionsTest, AltitudeGoesToCruiseAndClimbWaypointsOnly) {
