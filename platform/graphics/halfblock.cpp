@@ -67,7 +67,8 @@ gr_half_block_picture gr_half_block_cells(const canvas& c, int cols, int rows) {
                 pixel(col, 2 * row), pixel(col, 2 * row + 1)};
     picture.bk_colour = c.bk_colour;
     // The texts, in drawing order, each on the cells its first character's middle
-    // falls in; a cell holds one character of one text.
+    // falls in; a cell holds one character of one text, and a blank cell stands between
+    // two texts on a row, so that two labels never read as one word.
     std::vector<bool> taken(picture.cells.size(), false);
     for (const gr_op& op : c.ops) {
         if (op.kind != gr_op_kind::text || op.points.empty()) continue;
@@ -77,7 +78,9 @@ gr_half_block_picture gr_half_block_cells(const canvas& c, int cols, int rows) {
         const int n = int(op.text.size());
         if (row >= picture.rows || col + n > picture.cols) continue;
         const size_t first = size_t(row) * size_t(picture.cols) + size_t(col);
-        if (std::any_of(taken.begin() + long(first), taken.begin() + long(first) + n,
+        const size_t from = first - (col > 0 ? 1 : 0);
+        const size_t to = first + size_t(n) + (col + n < picture.cols ? 1 : 0);
+        if (std::any_of(taken.begin() + long(from), taken.begin() + long(to),
                         [](bool t) { return t; }))
             continue;
         std::fill(taken.begin() + long(first), taken.begin() + long(first) + n, true);

@@ -163,16 +163,18 @@ TEST(HalfBlocks, TerminalTextCarriesEveryCell) {
     EXPECT_EQ(gr_ansi_foreground(14), 93);  // PC yellow
 }
 
-TEST(HalfBlocks, TextsThatWouldShareACellAreLeftOutAfterTheFirst) {
+TEST(HalfBlocks, TextsThatWouldShareOrTouchACellAreLeftOutAfterTheFirst) {
     canvas c;
     gr_set_bk_colour(c, 1);
     gr_set_colour(c, 14);
     gr_text(c, 100, 100, "FIRST");
     gr_text(c, 112, 102, "CLASH");  // a cell or two to the right: the same cells
     gr_text(c, 100, 200, "APART");
-    gr_text(c, 630, 300, "EDGE");  // past the right edge of the picture
+    gr_text(c, 630, 300, "EDGE");           // past the right edge of the picture
+    gr_text(c, 100 + 5 * 8, 200, "TOUCH");  // right after APART: would read APARTTOUCH
+    gr_text(c, 100 + 6 * 8, 240, "ALONE");  // a row of its own
     auto p = gr_half_block_cells(c, 80, 24);
     std::vector<std::string> shown;
     for (const gr_cell_text& t : p.texts) shown.push_back(t.text);
-    EXPECT_EQ(shown, (std::vector<std::string>{"FIRST", "APART"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"FIRST", "APART", "ALONE"}));
 }
