@@ -98,11 +98,15 @@ void show_title(const char* suffix) {
     if (info.dated)
         cycle = (info.expired ? "DATA " : "Data ") + day_text(info.effective_day) +
                 (info.expired ? " OUT OF DATE" : "");
-    std::string title = std::string("ZELM V") + PROGRAM_VERSION + " " + MAKER_NOTICE + "-- " +
-                        status_module.title_suffix;
+    const std::string head = std::string("ZELM V") + PROGRAM_VERSION + " " + MAKER_NOTICE + "-- ";
+    std::string title = head + status_module.title_suffix;
     if (!cycle.empty()) {
         std::size_t room = TITLE_COLUMNS > cycle.size() + 2 ? TITLE_COLUMNS - cycle.size() - 2 : 0;
-        if (title.size() > room) title.resize(room);
+        if (title.size() > room) {
+            // The description is cut before a word that does not fit, not within it.
+            const std::size_t blank = title.rfind(' ', room);
+            title.resize(blank != std::string::npos && blank > head.size() ? blank : room);
+        }
         while (!title.empty() && title.back() == ' ') title.pop_back();
         title += "  " + cycle;
     }

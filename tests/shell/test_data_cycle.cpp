@@ -77,6 +77,12 @@ TEST_F(TitleCycle, EffectiveDateInTheTitle) {
     std::string title = status_module.title_text;
     EXPECT_LE(title.size(), 76u);
     EXPECT_EQ(title.substr(title.size() - 29), "  DATA 2013-09-19 OUT OF DATE");
+    // A description of words gives way by whole words.
+    show_title("Cessna 172S four-seat piston single, typical figures");
+    title = status_module.title_text;
+    EXPECT_LE(title.size(), 76u);
+    EXPECT_EQ(title, "ZELM V" + std::string(PROGRAM_VERSION) +
+                         " planner -- Cessna 172S four-seat  DATA 2013-09-19 OUT OF DATE");
     clock_fix(0);
     ap_close();
     show_title("Cessna");  // no database: no cycle
