@@ -2,9 +2,8 @@
 #include "planner/commands/fetch_weather.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,7 +99,9 @@ void draw(window* w, const std::vector<shown_line>& lines, std::size_t top) {
 
 // Shows the lines until a key other than a scrolling one.
 void show(const char* title, const std::vector<shown_line>& lines) {
-    window* w = win_open_titled(1, 2, WIN_HEIGHT, WIN_WIDTH, 0, 4, title);
+    // The title says how to move through the window and how to leave it.
+    const std::string titled = std::string(title) + " - arrows, PgUp/PgDn scroll; Esc closes";
+    window* w = win_open_titled(1, 2, WIN_HEIGHT, WIN_WIDTH, 0, 4, titled.c_str());
     std::size_t top = 0;
     const std::size_t last_top = lines.size() > std::size_t(ROWS) ? lines.size() - ROWS : 0;
     for (;;) {
@@ -121,13 +122,15 @@ void show(const char* title, const std::vector<shown_line>& lines) {
     win_close(w);
 }
 
+// The saved reports; false when there are none to read. Only a regular file is read: a
+// FIFO or a device in its place would hang the command.
 bool read_file(const std::string& path, std::string& text) {
-    std::ifstream in(file_resolve(path), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return bool(in);
+    file_ptr f(file_open(file_resolve(path).c_str(), "rb"));
+    if (!f) return false;
+    text.clear();
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) text.append(buf, n);
+    return !std::ferror(f.get());
 }
 
 // Applies the bulletin to the route; a line saying what it did.
