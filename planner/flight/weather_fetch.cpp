@@ -9,6 +9,7 @@
 #include "navdb/navdb.h"
 #include "net/http_get.h"
 #include "net/net_env.h"
+#include "planner/fixes/wx_station.h"
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 
@@ -66,32 +67,16 @@ http_options weather_options() {
 
 wx_reports route_weather_reports;
 
+namespace {
+
+// The nearest station of the station lists' search; none without an open database.
 int wx_scan_nearest(nav_record& record, int32_t lat, int32_t lon, uint8_t mask,
-                    const std::function<bool(const nav_record&)>& accept) {
+                    const std::function<bool(const nav_record&)>& accept = nullptr) {
     if (ap_mode() == AP_CLOSED) return 0;
-    const int plat = lat / ID1_COORD_DIV, plon = lon / ID1_COORD_DIV;
-    double best_distance = 999999.0;
-    int32_t best = -1;
-    ap_positions saved = ap_save_positions();
-    std::span<const id1_entry> id1 = ap_id1();
-    for (std::size_t i = 0; i < id1.size(); ++i) {
-        const id1_entry& e = id1[i];
-        if (!(e.wx & mask)) continue;
-        if (std::abs(e.lat - plat) > WX_SCAN_BOX || std::abs(e.lon - plon) > WX_SCAN_BOX) continue;
-        nav_record r;
-        if (ap_seek_nav(int32_t(i)) != 0 || ap_next_nav(r) != AP_NEXT_OK) continue;
-        if (r.status == 'd' || (accept && !accept(r))) continue;
-        double d = gc_course_distance(r.lat, r.lon, lat, lon).distance;
-        if (d < best_distance) {
-            best_distance = d;
-            best = int32_t(i);
-        }
-    }
-    int found = 0;
-    if (best >= 0 && ap_seek_nav(best) == 0 && ap_next_nav(record) == AP_NEXT_OK) found = 1;
-    ap_restore_positions(saved);
-    return found;
+    return nearest_wx_station_if(record, lat, lon, mask, accept);
 }
+
+}  // namespace
 
 std::vector<std::string> route_weather_stations() {
     std::vector<std::string> list;

@@ -6,8 +6,8 @@
 // Contract:
 //   - `route_weather_stations` lists the departure and the destination (when they are
 //     airports) and, for each waypoint, its nearest station reporting METARs and its
-//     nearest issuing TAFs (the ones the station lists show as SA and FT: pre-filter entries within
-//     WX_SCAN_BOX hundredths of a degree, records not deleted, nearest by great circle), by
+//     nearest issuing TAFs (the ones the station lists show as SA and FT:
+//     `nearest_wx_station_if` of planner/fixes/wx_station.h), by
 //     the ICAO identifier the service knows (a three-letter station of the contiguous US
 //     with a K before it). Each station once, in route order. Without an open database (mode 1)
 //     only the ends.
@@ -29,16 +29,9 @@
 #include "planner/flight/weather_reports.h"
 #include "planner/flight/winds_bulletin.h"
 
-constexpr int WX_SCAN_BOX = 200;
-
 // The reports of the last weather round (fetched, or read back from the saved file),
 // which the weather page colours its stations by. Empty until a round.
 extern wx_reports route_weather_reports;
-
-// The nearest station whose weather byte shares a bit with `mask` and that `accept`
-// takes (null takes all); 1 with it in `record`, else 0. Database positions are kept.
-int wx_scan_nearest(nav_record& record, int32_t lat, int32_t lon, uint8_t mask,
-                    const std::function<bool(const nav_record&)>& accept = nullptr);
 
 std::vector<std::string> route_weather_stations();
 
