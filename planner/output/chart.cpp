@@ -8,6 +8,7 @@
 
 #include "formats/config.h"
 #include "geo/geodesy.h"
+#include "navdb/data_view.h"
 #include "navdb/navdb.h"
 #include "navdb/record.h"
 #include "planner/fixes/name_match.h"
@@ -125,6 +126,8 @@ void finish_chart(canvas& c, const chart_map& m, std::vector<label_request>& lab
 // The navigation records (airports, VORs, NDBs) whose pre-filter position lies in the box.
 void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& unknown,
                      std::vector<label_request>& labels) {
+    // The records come from the mapped data files: a chart reads hundreds of them.
+    ap_view_refresh();
     const auto id1 = ap_id1();
     const int32_t lat_lo = box.min_lat / ID1_COORD_DIV, lat_hi = box.max_lat / ID1_COORD_DIV;
     const int32_t lon_lo = box.min_lon / ID1_COORD_DIV, lon_hi = box.max_lon / ID1_COORD_DIV;
@@ -133,7 +136,7 @@ void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& u
         if (e.lat < lat_lo || e.lat > lat_hi || e.lon < lon_lo || e.lon > lon_hi) continue;
         if (e.fac[0] == 'N' && !include_ndb) continue;
         nav_record rec;
-        if (ap_read_recno(rec, int32_t(n)) != 0) continue;
+        if (ap_view_read_recno(rec, int32_t(n)) != 0) continue;
         if (rec.status == 'd' || record_excluded(rec)) continue;
         gr_point p = chart_point(m, rec.lat, rec.lon);
         int colour = has_tweb(rec) ? CHART_LABEL_TWEB : CHART_LABEL;
@@ -160,9 +163,12 @@ void draw_facilities(canvas& c, const chart_map& m, const chart_box& box, int& u
 
 void draw_intersections(canvas& c, const chart_map& m, const chart_box& box,
                         std::vector<label_request>& labels) {
-    if (ap_seek_int(0) != 0) return;
+    // Every intersection is read, from the mapped file; the database's positions stay.
+    ap_view_refresh();
     nav_record rec;
-    while (ap_next_int(rec) == AP_NEXT_OK) {
+    const int32_t count = ap_int_count();
+    for (int32_t i = 0; i < count; ++i) {
+        if (ap_view_read_recno(rec, ap_int_recno(i)) != 0) continue;
         if (rec.status == 'd') continue;
         if (rec.lat < box.min_lat || rec.lat > box.max_lat || rec.lon < box.min_lon ||
             rec.lon > box.max_lon)

@@ -461,6 +461,36 @@ TEST_F(ChartTest, ChartsOfTooShortARouteDrawNothing) {
     EXPECT_TRUE(std::filesystem::exists(dir.file(CHART_LEG_PNG)));
 }
 
+// The chart reads the records from the mapped data files, and sees a record the
+// database rewrites in place (fix maintenance marking it deleted) at once.
+TEST_F(ChartTest, ARecordRewrittenUnderneathIsDrawnAsItIsNow) {
+    ap_reset();
+    nav_record airport = nav_record_blank();
+    field_set(airport.ident, "KAAA");
+    field_set(airport.fac, "A");
+    airport.lat = int32_t(37.0 * DEG);
+    airport.lon = int32_t(122.0 * DEG);
+    airport.runway = 5000;
+    airport.flags = NAV_FLAG_NFDC;
+    ASSERT_NO_FATAL_FAILURE(test_common::open_written_database(dir.path(), {airport}));
+    put_entry(0, 37.0, 122.0, "KAAA", "A", 0.0);
+    chart_map m =
+        chart_mapping(canvas{}, chart_widen({37 * DEG, 37 * DEG, 122 * DEG, 122 * DEG}, 42.0));
+    gr_point p = chart_point(m, 37 * DEG, 122 * DEG);
+    int unknown = 0;
+    canvas before;
+    ASSERT_EQ(chart_draw_leg(before, unknown), 0);
+    EXPECT_EQ(gr_get_pixel(before, p.x + 6, p.y), CHART_SYMBOL);
+
+    nav_record found;
+    ASSERT_EQ(ap_find(found, airport.ident), AP_FOUND);
+    found.status = 'd';
+    ASSERT_EQ(ap_update(found, true), 0);
+    canvas after;
+    ASSERT_EQ(chart_draw_leg(after, unknown), 0);
+    EXPECT_NE(gr_get_pixel(after, p.x + 6, p.y), CHART_SYMBOL);
+}
+
 TEST_F(ChartTest, UnknownFacilityTypeIsSkippedWithAMessage) {
     ap_reset();
     auto record = [](const char* ident, const char* fac, double lat, double lon) {
