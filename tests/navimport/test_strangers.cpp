@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string NASR = std::string(ZELM_NAVDATA_DIR) + "/nasr-2026-02-19";
+const std::string NASR = std::string(ZELM_SOURCE_DIR) + "/data/nasr-2026-02-19";
 const char* const NASR_FILES[] = {"APT_BASE",    "APT_RWY",  "NAV_BASE", "FIX_BASE", "AWY_BASE",
                                   "AWY_SEG_ALT", "WXL_BASE", "WXL_SVC",  "PFR_BASE", "PFR_SEG"};
 
