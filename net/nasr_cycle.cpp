@@ -38,7 +38,7 @@ std::string nasr_cycle_iso(long day) {
     long y;
     unsigned m, d;
     civil_of(day, y, m, d);
-    char buf[16];
+    char buf[32];  // room for any long year, though a cycle has four digits
     std::snprintf(buf, sizeof buf, "%04ld-%02u-%02u", y, m, d);
     return buf;
 }
