@@ -42,6 +42,24 @@ class PlanKeptTmux : public TmuxSession {
         type(text);
         key("Enter");
     }
+    // A SIGTERM to the planner running in the pane, which then ends.
+    void terminate_planner() {
+        const pid_t pid = pane_child();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(wait_for("zelm-status=")) << dump(screen());
+    }
+    // A clean screen, so that the next exit status is the only one; then the planner
+    // again, taking the route it offers back.
+    void restart_and_recover() {
+        type("clear");
+        key("Enter");
+        ASSERT_TRUE(wait_gone("zelm-status="));
+        run_zelm();
+        ASSERT_TRUE(wait_for(RECOVER)) << dump(screen());
+        answer("y");
+        ASSERT_TRUE(wait_for("KSNS  A")) << dump(screen());
+    }
     // The route rows of the route window (screen rows 3-20), blanks cut.
     std::vector<std::string> route_rows() {
         Screen s = screen();
@@ -85,21 +103,10 @@ TEST_F(PlanKeptTmux, ChangedRouteIsAskedForAndNoEndsWithNothingToRecover) {
 TEST_F(PlanKeptTmux, RouteOfASigtermIsOfferedBack) {
     ASSERT_NO_FATAL_FAILURE(start_planner());
     ASSERT_NO_FATAL_FAILURE(enter_route({"KSFO", "SFO", "KSNS"}, "KSNS  A"));
-    const pid_t pid = pane_child();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    ASSERT_TRUE(wait_for("zelm-status=")) << dump(screen());
+    ASSERT_NO_FATAL_FAILURE(terminate_planner());
     EXPECT_TRUE(std::filesystem::exists(work + "/ZELM.RCV"));
-    // A clean screen, so that the next exit status is the only one.
-    type("clear");
-    key("Enter");
-    ASSERT_TRUE(wait_gone("zelm-status="));
-
     // The question stands over the key bar as soon as the screen is up.
-    run_zelm();
-    ASSERT_TRUE(wait_for(RECOVER)) << dump(screen());
-    answer("y");
-    ASSERT_TRUE(wait_for("KSNS  A")) << dump(screen());
+    ASSERT_NO_FATAL_FAILURE(restart_and_recover());
     const auto rows = route_rows();
     // Each row starts with the frame's "│", three bytes of UTF-8.
     EXPECT_EQ(rows[0].compare(3, 5, "KSFO "), 0) << dump(last_screen);
@@ -122,18 +129,9 @@ TEST_F(PlanKeptTmux, RouteInTheMiddleOfEntryIsWrittenByTheSignal) {
     answer("KSNS");
     ASSERT_TRUE(wait_for(" 3.  Fix:")) << dump(screen());
     EXPECT_FALSE(std::filesystem::exists(work + "/ZELM.RCV"));
-    const pid_t pid = pane_child();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    ASSERT_TRUE(wait_for("zelm-status=")) << dump(screen());
+    ASSERT_NO_FATAL_FAILURE(terminate_planner());
     ASSERT_TRUE(std::filesystem::exists(work + "/ZELM.RCV"));
-    type("clear");
-    key("Enter");
-    ASSERT_TRUE(wait_gone("zelm-status="));
-    run_zelm();
-    ASSERT_TRUE(wait_for(RECOVER)) << dump(screen());
-    answer("y");
-    ASSERT_TRUE(wait_for("KSNS  A")) << dump(screen());
+    ASSERT_NO_FATAL_FAILURE(restart_and_recover());
     EXPECT_EQ(route_rows()[0].compare(3, 5, "KSFO "), 0) << dump(last_screen);
     quit_planner();
     ASSERT_EQ(wait_exit_status(), 0) << dump(last_screen);
