@@ -17,26 +17,13 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/common/named_record.h"
 #include "tests/common/sample_session.h"
 #include "tests/common/small_database.h"
 
 namespace {
 
-nav_record make(const char* ident, const char* fac, const char* name, const char* city = "",
-                uint16_t runway = 5000, uint8_t flags = 0x80) {
-    nav_record r = nav_record_blank();
-    std::memcpy(r.ident, ident, std::strlen(ident));
-    std::memcpy(r.fac, fac, 3);
-    std::memcpy(r.name, name, std::strlen(name));
-    std::memcpy(r.city, city, std::strlen(city));
-    std::memcpy(r.state, "CA", 2);
-    std::memcpy(r.country, "US", 2);
-    r.runway = runway;
-    r.flags = flags;
-    r.lat = 37 * 3600000;
-    r.lon = 122 * 3600000;
-    return r;
-}
+using test_common::named_record;
 
 class Search : public SmallDatabaseTest {
   protected:
@@ -64,9 +51,9 @@ TEST_F(Search, NineLinesThenTheContinuePrompt) {
     for (int i = 0; i < 10; ++i) {
         const std::string id = "AP" + std::to_string(i);
         const std::string name = "ALPHA FIELD " + std::to_string(i);
-        navs.push_back(make(id.c_str(), "A  ", name.c_str()));
+        navs.push_back(named_record(id.c_str(), "A  ", name.c_str()));
     }
-    navs.push_back(make("ALV", "VDH", "ALPHA VOR"));
+    navs.push_back(named_record("ALV", "VDH", "ALPHA VOR"));
     open(navs);
     search(cmd_airport_search, "alpha");
     EXPECT_TRUE(shows("ESC to exit, other to continue")) << screen();
@@ -93,12 +80,12 @@ TEST_F(Search, NineLinesThenTheContinuePrompt) {
 // The class set, the configuration's filter and the city as the second field.
 TEST_F(Search, ClassesFilterAndCity) {
     open({
-        make("ALV", "VDH", "ALPHA VOR"),
-        make("ALT", "VDT", "ALPHA TERMINAL"),
-        make("ALN", "NH ", "ALPHA NDB"),
-        make("AL1", "A  ", "ALPHA SHORT", "", 3000),
-        make("AL2", "A  ", "ALPHA LONG", "", 3001),
-        make("BZ", "A  ", "BRAVO", "ZULU TOWN"),
+        named_record("ALV", "VDH", "ALPHA VOR"),
+        named_record("ALT", "VDT", "ALPHA TERMINAL"),
+        named_record("ALN", "NH ", "ALPHA NDB"),
+        named_record("AL1", "A  ", "ALPHA SHORT", "", 3000),
+        named_record("AL2", "A  ", "ALPHA LONG", "", 3001),
+        named_record("BZ", "A  ", "BRAVO", "ZULU TOWN"),
     });
     include_tvor = 0;
     search(cmd_vor_search, "ALPHA");
@@ -127,7 +114,7 @@ TEST_F(Search, ClassesFilterAndCity) {
 
 // The search menu of the route entry prompt runs the search chosen there.
 TEST_F(Search, SearchMenuPopup) {
-    open({make("ALN", "NH ", "ALPHA NDB")});
+    open({named_record("ALN", "NH ", "ALPHA NDB")});
     key_script({'N'});
     key_script_text("ALPHA");
     key_script({KEY_ENTER});
@@ -144,8 +131,8 @@ namespace {
 // A record found can be added to the route by its digit on the page: after the waypoint
 // under the cursor, the leg back into the route direct; the step can be undone.
 TEST_F(Search, ADigitAddsTheRecordToTheRoute) {
-    open({make("ALA", "A  ", "ALPHA ONE"), make("ALB", "A  ", "ALPHA TWO"),
-          make("ZZZ", "A  ", "ZULU")});
+    open({named_record("ALA", "A  ", "ALPHA ONE"), named_record("ALB", "A  ", "ALPHA TWO"),
+          named_record("ZZZ", "A  ", "ZULU")});
     test_common::open_route_window();
     nav_record z;
     ASSERT_EQ(ap_find(z, "ZZZ  "), AP_FOUND);

@@ -7,24 +7,11 @@
 #include "formats/config.h"
 #include "navdb/record.h"
 #include "planner/fixes/name_match.h"
+#include "tests/common/named_record.h"
 
 namespace {
 
-nav_record make(const char* ident, const char* fac, const char* name, const char* city = "",
-                uint16_t runway = 5000, uint8_t flags = 0x80) {
-    nav_record r = nav_record_blank();
-    std::memcpy(r.ident, ident, std::strlen(ident));
-    std::memcpy(r.fac, fac, 3);
-    std::memcpy(r.name, name, std::strlen(name));
-    std::memcpy(r.city, city, std::strlen(city));
-    std::memcpy(r.state, "CA", 2);
-    std::memcpy(r.country, "US", 2);
-    r.runway = runway;
-    r.flags = flags;
-    r.lat = 37 * 3600000;
-    r.lon = 122 * 3600000;
-    return r;
-}
+using test_common::named_record;
 
 std::string field(const char* text, std::size_t width) {
     std::string s(text);
@@ -75,21 +62,21 @@ TEST(RecordExcluded, ConfigurationFilters) {
         uint8_t ils_only, tvor, lvor, hvor;
         int excluded;
     } cases[] = {
-        {make("A1", "A  ", "", "", 3000), 3000, 0, 1, 1, 1, 1},
-        {make("A1", "A  ", "", "", 3001), 3000, 0, 1, 1, 1, 0},
-        {make("A1", "A  ", "", "", 1), 1, 0, 1, 1, 1, 1},
-        {make("A1", "A  ", "", "", 2), 1, 0, 1, 1, 1, 0},
-        {make("A1", "A  ", "", "", 0), 0, 0, 1, 1, 1, 0},
-        {make("A1", "A  ", "", "", 9000, 0x80), 1, 1, 1, 1, 1, 1},
-        {make("A1", "A  ", "", "", 9000, 0x81), 1, 1, 1, 1, 1, 0},
-        {make("A1", "A  ", "", "", 500, 0x81), 1000, 1, 1, 1, 1, 1},
-        {make("V1", "VDT", ""), 1, 0, 0, 1, 1, 1},
-        {make("V1", "VDT", ""), 1, 0, 1, 0, 0, 0},
-        {make("V1", "VTL", ""), 1, 0, 1, 0, 1, 1},
-        {make("V1", "V H", ""), 1, 0, 1, 1, 0, 1},
-        {make("V1", "VDU", ""), 1, 0, 0, 0, 0, 0},
-        {make("N1", "NH ", "", "", 0), 3000, 1, 0, 0, 0, 0},
-        {make("I1", "I  ", "", "", 0), 3000, 1, 0, 0, 0, 0},
+        {named_record("A1", "A  ", "", "", 3000), 3000, 0, 1, 1, 1, 1},
+        {named_record("A1", "A  ", "", "", 3001), 3000, 0, 1, 1, 1, 0},
+        {named_record("A1", "A  ", "", "", 1), 1, 0, 1, 1, 1, 1},
+        {named_record("A1", "A  ", "", "", 2), 1, 0, 1, 1, 1, 0},
+        {named_record("A1", "A  ", "", "", 0), 0, 0, 1, 1, 1, 0},
+        {named_record("A1", "A  ", "", "", 9000, 0x80), 1, 1, 1, 1, 1, 1},
+        {named_record("A1", "A  ", "", "", 9000, 0x81), 1, 1, 1, 1, 1, 0},
+        {named_record("A1", "A  ", "", "", 500, 0x81), 1000, 1, 1, 1, 1, 1},
+        {named_record("V1", "VDT", ""), 1, 0, 0, 1, 1, 1},
+        {named_record("V1", "VDT", ""), 1, 0, 1, 0, 0, 0},
+        {named_record("V1", "VTL", ""), 1, 0, 1, 0, 1, 1},
+        {named_record("V1", "V H", ""), 1, 0, 1, 1, 0, 1},
+        {named_record("V1", "VDU", ""), 1, 0, 0, 0, 0, 0},
+        {named_record("N1", "NH ", "", "", 0), 3000, 1, 0, 0, 0, 0},
+        {named_record("I1", "I  ", "", "", 0), 3000, 1, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         config_reset();
