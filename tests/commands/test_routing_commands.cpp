@@ -35,6 +35,7 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
+#include "tests/commands/sample_route_window.h"
 #include "tests/common/route_idents.h"
 #include "tests/common/sample_session.h"
 
@@ -42,20 +43,8 @@ namespace {
 
 using ids = std::vector<std::string>;
 
-class RoutingCommands : public SampleScreenTest {
+class RoutingCommands : public SampleRouteWindowTest {
   protected:
-    void SetUp() override {
-        planner_reset();
-        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
-        ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(test_common::sample_db_dir));
-        ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
-        operating_altitude = 9000;
-    }
-    void TearDown() override {
-        planner_reset();
-        far_set_free(FAR_MEMORY_BUDGET);
-        unsetenv("NAV_FILES");
-    }
     static void route_of(std::initializer_list<const char*> list) {
         route_reset();
         for (const char* id : list) ASSERT_NO_FATAL_FAILURE(test_common::append_fix(id));

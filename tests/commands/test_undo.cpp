@@ -21,24 +21,13 @@
 #include "planner/state/flight_params.h"
 #include "planner/state/route_table.h"
 #include "platform/memory.h"
+#include "tests/commands/sample_route_window.h"
 #include "tests/common/sample_session.h"
 
 namespace {
 
-class Undo : public SampleScreenTest {
+class Undo : public SampleRouteWindowTest {
   protected:
-    void SetUp() override {
-        planner_reset();
-        ASSERT_NO_FATAL_FAILURE(test_common::open_database_at(test_common::sample_db_dir));
-        ASSERT_NO_FATAL_FAILURE(test_common::open_airways_at(test_common::sample_db_dir));
-        ASSERT_NO_FATAL_FAILURE(test_common::open_route_window());
-        operating_altitude = 9000;
-    }
-    void TearDown() override {
-        planner_reset();
-        far_set_free(FAR_MEMORY_BUDGET);
-        unsetenv("NAV_FILES");
-    }
     // What undo must give back: the waypoints as a route file holds them, the side
     // entries' record pointers and inserted marks, and the altitude.
     struct shown {
