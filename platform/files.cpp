@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -111,6 +112,51 @@ std::string file_error_text(const std::string& path) {
     if (e == EISDIR) return path + ": is a directory, not a data file";
     if (e == ESPIPE) return path + ": is a FIFO, socket or device, not a data file";
     return path + ": " + std::strerror(e);
+}
+
+int file_read_all(const std::string& path, std::size_t limit, std::string& bytes,
+                  const volatile std::sig_atomic_t* stop) {
+    bytes.clear();
+    const int fd = file_open_fd(path.c_str(), "r");
+    if (fd < 0) return FILE_READ_OPEN;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return FILE_READ_OPEN;
+    }
+    if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > limit) {
+        ::close(fd);
+        return FILE_READ_TOO_LARGE;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    int result = FILE_READ_OK;
+    constexpr std::size_t CHUNK = 64 * 1024;
+    while (got < bytes.size()) {
+        if (stop != nullptr && *stop) {
+            result = FILE_READ_STOPPED;
+            break;
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, std::min(CHUNK, bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result = FILE_READ_FAILED;
+            break;
+        }
+        if (n == 0) break;  // the file shrank: what was there is all of it
+        got += static_cast<std::size_t>(n);
+    }
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    if (result != FILE_READ_OK) {
+        bytes.clear();
+        return result;
+    }
+    bytes.resize(got);
+    return FILE_READ_OK;
 }
 
 bool file_close(std::FILE* f) {

@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -49,6 +50,24 @@ std::string file_error_text(const std::string& path);
 // errno set otherwise). The stream is closed either way.
 bool file_close(std::FILE* f);
 bool file_close(file_ptr& f);
+
+// Results of file_read_all.
+enum : int {
+    FILE_READ_OK = 0,
+    FILE_READ_OPEN = 1,
+    FILE_READ_FAILED = 2,
+    FILE_READ_TOO_LARGE = 3,
+    FILE_READ_STOPPED = 4
+};
+
+// The whole of a regular file into `bytes`, read through file_open_fd (a directory, FIFO
+// or device is refused before anything is read) in one buffer of the file's size, at most
+// `limit` bytes. FILE_READ_OK; FILE_READ_OPEN or FILE_READ_FAILED with errno saying why;
+// FILE_READ_TOO_LARGE for a file beyond `limit`; FILE_READ_STOPPED when `stop` was set
+// between two reads (Ctrl-C). `bytes` is empty but on FILE_READ_OK; a file that grows or
+// shrinks while it is read is taken as far as it was read.
+int file_read_all(const std::string& path, std::size_t limit, std::string& bytes,
+                  const volatile std::sig_atomic_t* stop = nullptr);
 
 // Writes `bytes` to `path` through a temporary file in the same directory, flushed to
 // the disk and renamed into place. False (with *error naming the file and the reason)

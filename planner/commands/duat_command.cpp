@@ -28,6 +28,8 @@ void duat_command_reset() {
 namespace {
 
 constexpr size_t OUTPUT_NAME_MAX = 79;
+// A form is a page of text; anything far larger is no form.
+constexpr std::size_t FORM_MAX = 1 << 20;
 
 // The box line holds 58 characters beside its prompt: a long path is cut to its name.
 constexpr std::size_t BOX_TEXT = 58;
@@ -74,16 +76,14 @@ cmd_result duat_access() {
     // Only a regular file is read: a FIFO or a device there would hang the command. The
     // box names the file looked for, where the pilot must put it.
     const std::string form_path = dir + DUAT_FORM_FILE;
-    file_ptr form(file_open(file_resolve(form_path).c_str(), "rb"));
-    if (!form) {
+    std::string text;
+    const int got = file_read_all(form_path, FORM_MAX, text);
+    if (got == FILE_READ_OPEN) {
         error_box(box_line(file_error_text("Form file " + form_path), BOX_TEXT).c_str());
         return CMD_UNCHANGED;
     }
-    std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, form.get())) > 0;) text.append(buf, n);
-    if (std::ferror(form.get())) {
-        report("Form file " + form_path, errno ? errno : EIO);
+    if (got != FILE_READ_OK) {
+        report("Form file " + form_path, got == FILE_READ_TOO_LARGE ? EFBIG : errno ? errno : EIO);
         return CMD_UNCHANGED;
     }
     const std::size_t line_end = std::min(text.find('\n'), text.size());

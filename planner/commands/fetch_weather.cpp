@@ -28,6 +28,9 @@
 
 namespace {
 
+// The most a saved reports file of ours may hold.
+constexpr std::size_t WX_SAVED_MAX = 4 << 20;
+
 constexpr int WIN_WIDTH = 80, WIN_HEIGHT = 22;
 constexpr int TEXT_WIDTH = WIN_WIDTH - 2;
 constexpr int ROWS = WIN_HEIGHT - 2;
@@ -122,15 +125,10 @@ void show(const char* title, const std::vector<shown_line>& lines) {
     win_close(w);
 }
 
-// The saved reports; false when there are none to read. Only a regular file is read: a
-// FIFO or a device in its place would hang the command.
+// The saved reports; false when there are none to read (a regular file only: a FIFO
+// or a device in its place would hang the command).
 bool read_file(const std::string& path, std::string& text) {
-    file_ptr f(file_open(file_resolve(path).c_str(), "rb"));
-    if (!f) return false;
-    text.clear();
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) text.append(buf, n);
-    return !std::ferror(f.get());
+    return file_read_all(path, WX_SAVED_MAX, text) == FILE_READ_OK;
 }
 
 // Applies the bulletin to the route; a line saying what it did.

@@ -226,31 +226,21 @@ std::string xc_airac_cycle(const std::string& data_cycle) {
 }
 
 bool xc_read_file(const std::string& path, std::string& bytes, std::string& error) {
-    std::FILE* f = file_open(path.c_str(), "rb");
-    if (f == nullptr) {
-        error = system_error("Unable to open", path);
-        return false;
+    switch (file_read_all(path, XC_MAX_FILE_BYTES, bytes)) {
+        case FILE_READ_OK:
+            return true;
+        case FILE_READ_OPEN:
+            error = system_error("Unable to open", path);
+            return false;
+        case FILE_READ_TOO_LARGE:
+            // The reason first: a message box may cut a long path.
+            error = "Over " + std::to_string(XC_MAX_FILE_BYTES >> 20) +
+                    " MB, too large for a flight plan: " + path;
+            return false;
+        default:
+            error = system_error("Unable to read", path);
+            return false;
     }
-    bytes.clear();
-    char buffer[65536];
-    std::size_t n;
-    // Reading stops past the import's limit: a huge file is refused without being held.
-    while (bytes.size() <= XC_MAX_FILE_BYTES && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = system_error("Unable to read", path);
-        return false;
-    }
-    if (bytes.size() > XC_MAX_FILE_BYTES) {
-        bytes.clear();
-        // The reason first: a message box may cut a long path.
-        error = "Over " + std::to_string(XC_MAX_FILE_BYTES >> 20) +
-                " MB, too large for a flight plan: " + path;
-        return false;
-    }
-    return true;
 }
 
 bool xc_write_file(const std::string& path, const std::string& bytes, std::string& error) {

@@ -216,27 +216,21 @@ bool wb_parse(std::string_view text, wb_aircraft& out, wb_file_error& error) {
 
 bool wb_read_text(const std::string& path, const char* what, std::string& text,
                   wb_file_error& error) {
-    file_ptr f(file_open(path.c_str(), "r"));
-    if (!f) {
-        const bool missing = errno == ENOENT;
-        error = {0, file_error_text(path), missing};
-        return false;
-    }
-    text.clear();
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-        text.append(buf, n);
-        if (text.size() > 64 * 1024) {
-            error = {0, path + ": too large for " + what};
+    switch (file_read_all(path, 64 * 1024, text)) {
+        case FILE_READ_OK:
+            return true;
+        case FILE_READ_OPEN: {
+            const bool missing = errno == ENOENT;
+            error = {0, file_error_text(path), missing};
             return false;
         }
+        case FILE_READ_TOO_LARGE:
+            error = {0, path + ": too large for " + what};
+            return false;
+        default:
+            error = {0, file_error_text(path)};
+            return false;
     }
-    if (std::ferror(f.get())) {
-        error = {0, file_error_text(path)};
-        return false;
-    }
-    return true;
 }
 
 bool wb_read_file(const std::string& path, wb_aircraft& out, wb_file_error& error) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -132,6 +134,39 @@ TEST(Files, ReplacementDropsTheSetIdBits) {
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// A file read whole: only a regular one, within its limit, and Ctrl-C stops it.
+TEST(Files, ReadAllTakesRegularFilesWithinTheLimit) {
+    test_common::temp_dir tmp("platform");
+    std::ofstream(tmp.file("plan")) << "KSFO KSNS\n";
+    ASSERT_EQ(::mkfifo(tmp.file("fifo").c_str(), 0600), 0);
+    const volatile std::sig_atomic_t calm = 0, stopped = 1;
+    const struct {
+        std::string path;
+        std::size_t limit;
+        const volatile std::sig_atomic_t* stop;
+        int result;
+        int error;  // errno after a refusal to open
+        std::string bytes;
+    } cases[] = {
+        {tmp.file("plan"), 100, &calm, FILE_READ_OK, 0, "KSFO KSNS\n"},
+        {tmp.file("PLAN"), 100, nullptr, FILE_READ_OK, 0, "KSFO KSNS\n"},  // any case
+        {tmp.file("plan"), 5, nullptr, FILE_READ_TOO_LARGE, 0, ""},
+        {tmp.file("plan"), 100, &stopped, FILE_READ_STOPPED, 0, ""},
+        {tmp.file("none"), 100, nullptr, FILE_READ_OPEN, ENOENT, ""},
+        {tmp.path(), 100, nullptr, FILE_READ_OPEN, EISDIR, ""},
+        {tmp.file("fifo"), 100, nullptr, FILE_READ_OPEN, ESPIPE, ""},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "left over";
+        errno = 0;
+        EXPECT_EQ(file_read_all(c.path, c.limit, bytes, c.stop), c.result) << c.path;
+        if (c.error != 0) {
+            EXPECT_EQ(errno, c.error) << c.path;
+        }
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+    }
 }
 
 TEST(TextEscape, ControlCharactersBecomeHexEscapes) {
