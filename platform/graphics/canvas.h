@@ -11,8 +11,7 @@
 //
 // Every drawing call is also kept, in order, as a vector operation (`canvas::ops`), so
 // that the picture can be drawn again at any size and resolution (the PDF, vector.h) and
-// its texts laid over a coarser picture (halfblock.h). `gr_clear` forgets them;
-// `gr_put_pixel` is a pixel only.
+// its texts laid over a coarser picture (halfblock.h). `gr_clear` forgets them.
 //
 // Output: the PNG writer (png.h), the sixel and half-block encoders (sixel.h,
 // halfblock.h) and the terminal hand-over (show.h) read the canvas through
