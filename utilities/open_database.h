@@ -11,21 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "navdb/failure_end.h"
 #include "navdb/navdb.h"
 #include "platform/fatal.h"
 #include "utilities/program_end.h"
-
-// Ends the program on a failure of the database (AP_WRITE_FAILED, AP_DAMAGED or
-// AP_NO_MEMORY) with its report.
-[[noreturn]] inline void end_on_database_failure(int code) {
-    if (code == AP_NO_MEMORY) {
-        exit_run_restore_hooks();
-        std::fputs(ap_last_report().c_str(), stdout);
-        std::fflush(stdout);
-        std::abort();
-    }
-    sys_exit(1, ap_last_report().c_str());
-}
 
 // Whether a database call's result is one of the failures that end a utility.
 inline bool database_failed(int result) {
@@ -33,14 +22,14 @@ inline bool database_failed(int result) {
 }
 
 inline void open_database_or_stop(int mode) {
-    ap_on_failure([](int code) { end_on_database_failure(code); });
+    ap_on_failure(ap_end_on_failure);
     const int opened = ap_open(mode);
-    if (database_failed(opened)) end_on_database_failure(opened);
+    if (database_failed(opened)) ap_end_on_failure(opened);
     if (opened != AP_OPEN_OK) stop_program(ap_last_error());
 }
 
 // Writes back what changed and closes; a failure ends the program.
 inline void close_database_or_stop() {
     const int closed = ap_close();
-    if (database_failed(closed)) end_on_database_failure(closed);
+    if (database_failed(closed)) ap_end_on_failure(closed);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "navdb/data_cycle.h"
+#include "navdb/failure_end.h"
 #include "navdb/navdb.h"
 #include "planner/route/display.h"
 #include "planner/screen/input.h"
@@ -22,25 +23,13 @@ bool data_version_ok() {
     return std::memcmp(rec.name, DATA_VERSION, std::strlen(DATA_VERSION)) == 0;
 }
 
-namespace {
-
 // Damage to the index or a failed allocation, wherever the planner meets it, ends the
-// session with the database's report; a write the disk refuses is only reported and
-// undone by the command that asked for it, since ending would lose the route.
-void end_on_database_failure(int code) {
-    if (code == AP_NO_MEMORY) {
-        exit_run_restore_hooks();
-        std::fputs(ap_last_report().c_str(), stdout);
-        std::fflush(stdout);
-        std::abort();
-    }
-    sys_exit(1, ap_last_report().c_str());
-}
-
-}  // namespace
+// session with the database's report (ap_end_on_failure); a write the disk refuses is
+// only reported and undone by the command that asked for it, since ending would lose
+// the route.
 
 void startup_open_database() {
-    ap_on_failure(end_on_database_failure);
+    ap_on_failure(ap_end_on_failure);
     bool opened = ap_open(AP_MODE_FULL) == AP_OPEN_OK;
     if (data_version_ok()) return;
     beep();

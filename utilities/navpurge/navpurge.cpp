@@ -20,7 +20,7 @@ bool mark_deleted(nav_record& rec) {
     if (!is_live_user_record(rec)) return false;
     rec.status = 'd';
     const int updated = ap_update(rec, false);
-    if (database_failed(updated)) end_on_database_failure(updated);
+    if (database_failed(updated)) ap_end_on_failure(updated);
     if (updated != 0) {
         close_database_or_stop();
         stop_program("Cannot rewrite record " + std::string(rec.ident, IDENT_LEN));

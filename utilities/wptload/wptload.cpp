@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             append(line, "\nAdding %5.5s", rec.ident);
             std::fputs(cp437_to_utf8(line).c_str(), stdout);
             const int added = ap_add(rec, false);
-            if (database_failed(added)) end_on_database_failure(added);
+            if (database_failed(added)) ap_end_on_failure(added);
             if (added != AP_ADD_OK) {
                 std::printf("\n%s", ap_last_error().c_str());
                 full = true;
